@@ -1,0 +1,229 @@
+#include "engine.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "platform/random.h"
+#include "platform/rounding.h"
+
+namespace {
+
+// Bred rectangles keep each half side at least this long, so none degenerates into a line.
+constexpr int MinHalfSide = 10;
+
+// Moves and resizes r, centre and half sizes first, then the edges that follow from them.
+void Place(TBaseRecht& r, int centerX, int centerY, int halfWidth, int halfHeight) {
+  r.SetCenterX(centerX);
+  r.SetCenterY(centerY);
+  r.SetHalfWidth(halfWidth);
+  r.SetHalfHeight(halfHeight);
+  r.SetLeft(centerX - halfWidth);
+  r.SetRight(centerX + halfWidth);
+  r.SetTop(centerY - halfHeight);
+  r.SetBottom(centerY + halfHeight);
+}
+
+// Layouts 4k to 4k + 3 are bred from parent k.
+int Group(int layout) { return Ceil(layout / 4.0L - 0.9L); }
+
+// The half side that, together with the other half side, keeps the full rectangle's area.
+int HalfSideForArea(int area, int otherHalfSide) {
+  return static_cast<int>(Round(static_cast<long double>(area) / (2 * otherHalfSide) / 2));
+}
+
+struct TBreedSettings {
+  int MutationRate;  // percent
+  int Shift;         // of the centre, per axis
+  int SizeShift;     // of the half-width
+  int Width;
+  int Height;
+};
+
+// A mutated copy of parent: moved by up to Shift on each axis (or, MutationRate times in a
+// hundred, thrown anywhere), given a new width, and a height that keeps the area of a square
+// of half side size. Draws exactly four numbers: the mutation test, x, y, the width.
+TBaseRecht Offspring(const TBaseRecht& parent, const TBreedSettings& settings, int size) {
+  int x = parent.CenterX();
+  int y = parent.CenterY();
+  const int squareArea = (2 * size) * (2 * size);
+  if (Random(100) < settings.MutationRate) {
+    x = Random(settings.Width);
+    y = Random(settings.Height);
+  } else {
+    x += Random(2 * settings.Shift + 1) - settings.Shift;
+    y += Random(2 * settings.Shift + 1) - settings.Shift;
+  }
+
+  const int wishedHalfWidth =
+      Random(2 * settings.SizeShift + 1) + parent.HalfWidth() - settings.SizeShift;
+  const auto [halfWidth, halfHeight] =
+      ShapeForArea(wishedHalfWidth, squareArea, settings.Width, settings.Height);
+
+  if (x < halfWidth) x = halfWidth;
+  if (x > settings.Width - halfWidth) x = settings.Width - halfWidth;
+  if (y < halfHeight) y = halfHeight;
+  if (y > settings.Height - halfHeight) y = settings.Height - halfHeight;
+
+  TBaseRecht child;
+  Place(child, x, y, halfWidth, halfHeight);
+  return child;
+}
+
+}  // namespace
+
+THalfSizes ShapeForArea(int halfWidth, int squareArea, int fieldWidth, int fieldHeight) {
+  const int maxHalfWidth = static_cast<int>(Round(fieldWidth / 2.0L - 5));
+  const int maxHalfHeight = static_cast<int>(Round(fieldHeight / 2.0L - 5));
+  if (halfWidth < MinHalfSide) halfWidth = MinHalfSide;
+  if (halfWidth > maxHalfWidth) halfWidth = maxHalfWidth;
+  int halfHeight = HalfSideForArea(squareArea, halfWidth);
+  // A width fixed by a height limit is deliberately not held to the width limits again.
+  if (halfHeight < MinHalfSide) {
+    halfHeight = MinHalfSide;
+    halfWidth = HalfSideForArea(squareArea, halfHeight);
+  }
+  if (halfHeight > maxHalfHeight) {
+    halfHeight = maxHalfHeight;
+    halfWidth = HalfSideForArea(squareArea, halfHeight);
+  }
+  return {halfWidth, halfHeight};
+}
+
+void TArrangement::SeedPopulation() {
+  const int count = Controls.NumbersPosition();
+  const int width = Controls.PictureWidth();
+  const int height = Controls.PictureHeight();
+  for (TLayout& layout : Layouts) {
+    for (int k = 0; k < count; ++k) {
+      const int size = Controls.SizePosition();
+      const int centerX = size + Random(width - 2 * size);
+      const int centerY = size + Random(height - 2 * size);
+      TBaseRecht square;
+      Place(square, centerX, centerY, size, size);
+      layout.push_back(square);
+    }
+  }
+}
+
+void TArrangement::EmptyLayouts() {
+  for (TLayout& layout : Layouts) layout.clear();
+}
+
+void TArrangement::EmptyOverlaps() {
+  for (TLayout& overlaps : Overlaps) overlaps.clear();
+}
+
+void TArrangement::FindOverlaps() {
+  for (int i = 0; i < LayoutCount; ++i) {
+    const TLayout& layout = Layouts[i];
+    const int count = static_cast<int>(layout.size());
+    for (int a = 0; a < count; ++a) {
+      for (int b = a + 1; b < count; ++b) {
+        TRect shared;
+        if (!IntersectRect(shared, layout[a].Edges(), layout[b].Edges())) continue;
+        TBaseRecht overlap;
+        overlap.SetLeft(shared.Left);
+        overlap.SetTop(shared.Top);
+        overlap.SetRight(shared.Right);
+        overlap.SetBottom(shared.Bottom);
+        Overlaps[i].push_back(overlap);
+      }
+    }
+  }
+}
+
+void TArrangement::SumOverlapAreas(TLayoutScores& Sums) const {
+  for (int i = 0; i < LayoutCount; ++i) {
+    Sums[i] = 0;
+    for (const TBaseRecht& r : Overlaps[i]) Sums[i] += (r.Bottom() - r.Top()) * (r.Right() - r.Left());
+  }
+}
+
+void TArrangement::RankLayouts(TLayoutScores& Sums, TLayoutScores& Order, int first, int last) {
+  for (int a = first; a < last; ++a) {
+    int best = a;
+    for (int b = a + 1; b <= last; ++b) {
+      if (Sums[b] < Sums[best]) best = b;
+    }
+    std::swap(Sums[a], Sums[best]);
+    std::swap(Order[a], Order[best]);
+  }
+}
+
+void TArrangement::DrawLayout(TCanvas& canvas, int index) {
+  canvas.Brush.Color = clBlack;
+  canvas.Pen.Color = clGreen;
+  canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
+  for (TBaseRecht& r : Layouts[index]) {
+    r.SetColor(clRed);
+    r.Draw(canvas);
+  }
+  for (TBaseRecht& r : Overlaps[index]) {
+    r.SetColor(clBlue);
+    r.Draw(canvas);
+  }
+  Controls.ShowPicture(Buffer);
+}
+
+void TArrangement::Breed(const TLayoutScores& /*Sums*/, const TLayoutScores& Order) {
+  std::array<int, ParentCount> Parents;
+  std::copy_n(Order.begin(), ParentCount, Parents.begin());
+  const int shift = Controls.VariationPosition();
+  const TBreedSettings settings{Controls.MutatePosition(), shift,
+                                static_cast<int>(Round(shift / 1.0L)), Controls.PictureWidth(),
+                                Controls.PictureHeight()};
+
+  // Only parents are ever read, and they are never written, so children are written in place.
+  // A parent that falls in another parent's group is still bred, for the sake of the sequence
+  // of random numbers, and its child is dropped.
+  for (int i = 0; i < LayoutCount; ++i) {
+    const int parent = Parents[Group(i)];
+    if (parent == i) continue;
+    const bool keepChild = std::find(Parents.begin(), Parents.end(), i) == Parents.end();
+    const TLayout& source = Layouts[parent];
+    for (std::size_t j = 0; j < source.size(); ++j) {
+      const TBaseRecht child = Offspring(source[j], settings, Controls.SizePosition());
+      if (keepChild) {
+        Place(Layouts[i][j], child.CenterX(), child.CenterY(), child.HalfWidth(),
+              child.HalfHeight());
+      }
+    }
+  }
+}
+
+void TArrangement::RunGeneration() {
+  TLayoutScores Sums{};
+  TLayoutScores Order;
+  std::iota(Order.begin(), Order.end(), 0);
+  EmptyOverlaps();
+  FindOverlaps();
+  SumOverlapAreas(Sums);
+  RankLayouts(Sums, Order, 0, LayoutCount - 1);
+  DrawLayout(Buffer.Canvas, Order[0]);
+  Controls.ShowScore(Sums[0]);
+  if (Sums[0] <= StopScore) {
+    Controls.ShowReady();
+  } else {
+    Breed(Sums, Order);
+  }
+}
+
+void TArrangement::ClearAll() {
+  EmptyLayouts();
+  EmptyOverlaps();
+  Controls.ShowScore(0);
+  BlankPicture();
+}
+
+void TArrangement::CreateBuffer() {
+  Buffer.SetWidth(Controls.PictureWidth());
+  Buffer.SetHeight(Controls.PictureHeight());
+  Buffer.Canvas.Brush.Color = clBlack;
+  Buffer.Canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
+}
+
+void TArrangement::BlankPicture() {
+  Buffer.Canvas.Brush.Color = clBlack;
+  Buffer.Canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
+  Controls.ShowPicture(Buffer);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "controls.h"
+#include "platform/canvas.h"
+#include "rechteck.h"
+
+inline constexpr int LayoutCount = 16;  // candidate layouts per generation
+inline constexpr int ParentCount = 4;   // best layouts kept unchanged by breeding
+inline constexpr int FieldWidth = 580;  // the field the squares are placed in, in pixels
+inline constexpr int FieldHeight = 400;
+inline constexpr int StopScore = 100;  // a run ends once the best score is this or less
+
+using TLayout = std::vector<TBaseRecht>;
+
+// The half sizes of a bred rectangle that wants halfWidth: the width held to the field's limits
+// and the height that, with it, keeps squareArea up to rounding.
+struct THalfSizes {
+  int HalfWidth;
+  int HalfHeight;
+};
+THalfSizes ShapeForArea(int halfWidth, int squareArea, int fieldWidth, int fieldHeight);
+using TLayoutScores = std::array<int, LayoutCount>;
+
+// The evolutionary search: a population of LayoutCount layouts of equal squares, their overlap
+// rectangles, and the off-screen picture of the best one. It reads its settings from and shows
+// its results on a TControls, and knows nothing else of the window.
+//
+// One generation: empty the overlaps, FindOverlaps, SumOverlapAreas, RankLayouts, DrawLayout of
+// the best, show its score, then stop or Breed.
+class TArrangement {
+ public:
+  explicit TArrangement(TControls& controls) : Controls(controls) {}
+
+  // Fills the (empty) layouts with NumbersPosition squares each at random places in the field.
+  void SeedPopulation();
+  void EmptyLayouts();
+  void EmptyOverlaps();
+
+  // Appends the intersection of every overlapping pair of every layout to its overlap list, pairs
+  // in the order (0,1), (0,2), ..., (1,2), ...; the overlap lists must be empty.
+  void FindOverlaps();
+  // Sums[i] := summed area of layout i's overlap rectangles.
+  void SumOverlapAreas(TLayoutScores& Sums) const;
+  // Selection sort of Sums[first..last], ascending, carrying Order along. On equal scores the
+  // first met stays in front, so Order[0] is the lowest-indexed of the best layouts.
+  static void RankLayouts(TLayoutScores& Sums, TLayoutScores& Order, int first, int last);
+
+  // Replaces every layout but the ParentCount best by a mutated copy of its group's parent.
+  void Breed(const TLayoutScores& Sums, const TLayoutScores& Order);
+
+  // One generation as the idle loop runs it; shows the best layout and its score.
+  void RunGeneration();
+  // Drops the whole population, shows score 0 and blanks the picture.
+  void ClearAll();
+
+  // Makes Buffer the size of the picture control, all black.
+  void CreateBuffer();
+  // Draws layout index with its overlaps into canvas and shows the buffer.
+  void DrawLayout(TCanvas& canvas, int index);
+  // Fills the buffer black, framed with the canvas's current pen, and shows it.
+  void BlankPicture();
+
+  std::array<TLayout, LayoutCount> Layouts;
+  std::array<TLayout, LayoutCount> Overlaps;
+  TBitmap Buffer;
+
+ private:
+  TControls& Controls;
+};
