@@ -135,7 +135,8 @@ void TArrangement::FindOverlaps() {
 void TArrangement::SumOverlapAreas(TLayoutScores& Sums) const {
   for (int i = 0; i < LayoutCount; ++i) {
     Sums[i] = 0;
-    for (const TBaseRecht& r : Overlaps[i]) Sums[i] += (r.Bottom() - r.Top()) * (r.Right() - r.Left());
+    for (const TBaseRecht& r : Overlaps[i])
+      Sums[i] += (r.Bottom() - r.Top()) * (r.Right() - r.Left());
   }
 }
 

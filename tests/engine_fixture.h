@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine.h"
+#include "fixed_controls.h"
+#include "platform/random.h"
+
+// A rectangle with the edges that follow from its centre and half sizes.
+inline TBaseRecht Rect(int centerX, int centerY, int halfWidth, int halfHeight) {
+  TBaseRecht r;
+  r.SetCenterX(centerX);
+  r.SetCenterY(centerY);
+  r.SetHalfWidth(halfWidth);
+  r.SetHalfHeight(halfHeight);
+  r.SetLeft(centerX - halfWidth);
+  r.SetRight(centerX + halfWidth);
+  r.SetTop(centerY - halfHeight);
+  r.SetBottom(centerY + halfHeight);
+  return r;
+}
+
+// A rectangle given by its edges only, as an overlap is.
+inline TBaseRecht Edges(int left, int top, int right, int bottom) {
+  TBaseRecht r;
+  r.SetLeft(left);
+  r.SetTop(top);
+  r.SetRight(right);
+  r.SetBottom(bottom);
+  return r;
+}
+
+inline bool SameGeometry(const TBaseRecht& a, const TBaseRecht& b) {
+  return a.Left() == b.Left() && a.Top() == b.Top() && a.Right() == b.Right() &&
+         a.Bottom() == b.Bottom() && a.HalfWidth() == b.HalfWidth() &&
+         a.HalfHeight() == b.HalfHeight() && a.CenterX() == b.CenterX() &&
+         a.CenterY() == b.CenterY();
+}
+
+// The generator's state after `draws` more draws from `state`, whatever k is asked.
+inline std::uint32_t StateAfter(std::uint32_t state, long long draws) {
+  for (long long d = 0; d < draws; ++d) state = state * 134775813u + 1u;
+  return state;
+}
+
+// An engine on the sliders' declared positions with a fresh generator and its buffer made.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRandom();
+    Engine.CreateBuffer();
+  }
+
+  TFixedControls Controls;
+  TArrangement Engine{Controls};
+};

@@ -1,0 +1,119 @@
+// The trace program, run as a user runs it.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TRun {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Runs lurdan-trace with arguments already quoted for the shell.
+TRun RunTrace(const std::string& arguments) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto out = dir / "lurdan-trace-test.out";
+  const auto err = dir / "lurdan-trace-test.err";
+  const std::string command = std::string("'") + LURDAN_TRACE + "' " + arguments + " >'" +
+                              out.string() + "' 2>'" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+}
+
+}  // namespace
+
+TEST(Trace, DefaultsPrintTheKnownFirstScores) {
+  const TRun run = RunTrace("--generations 5");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, "107460\n98210\n96086\n96086\n95257\n");
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST(Trace, StopsAtTheFirstScoreOfOneHundredOrLess) {
+  const TRun run = RunTrace("--numbers 1");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, "0\n");
+  const TRun several = RunTrace("--numbers 20 --size 30 --mutate 5 --variation 5");
+  EXPECT_EQ(several.Status, 0);
+  std::istringstream lines(several.Out);
+  std::vector<int> scores;
+  for (std::string line; std::getline(lines, line);) scores.push_back(std::stoi(line));
+  ASSERT_GT(scores.size(), 2u);
+  for (std::size_t g = 0; g + 1 < scores.size(); ++g) EXPECT_GT(scores[g], 100) << g;
+  EXPECT_LE(scores.back(), 100);
+}
+
+TEST(Trace, SameArgumentsGiveTheSameRun) {
+  const std::string arguments = "--numbers 30 --size 40 --mutate 5 --variation 3 --generations 50";
+  EXPECT_EQ(RunTrace(arguments).Out, RunTrace(arguments).Out);
+}
+
+TEST(Trace, WritesThePictureAsPng) {
+  const auto path = std::filesystem::temp_directory_path() / "lurdan-trace-test.png";
+  std::filesystem::remove(path);
+  const TRun run = RunTrace("--generations 2 --picture '" + path.string() + "'");
+  EXPECT_EQ(run.Status, 0);
+  const QImage image(QString::fromStdString(path.string()));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.width(), 580);
+  EXPECT_EQ(image.height(), 400);
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 0x80, 0));  // the green frame
+}
+
+TEST(Trace, BadArgumentsFailWithOneLineNamingTheOption) {
+  const struct {
+    const char* arguments;
+    const char* option;
+  } cases[] = {
+      {"--numbers 0", "--numbers"},
+      {"--numbers 101", "--numbers"},
+      {"--size -1", "--size"},
+      {"--size 101", "--size"},
+      {"--mutate 51", "--mutate"},
+      {"--variation 0", "--variation"},
+      {"--variation 101", "--variation"},
+      {"--generations 0", "--generations"},
+      {"--generations 99999999999999", "--generations"},
+      {"--numbers abc", "--numbers"},
+      {"--numbers 5x", "--numbers"},
+      {"--numbers ''", "--numbers"},
+      {"--numbers ' 5'", "--numbers"},
+      {"--size", "--size"},
+      {"--picture", "--picture"},
+      {"--picture ''", "--picture"},
+      {"--numbers 5 --numbers 6", "--numbers"},
+      {"--colour 3", "--colour"},
+      {"-n 3", "-n"},
+      {"15", "15"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = RunTrace(c.arguments);
+    EXPECT_EQ(run.Status, 2) << c.arguments;
+    EXPECT_EQ(run.Out, "") << c.arguments;
+    EXPECT_NE(run.Err.find(c.option), std::string::npos) << c.arguments << ": " << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << c.arguments;
+  }
+}
+
+TEST(Trace, UnwritablePictureIsAnError) {
+  const TRun run = RunTrace("--generations 1 --picture /nonexistent-folder/x.png");
+  EXPECT_NE(run.Status, 0);
+  EXPECT_NE(run.Err.find("--picture"), std::string::npos);
+}
