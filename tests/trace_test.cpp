@@ -28,9 +28,11 @@ std::string Slurp(const std::filesystem::path& path) {
 
 // Runs lurdan-trace with arguments already quoted for the shell.
 TRun RunTrace(const std::string& arguments) {
+  // Tests run in parallel processes, so each gets files of its own.
   const auto dir = std::filesystem::temp_directory_path();
-  const auto out = dir / "lurdan-trace-test.out";
-  const auto err = dir / "lurdan-trace-test.err";
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const auto out = dir / ("lurdan-trace-" + name + ".out");
+  const auto err = dir / ("lurdan-trace-" + name + ".err");
   const std::string command = std::string("'") + LURDAN_TRACE + "' " + arguments + " >'" +
                               out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
@@ -66,7 +68,7 @@ TEST(Trace, SameArgumentsGiveTheSameRun) {
 }
 
 TEST(Trace, WritesThePictureAsPng) {
-  const auto path = std::filesystem::temp_directory_path() / "lurdan-trace-test.png";
+  const auto path = std::filesystem::temp_directory_path() / "lurdan-trace-WritesThePicture.png";
   std::filesystem::remove(path);
   const TRun run = RunTrace("--generations 2 --picture '" + path.string() + "'");
   EXPECT_EQ(run.Status, 0);

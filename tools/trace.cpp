@@ -4,7 +4,6 @@
 //   lurdan-trace [--numbers N] [--size S] [--mutate P] [--variation V] [--generations G]
 //                [--picture FILE.png]
 
-#include <bit>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 
 #include "engine.h"
 #include "fixed_controls.h"
+#include "platform/bitmap_image.h"
 
 namespace {
 
@@ -40,10 +40,8 @@ std::optional<int> ParseInt(std::string_view text) {
 }
 
 bool SavePicture(const TBitmap& buffer, const char* path) {
-  // Our pixels are 0x00BBGGRR, which is Qt's RGBX8888 byte order on a little-endian machine.
-  static_assert(std::endian::native == std::endian::little);
-  const QImage image(reinterpret_cast<const uchar*>(buffer.ScanLine(0)), buffer.Width(),
-                     buffer.Height(), QImage::Format_RGBX8888);
+  QImage image(buffer.Width(), buffer.Height(), BitmapImageFormat);
+  CopyToImage(buffer, image);
   return image.save(QString::fromLocal8Bit(path), "PNG");
 }
 

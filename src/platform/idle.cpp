@@ -1,0 +1,41 @@
+#include "platform/idle.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+TApplicationEvents::TApplicationEvents(QObject* parent) : QObject(parent) {
+  Timer.setInterval(0);
+  connect(&Timer, &QTimer::timeout, this, &TApplicationEvents::Idle);
+  QCoreApplication::instance()->installEventFilter(this);
+  Wake();
+}
+
+void TApplicationEvents::Wake() {
+  if (!Timer.isActive()) Timer.start();
+}
+
+bool TApplicationEvents::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+      Wake();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void TApplicationEvents::Idle() {
+  // A handler that opens a nested event loop must not be entered again from it.
+  if (InHandler || !OnIdle) return;
+  InHandler = true;
+  bool done = true;
+  OnIdle(this, done);
+  InHandler = false;
+  if (done) Timer.stop();
+}

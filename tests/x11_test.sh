@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The program in a real X window under Xvfb, driven with real pointer and key events:
+# "Rechtecke erstellen" paints red squares, "Rechtecke löschen" blanks the picture, and once a
+# run has ended the process uses no CPU.
+#   tests/x11_test.sh PATH/TO/lurdan
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+xvfb=
+program_pid=
+trap 'kill $program_pid $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$work/display")
+
+QT_QPA_PLATFORM=xcb "$program" 2>"$work/stderr" &
+program_pid=$!
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --name '^Lurdan 1.01$' 2>/dev/null | head -1) || true
+  [[ -n $window ]] && break
+  sleep 0.1
+done
+[[ -n $window ]] || fail "the window did not appear"
+sleep 0.5
+
+# Colour counts of the field picture, which sits at 12, 12 with a size of 580 by 400.
+field_colours() {
+  import -window "$window" "$work/shot.png"
+  convert "$work/shot.png" -crop 580x400+12+12 +repage -format %c histogram:info:-
+}
+count_of() {  # count_of HEX: pixels of that colour in the last field_colours output
+  awk -v hex="#$1" '$0 ~ hex { sub(":", "", $1); total += $1 } END { print total + 0 }' "$work/colours"
+}
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+click 668 22  # "Rechtecke erstellen"
+sleep 0.5
+field_colours >"$work/colours"
+red=$(count_of FF0000)
+echo "after create: $red red pixels"
+((red > 10000)) || fail "no red squares after a click on 'Rechtecke erstellen'"
+
+click 668 396  # "Rechtecke löschen"
+sleep 0.5
+field_colours >"$work/colours"
+red=$(count_of FF0000)
+blue=$(count_of 0000FF)
+echo "after delete: $red red, $blue blue pixels"
+((red == 0 && blue == 0)) || fail "the picture was not blanked by 'Rechtecke löschen'"
+
+# Two squares per layout end a run within a few generations: focus the count slider, jump to
+# its start with Home and step once to the right.
+click 668 68
+xdotool key --window "$window" Home Right
+click 668 22
+sleep 1
+field_colours >"$work/colours"
+((($(count_of FF0000)) > 0)) || fail "no squares after the second run"
+before=$(cpu_ticks)
+sleep 3
+after=$(cpu_ticks)
+echo "CPU while idle after the run: $((after - before)) ticks in 3 s"
+((after - before <= 3)) || fail "the finished program still uses CPU"
+
+kill -0 "$program_pid" || fail "the program died"
+echo "passed"
