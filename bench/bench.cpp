@@ -1,15 +1,30 @@
 // Figures to compare run against run: the least work a generation must do (the pair kernel and
-// one fill of the buffer) beside what a whole generation costs.
+// one fill of the buffer) beside what a whole generation costs, alone and in the real window.
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <memory>
 
 #include "engine.h"
 #include "fixed_controls.h"
+#include "main.h"
+#include "platform/application.h"
 #include "platform/random.h"
 
 namespace {
+
+// The window takes the picture from the buffer only when it paints, at most once a frame, so a
+// generation as the window runs it shows its picture at no cost.
+class TPaintLaterControls : public TFixedControls {
+ public:
+  void ShowPicture(const TBitmap& /*buffer*/) override {}
+};
 
 struct TSeeded {
   TSeeded(int count, int size) : Engine(Controls) {
@@ -19,7 +34,7 @@ struct TSeeded {
     Engine.CreateBuffer();
     Engine.SeedPopulation();
   }
-  TFixedControls Controls;
+  TPaintLaterControls Controls;
   TArrangement Engine;
 };
 
@@ -62,6 +77,44 @@ void BM_Generation(benchmark::State& state) {
   for (auto _ : state) seeded.Engine.RunGeneration();
 }
 
+// The real window on the offscreen platform: a click on "Rechtecke erstellen", then the event
+// loop runs on its own for a second. Reports generations per second and the longest pass of
+// the loop, from one run of the idle handler to the next, which bounds how long input waits.
+void BM_WindowRun(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    ResetRandom();
+    auto form = std::make_unique<TForm1>();
+    form->ScrollBar_Numbers->setValue(static_cast<int>(state.range(0)));
+    form->ScrollBar_Size->setValue(static_cast<int>(state.range(1)));
+    form->show();
+    QApplication::processEvents();
+
+    int generations = 0;
+    Clock::duration longestPass{};
+    Clock::time_point lastPass{};
+    const auto idle = form->ApplicationEvents1->OnIdle;
+    form->ApplicationEvents1->OnIdle = [&](QObject* sender, bool& done) {
+      const Clock::time_point now = Clock::now();
+      if (generations > 0) longestPass = std::max(longestPass, now - lastPass);
+      lastPass = now;
+      idle(sender, done);
+      generations += done ? 0 : 1;
+    };
+
+    QTest::mouseClick(form->Button_createRecht, Qt::LeftButton);
+    const Clock::time_point start = Clock::now();
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+    state.counters["generations_per_s"] = generations / seconds;
+    state.counters["longest_pass_ms"] =
+        std::chrono::duration<double, std::milli>(longestPass).count();
+  }
+}
+
 void Settings(benchmark::internal::Benchmark* b) {
   b->Args({15, 61})->Args({100, 61})->Args({100, 100});
 }
@@ -71,5 +124,14 @@ void Settings(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PairKernel)->Apply(Settings);
 BENCHMARK(BM_BufferFill);
 BENCHMARK(BM_Generation)->Apply(Settings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowRun)->Apply(Settings)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  SetUpApplication();
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -69,6 +69,26 @@ TBaseRecht Offspring(const TBaseRecht& parent, const TBreedSettings& settings, i
   return child;
 }
 
+// The summed area of all pairwise intersections of count rectangles, given edge by edge. An
+// empty intersection has a width or height of zero or less and adds nothing, so the loop needs
+// no branch and vectorises; it is built for AVX2 too, chosen at run time where the CPU has it.
+__attribute__((target_clones("avx2", "default"))) int PairOverlapSum(
+    const int* lefts, const int* tops, const int* rights, const int* bottoms, int count) {
+  int sum = 0;
+  for (int a = 0; a < count; ++a) {
+    const int left = lefts[a];
+    const int top = tops[a];
+    const int right = rights[a];
+    const int bottom = bottoms[a];
+    for (int b = a + 1; b < count; ++b) {
+      const int width = std::max(std::min(right, rights[b]) - std::max(left, lefts[b]), 0);
+      const int height = std::max(std::min(bottom, bottoms[b]) - std::max(top, tops[b]), 0);
+      sum += width * height;
+    }
+  }
+  return sum;
+}
+
 }  // namespace
 
 THalfSizes ShapeForArea(int halfWidth, int squareArea, int fieldWidth, int fieldHeight) {
@@ -113,21 +133,41 @@ void TArrangement::EmptyOverlaps() {
   for (TLayout& overlaps : Overlaps) overlaps.clear();
 }
 
-void TArrangement::FindOverlaps() {
+void TArrangement::ScoreLayouts(TLayoutScores& Sums) {
   for (int i = 0; i < LayoutCount; ++i) {
     const TLayout& layout = Layouts[i];
-    const int count = static_cast<int>(layout.size());
-    for (int a = 0; a < count; ++a) {
-      for (int b = a + 1; b < count; ++b) {
-        TRect shared;
-        if (!IntersectRect(shared, layout[a].Edges(), layout[b].Edges())) continue;
-        TBaseRecht overlap;
-        overlap.SetLeft(shared.Left);
-        overlap.SetTop(shared.Top);
-        overlap.SetRight(shared.Right);
-        overlap.SetBottom(shared.Bottom);
-        Overlaps[i].push_back(overlap);
-      }
+    FLefts.clear();
+    FTops.clear();
+    FRights.clear();
+    FBottoms.clear();
+    for (const TBaseRecht& r : layout) {
+      FLefts.push_back(r.Left());
+      FTops.push_back(r.Top());
+      FRights.push_back(r.Right());
+      FBottoms.push_back(r.Bottom());
+    }
+    Sums[i] = PairOverlapSum(FLefts.data(), FTops.data(), FRights.data(), FBottoms.data(),
+                             static_cast<int>(layout.size()));
+  }
+}
+
+void TArrangement::FindOverlaps() {
+  for (int i = 0; i < LayoutCount; ++i) FindOverlapsOf(i);
+}
+
+void TArrangement::FindOverlapsOf(int i) {
+  const TLayout& layout = Layouts[i];
+  const int count = static_cast<int>(layout.size());
+  for (int a = 0; a < count; ++a) {
+    for (int b = a + 1; b < count; ++b) {
+      TRect shared;
+      if (!IntersectRect(shared, layout[a].Edges(), layout[b].Edges())) continue;
+      TBaseRecht overlap;
+      overlap.SetLeft(shared.Left);
+      overlap.SetTop(shared.Top);
+      overlap.SetRight(shared.Right);
+      overlap.SetBottom(shared.Bottom);
+      Overlaps[i].push_back(overlap);
     }
   }
 }
@@ -154,16 +194,43 @@ void TArrangement::RankLayouts(TLayoutScores& Sums, TLayoutScores& Order, int fi
 void TArrangement::DrawLayout(TCanvas& canvas, int index) {
   canvas.Brush.Color = clBlack;
   canvas.Pen.Color = clGreen;
-  canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
-  for (TBaseRecht& r : Layouts[index]) {
-    r.SetColor(clRed);
-    r.Draw(canvas);
-  }
-  for (TBaseRecht& r : Overlaps[index]) {
-    r.SetColor(clBlue);
-    r.Draw(canvas);
+  TLayout& layout = Layouts[index];
+  TLayout& overlaps = Overlaps[index];
+  for (TBaseRecht& r : layout) r.SetColor(clRed);
+  for (TBaseRecht& r : overlaps) r.SetColor(clBlue);
+  if (&canvas == &Buffer.Canvas && OverlapsArePairsOf(index)) {
+    // What painting shape by shape below would give, each pixel painted once.
+    FPainter.Paint(layout, {clGreen, clBlack, clRed, clBlue}, Buffer);
+    if (!overlaps.empty() || !layout.empty()) {
+      canvas.Pen.Width = 1;  // as the last shape's Draw leaves the canvas
+      canvas.Brush.Color = overlaps.empty() ? clRed : clBlue;
+    }
+  } else {
+    canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
+    for (const TBaseRecht& r : layout) r.Draw(canvas);
+    for (const TBaseRecht& r : overlaps) r.Draw(canvas);
   }
   Controls.ShowPicture(Buffer);
+}
+
+bool TArrangement::OverlapsArePairsOf(int index) const {
+  const TLayout& layout = Layouts[index];
+  const TLayout& overlaps = Overlaps[index];
+  const int count = static_cast<int>(layout.size());
+  std::size_t next = 0;
+  for (int a = 0; a < count; ++a) {
+    for (int b = a + 1; b < count; ++b) {
+      TRect shared;
+      if (!IntersectRect(shared, layout[a].Edges(), layout[b].Edges())) continue;
+      if (next == overlaps.size()) return false;
+      const TRect& listed = overlaps[next++].Edges();
+      if (listed.Left != shared.Left || listed.Top != shared.Top || listed.Right != shared.Right ||
+          listed.Bottom != shared.Bottom) {
+        return false;
+      }
+    }
+  }
+  return next == overlaps.size();
 }
 
 void TArrangement::Breed(const TLayoutScores& /*Sums*/, const TLayoutScores& Order) {
@@ -197,9 +264,10 @@ void TArrangement::RunGeneration() {
   TLayoutScores Order;
   std::iota(Order.begin(), Order.end(), 0);
   EmptyOverlaps();
-  FindOverlaps();
-  SumOverlapAreas(Sums);
+  // Only the best layout's overlaps are ever shown, so only its overlaps are kept.
+  ScoreLayouts(Sums);
   RankLayouts(Sums, Order, 0, LayoutCount - 1);
+  FindOverlapsOf(Order[0]);
   DrawLayout(Buffer.Canvas, Order[0]);
   Controls.ShowScore(Sums[0]);
   if (Sums[0] <= StopScore) {

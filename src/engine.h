@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "controls.h"
+#include "layout_painter.h"
 #include "platform/canvas.h"
 #include "rechteck.h"
 
@@ -28,8 +29,8 @@ using TLayoutScores = std::array<int, LayoutCount>;
 // rectangles, and the off-screen picture of the best one. It reads its settings from and shows
 // its results on a TControls, and knows nothing else of the window.
 //
-// One generation: empty the overlaps, FindOverlaps, SumOverlapAreas, RankLayouts, DrawLayout of
-// the best, show its score, then stop or Breed.
+// One generation: empty the overlaps, score every layout by its overlaps, RankLayouts, find and
+// draw the best layout's overlaps, show its score, then stop or Breed.
 class TArrangement {
  public:
   explicit TArrangement(TControls& controls) : Controls(controls) {}
@@ -42,8 +43,11 @@ class TArrangement {
   // Appends the intersection of every overlapping pair of every layout to its overlap list, pairs
   // in the order (0,1), (0,2), ..., (1,2), ...; the overlap lists must be empty.
   void FindOverlaps();
+  void FindOverlapsOf(int layout);
   // Sums[i] := summed area of layout i's overlap rectangles.
   void SumOverlapAreas(TLayoutScores& Sums) const;
+  // The same scores as FindOverlaps and SumOverlapAreas give, without keeping any overlap.
+  void ScoreLayouts(TLayoutScores& Sums);
   // Selection sort of Sums[first..last], ascending, carrying Order along. On equal scores the
   // first met stays in front, so Order[0] is the lowest-indexed of the best layouts.
   static void RankLayouts(TLayoutScores& Sums, TLayoutScores& Order, int first, int last);
@@ -62,6 +66,8 @@ class TArrangement {
   void DrawLayout(TCanvas& canvas, int index);
   // Fills the buffer black, framed with the canvas's current pen, and shows it.
   void BlankPicture();
+  // Whether Overlaps[index] holds just what FindOverlapsOf(index) would put there.
+  bool OverlapsArePairsOf(int index) const;
 
   std::array<TLayout, LayoutCount> Layouts;
   std::array<TLayout, LayoutCount> Overlaps;
@@ -69,4 +75,7 @@ class TArrangement {
 
  private:
   TControls& Controls;
+  // Edges of one layout, one array per edge, for the scoring loop.
+  std::vector<int> FLefts, FTops, FRights, FBottoms;
+  TLayoutPainter FPainter;
 };

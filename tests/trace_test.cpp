@@ -48,6 +48,21 @@ TEST(Trace, DefaultsPrintTheKnownFirstScores) {
   EXPECT_EQ(run.Err, "");
 }
 
+// Pins whole runs, so that a faster scoring or painting cannot change a single score.
+TEST(Trace, LongRunsEndWhereTheyAlwaysHave) {
+  const struct {
+    const char* arguments;
+    std::size_t lines;
+    const char* last;
+  } cases[] = {{"", 1000, "3437\n"},
+               {"--numbers 100 --size 100 --generations 200", 200, "34218616\n"}};
+  for (const auto& c : cases) {
+    const TRun run = RunTrace(c.arguments);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(run.Out.begin(), run.Out.end(), '\n')), c.lines);
+    EXPECT_TRUE(run.Out.ends_with(std::string("\n") + c.last)) << c.arguments;
+  }
+}
+
 TEST(Trace, StopsAtTheFirstScoreOfOneHundredOrLess) {
   const TRun run = RunTrace("--numbers 1");
   EXPECT_EQ(run.Status, 0);

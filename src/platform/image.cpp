@@ -2,22 +2,45 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+
 #include "platform/bitmap_image.h"
 
 TImage::TImage(int width, int height, QWidget* parent)
     : QWidget(parent), FPicture(width, height, BitmapImageFormat) {
   setFixedSize(width, height);
-  setAttribute(Qt::WA_OpaquePaintEvent, false);
+  FFrame.setSingleShot(true);
+  FFrame.setInterval(FrameMilliseconds);
+  connect(&FFrame, &QTimer::timeout, this, &TImage::FrameDue);
 }
 
 void TImage::Draw(const TBitmap& bitmap) {
-  CopyToImage(bitmap, FPicture);
-  FEmpty = false;
+  FSource = &bitmap;
+  FStale = true;
+  if (FFrame.isActive()) {
+    FFrameOwed = true;
+  } else {
+    update();
+    FFrame.start();
+  }
+}
+
+const QImage& TImage::Picture() const {
+  if (FStale) {
+    CopyToImage(*FSource, FPicture);
+    FStale = false;
+  }
+  return FPicture;
+}
+
+void TImage::FrameDue() {
+  if (!FFrameOwed) return;  // nothing new since the last frame: the timer rests
+  FFrameOwed = false;
   update();
+  FFrame.start();
 }
 
 void TImage::paintEvent(QPaintEvent* event) {
-  if (FEmpty) return;
+  if (Empty()) return;
   QPainter painter(this);
-  painter.drawImage(event->rect(), FPicture, event->rect());
+  painter.drawImage(event->rect(), Picture(), event->rect());
 }
