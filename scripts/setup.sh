@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libbenchmark-dev
   fonts-wine
-  xvfb xdotool imagemagick
+  xvfb xdotool imagemagick libxcb1-dev
 )
 
 missing=()

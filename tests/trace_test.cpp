@@ -119,6 +119,16 @@ TEST(Trace, BadArgumentsFailWithOneLineNamingTheOption) {
       {"--colour 3", "--colour"},
       {"-n 3", "-n"},
       {"15", "15"},
+      {"--numbers=5", "--numbers=5"},
+      {"--numbers 1e2", "--numbers"},
+      {"--numbers 0x10", "--numbers"},
+      {"--size +5", "--size"},
+      {"--mutate 99999999999999999999", "--mutate"},
+      {"--generations -5", "--generations"},
+      {"--variation", "--variation"},
+      {"--picture a.png --picture b.png", "--picture"},
+      {"--generations 5 --generations 5", "--generations"},
+      {"''", "unknown option"},
   };
   for (const auto& c : cases) {
     const TRun run = RunTrace(c.arguments);

@@ -10,6 +10,7 @@
 #include "main.h"
 #include "platform/application.h"
 #include "platform/random.h"
+#include "window_invariants.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_F(WindowTest, SlidersAnswerTheKeyboardWithinTheirRange) {
                {Qt::Key_PageUp, 1},     {Qt::Key_PageDown, 6}};
   for (const auto& step : steps) {
     QTest::keyClick(bar, step.key);
-    EXPECT_EQ(bar->Position(), step.position) << QTest::toString(step.key);
+    EXPECT_EQ(bar->Position(), step.position) << "key " << step.key;
     EXPECT_EQ(Form->Label_Numbers->text(), QString::number(step.position));
   }
 }
@@ -273,6 +274,43 @@ TEST_F(WindowTest, SameSettingsAndClicksGiveTheSameScoresAfterAFreshStart) {
   Form.reset();
   Form = NewForm();
   EXPECT_EQ(scores(*Form), first);
+}
+
+TEST_F(WindowTest, ExtremeSettingsKeepTheWindowConsistent) {
+  const struct {
+    const char* name;
+    int numbers, size, mutate, variation;
+    int sizeDuringRun;  // the size slider is moved there once the run goes on
+    bool ends;          // by itself, within the passes given
+  } cases[] = {
+      {"points", 100, 0, 1, 1, 0, true},
+      {"zero-width bars bred at size 0", 60, 12, 5, 10, 0, true},
+      {"one square", 1, 100, 50, 100, 100, true},
+      {"thrown about: mutation 50, shift 100", 50, 30, 50, 100, 30, false},
+      {"100 squares of size 100", 100, 100, 1, 1, 100, false},
+  };
+  for (const auto& c : cases) {
+    Form = NewForm();
+    Form->ScrollBar_Numbers->setValue(c.numbers);
+    Form->ScrollBar_Size->setValue(c.size);
+    Form->ScrollBar_Mutate->setValue(c.mutate);
+    Form->ScrollBar_Variantion->setValue(c.variation);
+    Click(Form->Button_createRecht);
+    Form->ScrollBar_Size->setValue(c.sizeDuringRun);
+    int lastScore = -1;
+    for (int pass = 0; pass < 400; ++pass) {
+      RunPasses(1);
+      const std::string broken = BrokenInvariant(*Form, lastScore);
+      ASSERT_EQ(broken, "") << c.name << ", pass " << pass;
+    }
+    EXPECT_EQ(Score() <= StopScore, c.ends) << c.name << ": score " << Score();
+    Click(Form->Button_delete);
+    lastScore = -1;
+    EXPECT_EQ(BrokenInvariant(*Form, lastScore), "") << c.name;
+    EXPECT_EQ(Form->Label_area->text(), "0");
+    RunPasses(3);
+    EXPECT_FALSE(Form->ApplicationEvents1->Awake()) << c.name;
+  }
 }
 
 }  // namespace

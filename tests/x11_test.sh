@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The program in a real X window under Xvfb, driven with real pointer and key events:
-# "Rechtecke erstellen" paints red squares, "Rechtecke löschen" blanks the picture, and once a
-# run has ended the process uses no CPU.
-#   tests/x11_test.sh PATH/TO/lurdan
+# "Rechtecke erstellen" paints red squares, "Rechtecke löschen" blanks the picture, once a run
+# has ended the process uses no CPU, and closing the window ends the process at once with
+# status 0: right after start, during a run, and after one.
+#   tests/x11_test.sh PATH/TO/lurdan PATH/TO/x11-close
 set -euo pipefail
 program=$1
+close_window=$2
 work=$(mktemp -d)
 xvfb=
 program_pid=
@@ -21,16 +23,31 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$work/display")
 
-QT_QPA_PLATFORM=xcb "$program" 2>"$work/stderr" &
-program_pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Lurdan 1.01$' 2>/dev/null | head -1) || true
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || fail "the window did not appear"
-sleep 0.5
+start_program() {
+  QT_QPA_PLATFORM=xcb "$program" 2>>"$work/stderr" &
+  program_pid=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --pid "$program_pid" --name '^Lurdan 1.01$' 2>/dev/null | head -1) || true
+    [[ -n $window ]] && break
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "the window did not appear"
+  sleep 0.5
+}
+
+close_and_expect_exit() {  # close_and_expect_exit WHEN
+  "$close_window" "$window"
+  for _ in $(seq 30); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$program_pid" 2>/dev/null && fail "closing the window $1 did not end the program"
+  local status=0
+  wait "$program_pid" || status=$?
+  program_pid=
+  echo "closed $1: exit status $status"
+  ((status == 0)) || { cat "$work/stderr" >&2; fail "exit status $status after closing $1"; }
+}
+
+start_program
 
 # Colour counts of the field picture, which sits at 12, 12 with a size of 580 by 400.
 field_colours() {
@@ -73,4 +90,13 @@ echo "CPU while idle after the run: $((after - before)) ticks in 3 s"
 ((after - before <= 3)) || fail "the finished program still uses CPU"
 
 kill -0 "$program_pid" || fail "the program died"
+close_and_expect_exit "after a finished run"
+
+start_program
+close_and_expect_exit "right after start"
+
+start_program
+click 668 22
+sleep 0.5
+close_and_expect_exit "during a run"
 echo "passed"
