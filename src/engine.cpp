@@ -8,9 +8,6 @@
 
 namespace {
 
-// Bred rectangles keep each half side at least this long, so none degenerates into a line.
-constexpr int MinHalfSide = 10;
-
 // Moves and resizes r, centre and half sizes first, then the edges that follow from them.
 void Place(TBaseRecht& r, int centerX, int centerY, int halfWidth, int halfHeight) {
   r.SetCenterX(centerX);
@@ -23,91 +20,7 @@ void Place(TBaseRecht& r, int centerX, int centerY, int halfWidth, int halfHeigh
   r.SetBottom(centerY + halfHeight);
 }
 
-// Layouts 4k to 4k + 3 are bred from parent k.
-int Group(int layout) { return Ceil(layout / 4.0L - 0.9L); }
-
-// The half side that, together with the other half side, keeps the full rectangle's area.
-int HalfSideForArea(int area, int otherHalfSide) {
-  return static_cast<int>(Round(static_cast<long double>(area) / (2 * otherHalfSide) / 2));
-}
-
-struct TBreedSettings {
-  int MutationRate;  // percent
-  int Shift;         // of the centre, per axis
-  int SizeShift;     // of the half-width
-  int Width;
-  int Height;
-};
-
-// A mutated copy of parent: moved by up to Shift on each axis (or, MutationRate times in a
-// hundred, thrown anywhere), given a new width, and a height that keeps the area of a square
-// of half side size. Draws exactly four numbers: the mutation test, x, y, the width.
-TBaseRecht Offspring(const TBaseRecht& parent, const TBreedSettings& settings, int size) {
-  int x = parent.CenterX();
-  int y = parent.CenterY();
-  const int squareArea = (2 * size) * (2 * size);
-  if (Random(100) < settings.MutationRate) {
-    x = Random(settings.Width);
-    y = Random(settings.Height);
-  } else {
-    x += Random(2 * settings.Shift + 1) - settings.Shift;
-    y += Random(2 * settings.Shift + 1) - settings.Shift;
-  }
-
-  const int wishedHalfWidth =
-      Random(2 * settings.SizeShift + 1) + parent.HalfWidth() - settings.SizeShift;
-  const auto [halfWidth, halfHeight] =
-      ShapeForArea(wishedHalfWidth, squareArea, settings.Width, settings.Height);
-
-  if (x < halfWidth) x = halfWidth;
-  if (x > settings.Width - halfWidth) x = settings.Width - halfWidth;
-  if (y < halfHeight) y = halfHeight;
-  if (y > settings.Height - halfHeight) y = settings.Height - halfHeight;
-
-  TBaseRecht child;
-  Place(child, x, y, halfWidth, halfHeight);
-  return child;
-}
-
-// The summed area of all pairwise intersections of count rectangles, given edge by edge. An
-// empty intersection has a width or height of zero or less and adds nothing, so the loop needs
-// no branch and vectorises; it is built for AVX2 too, chosen at run time where the CPU has it.
-__attribute__((target_clones("avx2", "default"))) int PairOverlapSum(
-    const int* lefts, const int* tops, const int* rights, const int* bottoms, int count) {
-  int sum = 0;
-  for (int a = 0; a < count; ++a) {
-    const int left = lefts[a];
-    const int top = tops[a];
-    const int right = rights[a];
-    const int bottom = bottoms[a];
-    for (int b = a + 1; b < count; ++b) {
-      const int width = std::max(std::min(right, rights[b]) - std::max(left, lefts[b]), 0);
-      const int height = std::max(std::min(bottom, bottoms[b]) - std::max(top, tops[b]), 0);
-      sum += width * height;
-    }
-  }
-  return sum;
-}
-
 }  // namespace
-
-THalfSizes ShapeForArea(int halfWidth, int squareArea, int fieldWidth, int fieldHeight) {
-  const int maxHalfWidth = static_cast<int>(Round(fieldWidth / 2.0L - 5));
-  const int maxHalfHeight = static_cast<int>(Round(fieldHeight / 2.0L - 5));
-  if (halfWidth < MinHalfSide) halfWidth = MinHalfSide;
-  if (halfWidth > maxHalfWidth) halfWidth = maxHalfWidth;
-  int halfHeight = HalfSideForArea(squareArea, halfWidth);
-  // A width fixed by a height limit is deliberately not held to the width limits again.
-  if (halfHeight < MinHalfSide) {
-    halfHeight = MinHalfSide;
-    halfWidth = HalfSideForArea(squareArea, halfHeight);
-  }
-  if (halfHeight > maxHalfHeight) {
-    halfHeight = maxHalfHeight;
-    halfWidth = HalfSideForArea(squareArea, halfHeight);
-  }
-  return {halfWidth, halfHeight};
-}
 
 void TArrangement::SeedPopulation() {
   const int count = Controls.NumbersPosition();
@@ -132,6 +45,30 @@ void TArrangement::EmptyLayouts() {
 void TArrangement::EmptyOverlaps() {
   for (TLayout& overlaps : Overlaps) overlaps.clear();
 }
+
+namespace {
+
+// The summed area of all pairwise intersections of count rectangles, given edge by edge. An
+// empty intersection has a width or height of zero or less and adds nothing, so the loop needs
+// no branch and vectorises; it is built for AVX2 too, chosen at run time where the CPU has it.
+__attribute__((target_clones("avx2", "default"))) int PairOverlapSum(
+    const int* lefts, const int* tops, const int* rights, const int* bottoms, int count) {
+  int sum = 0;
+  for (int a = 0; a < count; ++a) {
+    const int left = lefts[a];
+    const int top = tops[a];
+    const int right = rights[a];
+    const int bottom = bottoms[a];
+    for (int b = a + 1; b < count; ++b) {
+      const int width = std::max(std::min(right, rights[b]) - std::max(left, lefts[b]), 0);
+      const int height = std::max(std::min(bottom, bottoms[b]) - std::max(top, tops[b]), 0);
+      sum += width * height;
+    }
+  }
+  return sum;
+}
+
+}  // namespace
 
 void TArrangement::ScoreLayouts(TLayoutScores& Sums) {
   for (int i = 0; i < LayoutCount; ++i) {
@@ -232,6 +169,81 @@ bool TArrangement::OverlapsArePairsOf(int index) const {
   }
   return next == overlaps.size();
 }
+
+namespace {
+
+// Bred rectangles keep each half side at least this long, so none degenerates into a line.
+constexpr int MinHalfSide = 10;
+
+// Layouts 4k to 4k + 3 are bred from parent k.
+int Group(int layout) { return Ceil(layout / 4.0L - 0.9L); }
+
+// The half side that, together with the other half side, keeps the full rectangle's area.
+int HalfSideForArea(int area, int otherHalfSide) {
+  return static_cast<int>(Round(static_cast<long double>(area) / (2 * otherHalfSide) / 2));
+}
+
+}  // namespace
+
+THalfSizes ShapeForArea(int halfWidth, int squareArea, int fieldWidth, int fieldHeight) {
+  const int maxHalfWidth = static_cast<int>(Round(fieldWidth / 2.0L - 5));
+  const int maxHalfHeight = static_cast<int>(Round(fieldHeight / 2.0L - 5));
+  if (halfWidth < MinHalfSide) halfWidth = MinHalfSide;
+  if (halfWidth > maxHalfWidth) halfWidth = maxHalfWidth;
+  int halfHeight = HalfSideForArea(squareArea, halfWidth);
+  // A width fixed by a height limit is deliberately not held to the width limits again.
+  if (halfHeight < MinHalfSide) {
+    halfHeight = MinHalfSide;
+    halfWidth = HalfSideForArea(squareArea, halfHeight);
+  }
+  if (halfHeight > maxHalfHeight) {
+    halfHeight = maxHalfHeight;
+    halfWidth = HalfSideForArea(squareArea, halfHeight);
+  }
+  return {halfWidth, halfHeight};
+}
+
+namespace {
+
+struct TBreedSettings {
+  int MutationRate;  // percent
+  int Shift;         // of the centre, per axis
+  int SizeShift;     // of the half-width
+  int Width;
+  int Height;
+};
+
+// A mutated copy of parent: moved by up to Shift on each axis (or, MutationRate times in a
+// hundred, thrown anywhere), given a new width, and a height that keeps the area of a square
+// of half side size. Draws exactly four numbers: the mutation test, x, y, the width.
+TBaseRecht Offspring(const TBaseRecht& parent, const TBreedSettings& settings, int size) {
+  int x = parent.CenterX();
+  int y = parent.CenterY();
+  const int squareArea = (2 * size) * (2 * size);
+  if (Random(100) < settings.MutationRate) {
+    x = Random(settings.Width);
+    y = Random(settings.Height);
+  } else {
+    x += Random(2 * settings.Shift + 1) - settings.Shift;
+    y += Random(2 * settings.Shift + 1) - settings.Shift;
+  }
+
+  const int wishedHalfWidth =
+      Random(2 * settings.SizeShift + 1) + parent.HalfWidth() - settings.SizeShift;
+  const auto [halfWidth, halfHeight] =
+      ShapeForArea(wishedHalfWidth, squareArea, settings.Width, settings.Height);
+
+  if (x < halfWidth) x = halfWidth;
+  if (x > settings.Width - halfWidth) x = settings.Width - halfWidth;
+  if (y < halfHeight) y = halfHeight;
+  if (y > settings.Height - halfHeight) y = settings.Height - halfHeight;
+
+  TBaseRecht child;
+  Place(child, x, y, halfWidth, halfHeight);
+  return child;
+}
+
+}  // namespace
 
 void TArrangement::Breed(const TLayoutScores& /*Sums*/, const TLayoutScores& Order) {
   std::array<int, ParentCount> Parents;

@@ -15,6 +15,7 @@ inline constexpr int FieldHeight = 400;
 inline constexpr int StopScore = 100;  // a run ends once the best score is this or less
 
 using TLayout = std::vector<TBaseRecht>;
+using TLayoutScores = std::array<int, LayoutCount>;
 
 // The half sizes of a bred rectangle that wants halfWidth: the width held to the field's limits
 // and the height that, with it, keeps squareArea up to rounding.
@@ -23,7 +24,6 @@ struct THalfSizes {
   int HalfHeight;
 };
 THalfSizes ShapeForArea(int halfWidth, int squareArea, int fieldWidth, int fieldHeight);
-using TLayoutScores = std::array<int, LayoutCount>;
 
 // The evolutionary search: a population of LayoutCount layouts of equal squares, their overlap
 // rectangles, and the off-screen picture of the best one. It reads its settings from and shows
@@ -40,17 +40,22 @@ class TArrangement {
   void EmptyLayouts();
   void EmptyOverlaps();
 
-  // Appends the intersection of every overlapping pair of every layout to its overlap list, pairs
-  // in the order (0,1), (0,2), ..., (1,2), ...; the overlap lists must be empty.
+  // The scores FindOverlaps and SumOverlapAreas give, without keeping any overlap.
+  void ScoreLayouts(TLayoutScores& Sums);
+  // Appends the intersection of every overlapping pair of every layout (or of one) to its
+  // overlap list, pairs in the order (0,1), (0,2), ..., (1,2), ...; the lists must be empty.
   void FindOverlaps();
   void FindOverlapsOf(int layout);
   // Sums[i] := summed area of layout i's overlap rectangles.
   void SumOverlapAreas(TLayoutScores& Sums) const;
-  // The same scores as FindOverlaps and SumOverlapAreas give, without keeping any overlap.
-  void ScoreLayouts(TLayoutScores& Sums);
   // Selection sort of Sums[first..last], ascending, carrying Order along. On equal scores the
   // first met stays in front, so Order[0] is the lowest-indexed of the best layouts.
   static void RankLayouts(TLayoutScores& Sums, TLayoutScores& Order, int first, int last);
+
+  // Draws layout index with its overlaps into canvas, the buffer's, and shows the buffer.
+  void DrawLayout(TCanvas& canvas, int index);
+  // Whether Overlaps[index] holds just what FindOverlapsOf(index) would put there.
+  bool OverlapsArePairsOf(int index) const;
 
   // Replaces every layout but the ParentCount best by a mutated copy of its group's parent.
   void Breed(const TLayoutScores& Sums, const TLayoutScores& Order);
@@ -62,12 +67,8 @@ class TArrangement {
 
   // Makes Buffer the size of the picture control, all black.
   void CreateBuffer();
-  // Draws layout index with its overlaps into canvas and shows the buffer.
-  void DrawLayout(TCanvas& canvas, int index);
   // Fills the buffer black, framed with the canvas's current pen, and shows it.
   void BlankPicture();
-  // Whether Overlaps[index] holds just what FindOverlapsOf(index) would put there.
-  bool OverlapsArePairsOf(int index) const;
 
   std::array<TLayout, LayoutCount> Layouts;
   std::array<TLayout, LayoutCount> Overlaps;
