@@ -78,8 +78,9 @@ void BM_Generation(benchmark::State& state) {
 }
 
 // The real window on the offscreen platform: a click on "Rechtecke erstellen", then the event
-// loop runs on its own for a second. Reports generations per second and the longest pass of
-// the loop, from one run of the idle handler to the next, which bounds how long input waits.
+// loop runs on its own for a second. Reports generations per second while the run went on (a
+// run at the defaults may end within the second) and the longest pass of the loop, from one run
+// of the idle handler to the next, which bounds how long input waits.
 void BM_WindowRun(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
@@ -93,13 +94,17 @@ void BM_WindowRun(benchmark::State& state) {
     int generations = 0;
     Clock::duration longestPass{};
     Clock::time_point lastPass{};
+    Clock::time_point lastGeneration{};
     const auto idle = form->ApplicationEvents1->OnIdle;
     form->ApplicationEvents1->OnIdle = [&](QObject* sender, bool& done) {
       const Clock::time_point now = Clock::now();
       if (generations > 0) longestPass = std::max(longestPass, now - lastPass);
       lastPass = now;
       idle(sender, done);
-      generations += done ? 0 : 1;
+      if (!done) {
+        ++generations;
+        lastGeneration = Clock::now();
+      }
     };
 
     QTest::mouseClick(form->Button_createRecht, Qt::LeftButton);
@@ -107,7 +112,7 @@ void BM_WindowRun(benchmark::State& state) {
     QEventLoop loop;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     loop.exec();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(lastGeneration - start).count();
 
     state.counters["generations_per_s"] = generations / seconds;
     state.counters["longest_pass_ms"] =

@@ -48,6 +48,7 @@ TForm1::TForm1() : TArrangement(static_cast<TControls&>(*this)) {
   Label_Numbers = MakeLabel("___", 707, 78);
   Label_area = MakeLabel("_________________", 610, 328);
   SetTextColor(Label_area, ScoreColor);
+  ScorePacer = std::make_unique<TFramePacer>(Label_area);
   Label2 = MakeLabel("min. Überlagerungsfläche:", 608, 308);
   Label3 = MakeLabel("Mutationsrate:", 608, 277);
   Label_Mutate = MakeLabel("___", 707, 277);
@@ -152,7 +153,9 @@ void TForm1::ApplicationEvents1Idle(QObject* /*Sender*/, bool& Done) {
   }
 }
 
-void TForm1::ShowScore(int score) { SetCaption(Label_area, QString::number(score)); }
+void TForm1::ShowScore(int score) {
+  ScorePacer->Change([&] { SetCaption(Label_area, QString::number(score)); });
+}
 
 void TForm1::ShowReady() { SetStatus("Programm bereit", TextColor); }
 

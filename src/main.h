@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <memory>
 
 #include "controls.h"
 #include "engine.h"
+#include "platform/frame_pacer.h"
 #include "platform/idle.h"
 #include "platform/image.h"
 #include "platform/scrollbar.h"
@@ -65,4 +67,7 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   QLabel* MakeLabel(const char* text, int left, int top);
   void SetStatus(const char* text, const QColor& color);
   void ShowTotalSquareArea();
+
+  // The score changes with every generation, far more often than a display shows it.
+  std::unique_ptr<TFramePacer> ScorePacer;
 };

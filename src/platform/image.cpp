@@ -8,20 +8,13 @@
 TImage::TImage(int width, int height, QWidget* parent)
     : QWidget(parent), FPicture(width, height, BitmapImageFormat) {
   setFixedSize(width, height);
-  FFrame.setSingleShot(true);
-  FFrame.setInterval(FrameMilliseconds);
-  connect(&FFrame, &QTimer::timeout, this, &TImage::FrameDue);
 }
 
 void TImage::Draw(const TBitmap& bitmap) {
-  FSource = &bitmap;
-  FStale = true;
-  if (FFrame.isActive()) {
-    FFrameOwed = true;
-  } else {
-    update();
-    FFrame.start();
-  }
+  FPacer.Change([&] {
+    FSource = &bitmap;
+    FStale = true;
+  });
 }
 
 const QImage& TImage::Picture() const {
@@ -30,13 +23,6 @@ const QImage& TImage::Picture() const {
     FStale = false;
   }
   return FPicture;
-}
-
-void TImage::FrameDue() {
-  if (!FFrameOwed) return;  // nothing new since the last frame: the timer rests
-  FFrameOwed = false;
-  update();
-  FFrame.start();
 }
 
 void TImage::paintEvent(QPaintEvent* event) {

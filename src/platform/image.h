@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 
 #include "platform/canvas.h"
+#include "platform/frame_pacer.h"
 
 // A picture control: shows the last bitmap copied onto it and repaints itself from that copy.
 // Until the first copy it shows nothing, so its parent's background shows through.
@@ -27,13 +27,8 @@ class TImage : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void FrameDue();
-
-  static constexpr int FrameMilliseconds = 16;
-
   const TBitmap* FSource = nullptr;
   mutable QImage FPicture;
   mutable bool FStale = false;
-  QTimer FFrame;  // runs while a frame has been shown less than a frame's time ago
-  bool FFrameOwed = false;
+  TFramePacer FPacer{this};
 };

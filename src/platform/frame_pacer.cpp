@@ -1,0 +1,26 @@
+#include "platform/frame_pacer.h"
+
+TFramePacer::TFramePacer(QWidget* widget) : Widget(widget) {
+  Frame.setSingleShot(true);
+  Frame.setInterval(FrameMilliseconds);
+  QObject::connect(&Frame, &QTimer::timeout, [this] { FrameOver(); });
+}
+
+void TFramePacer::Change(const std::function<void()>& change) {
+  if (Frame.isActive()) {
+    Widget->setUpdatesEnabled(false);  // holds back the repaint that the change asks for
+    change();
+    Owed = true;
+  } else {
+    change();
+    Widget->update();
+    Frame.start();
+  }
+}
+
+void TFramePacer::FrameOver() {
+  if (!Owed) return;  // nothing changed during the frame: the timer rests
+  Owed = false;
+  Widget->setUpdatesEnabled(true);  // repaints what was held back
+  Frame.start();
+}
