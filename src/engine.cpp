@@ -6,9 +6,6 @@
 #include "platform/random.h"
 #include "platform/rounding.h"
 
-namespace {
-
-// Moves and resizes r, centre and half sizes first, then the edges that follow from them.
 void Place(TBaseRecht& r, int centerX, int centerY, int halfWidth, int halfHeight) {
   r.SetCenterX(centerX);
   r.SetCenterY(centerY);
@@ -19,8 +16,6 @@ void Place(TBaseRecht& r, int centerX, int centerY, int halfWidth, int halfHeigh
   r.SetTop(centerY - halfHeight);
   r.SetBottom(centerY + halfHeight);
 }
-
-}  // namespace
 
 void TArrangement::SeedPopulation() {
   const int count = Controls.NumbersPosition();

@@ -17,6 +17,9 @@ inline constexpr int StopScore = 100;  // a run ends once the best score is this
 using TLayout = std::vector<TBaseRecht>;
 using TLayoutScores = std::array<int, LayoutCount>;
 
+// Moves and resizes r, centre and half sizes first, then the edges that follow from them.
+void Place(TBaseRecht& r, int centerX, int centerY, int halfWidth, int halfHeight);
+
 // The half sizes of a bred rectangle that wants halfWidth: the width held to the field's limits
 // and the height that, with it, keeps squareArea up to rounding.
 struct THalfSizes {

@@ -7,9 +7,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "main.h"
-#include "platform/application.h"
 #include "platform/random.h"
 
 namespace {
@@ -57,11 +57,3 @@ TEST(Close, EndsTheLoopWithStatusZeroWhateverGoesOn) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  SetUpApplication();
-  return RUN_ALL_TESTS();
-}

@@ -9,14 +9,7 @@
 // A rectangle with the edges that follow from its centre and half sizes.
 inline TBaseRecht Rect(int centerX, int centerY, int halfWidth, int halfHeight) {
   TBaseRecht r;
-  r.SetCenterX(centerX);
-  r.SetCenterY(centerY);
-  r.SetHalfWidth(halfWidth);
-  r.SetHalfHeight(halfHeight);
-  r.SetLeft(centerX - halfWidth);
-  r.SetRight(centerX + halfWidth);
-  r.SetTop(centerY - halfHeight);
-  r.SetBottom(centerY + halfHeight);
+  Place(r, centerX, centerY, halfWidth, halfHeight);
   return r;
 }
 

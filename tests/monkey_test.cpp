@@ -10,7 +10,6 @@
 #include <sstream>
 
 #include "main.h"
-#include "platform/application.h"
 #include "platform/random.h"
 #include "window_invariants.h"
 
@@ -105,11 +104,3 @@ TEST(Monkey, AnySequenceOfInputKeepsTheWindowConsistent) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  SetUpApplication();
-  return RUN_ALL_TESTS();
-}

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "main.h"
-#include "platform/application.h"
 #include "platform/random.h"
 #include "window_invariants.h"
 
@@ -314,12 +313,3 @@ TEST_F(WindowTest, ExtremeSettingsKeepTheWindowConsistent) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  // Test discovery at build time and CI have no display.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  SetUpApplication();
-  return RUN_ALL_TESTS();
-}

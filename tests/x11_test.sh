@@ -28,7 +28,7 @@ start_program() {
   program_pid=$!
   window=
   for _ in $(seq 100); do
-    window=$(xdotool search --pid "$program_pid" --name '^Lurdan 1.01$' 2>/dev/null | head -1) || true
+    window=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Lurdan 1.01$' 2>/dev/null | head -1) || true
     [[ -n $window ]] && break
     sleep 0.1
   done
