@@ -60,29 +60,44 @@ count_of() {  # count_of HEX: pixels of that colour in the last field_colours ou
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
+# Polls for up to ten seconds, so that a loaded machine does not fail the test.
+eventually() {  # eventually COMMAND...: until it succeeds
+  for _ in $(seq 40); do "$@" && return 0; sleep 0.25; done
+  return 1
+}
+shows_red() {
+  field_colours >"$work/colours"
+  red=$(count_of FF0000)
+  ((red > 10000))
+}
+shows_blank() {
+  field_colours >"$work/colours"
+  red=$(count_of FF0000)
+  blue=$(count_of 0000FF)
+  ((red == 0 && blue == 0))
+}
+sleeps() {  # no CPU used for a second
+  local before
+  before=$(cpu_ticks)
+  sleep 1
+  (($(cpu_ticks) == before))
+}
+
 click 668 22  # "Rechtecke erstellen"
-sleep 0.5
-field_colours >"$work/colours"
-red=$(count_of FF0000)
+eventually shows_red || fail "no red squares after a click on 'Rechtecke erstellen'"
 echo "after create: $red red pixels"
-((red > 10000)) || fail "no red squares after a click on 'Rechtecke erstellen'"
 
 click 668 396  # "Rechtecke löschen"
-sleep 0.5
-field_colours >"$work/colours"
-red=$(count_of FF0000)
-blue=$(count_of 0000FF)
+eventually shows_blank || fail "the picture was not blanked by 'Rechtecke löschen'"
 echo "after delete: $red red, $blue blue pixels"
-((red == 0 && blue == 0)) || fail "the picture was not blanked by 'Rechtecke löschen'"
 
 # Two squares per layout end a run within a few generations: focus the count slider, jump to
 # its start with Home and step once to the right.
 click 668 68
 xdotool key --window "$window" Home Right
 click 668 22
-sleep 1
-field_colours >"$work/colours"
-((($(count_of FF0000)) > 0)) || fail "no squares after the second run"
+eventually shows_red || fail "no squares after the second run"
+eventually sleeps || fail "the program never came to rest after a short run"
 before=$(cpu_ticks)
 sleep 3
 after=$(cpu_ticks)
