@@ -89,6 +89,26 @@ TEST_F(WindowTest, AtStartTheIdleLoopSleeps) {
   EXPECT_EQ(Form->Label_area->text(), "0");
 }
 
+TEST_F(WindowTest, IdleHandlerIsNotEnteredAgainFromANestedLoop) {
+  int depth = 0;
+  int deepest = 0;
+  int calls = 0;
+  Form->ApplicationEvents1->OnIdle = [&](QObject*, bool& done) {
+    ++calls;
+    deepest = std::max(deepest, ++depth);
+    if (calls < 5) {
+      for (int pass = 0; pass < 5; ++pass) QApplication::processEvents();  // a nested loop
+      done = false;
+    }
+    --depth;
+  };
+  Form->ApplicationEvents1->Wake();
+  RunPasses(20);
+  EXPECT_EQ(deepest, 1);
+  EXPECT_EQ(calls, 5);
+  EXPECT_FALSE(Form->ApplicationEvents1->Awake());
+}
+
 TEST_F(WindowTest, EveryTextShowsWholeInsideTheWindow) {
   const QRect client = Form->rect();
   for (QLabel* label : Form->findChildren<QLabel*>()) {
