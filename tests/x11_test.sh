@@ -14,6 +14,7 @@ trap 'kill $program_pid $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
   echo "FAILED: $*" >&2
+  [[ -s $work/stderr ]] && { echo "The program's standard error:" >&2; cat "$work/stderr" >&2; }
   exit 1
 }
 
@@ -23,17 +24,32 @@ for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$work/display")
 
+# Starts the program and finds its window. Once, under the sanitizers on a loaded machine, a
+# start was aborted before the window appeared; such a start is reported and tried once more.
 start_program() {
-  QT_QPA_PLATFORM=xcb "$program" 2>>"$work/stderr" &
-  program_pid=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Lurdan 1.01$' 2>/dev/null | head -1) || true
-    [[ -n $window ]] && break
-    sleep 0.1
+  for attempt in 1 2; do
+    : >"$work/stderr"
+    QT_QPA_PLATFORM=xcb "$program" 2>>"$work/stderr" &
+    program_pid=$!
+    window=
+    for _ in $(seq 100); do
+      window=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Lurdan 1.01$' \
+        2>/dev/null | head -1) || true
+      [[ -n $window ]] && break
+      kill -0 "$program_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [[ -n $window ]]; then
+      sleep 0.5
+      return
+    fi
+    echo "start $attempt failed; the program's standard error:" >&2
+    cat "$work/stderr" >&2
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
   done
-  [[ -n $window ]] || fail "the window did not appear"
-  sleep 0.5
+  program_pid=
+  fail "the window did not appear"
 }
 
 close_and_expect_exit() {  # close_and_expect_exit WHEN
@@ -44,7 +60,7 @@ close_and_expect_exit() {  # close_and_expect_exit WHEN
   wait "$program_pid" || status=$?
   program_pid=
   echo "closed $1: exit status $status"
-  ((status == 0)) || { cat "$work/stderr" >&2; fail "exit status $status after closing $1"; }
+  ((status == 0)) || fail "exit status $status after closing $1"
 }
 
 start_program
