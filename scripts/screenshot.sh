@@ -10,7 +10,7 @@ program=${LURDAN:-build/lurdan}
 
 # Xvfb picks a free display itself and writes its number once it accepts connections.
 display_file=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$display_file" 2>/dev/null &
 xvfb=$!
 program_pid=
 trap 'kill $program_pid $xvfb 2>/dev/null || true; rm -f "$display_file"' EXIT

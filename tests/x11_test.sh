@@ -18,38 +18,27 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# Without -noreset the server resets whenever its last client leaves, and refuses connections
+# while it does: between two runs of the program, that is.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || fail "Xvfb did not start"
 export DISPLAY=:$(head -1 "$work/display")
 
-# Starts the program and finds its window. Once, under the sanitizers on a loaded machine, a
-# start was aborted before the window appeared; such a start is reported and tried once more.
 start_program() {
-  for attempt in 1 2; do
-    : >"$work/stderr"
-    QT_QPA_PLATFORM=xcb "$program" 2>>"$work/stderr" &
-    program_pid=$!
-    window=
-    for _ in $(seq 100); do
-      window=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Lurdan 1.01$' \
-        2>/dev/null | head -1) || true
-      [[ -n $window ]] && break
-      kill -0 "$program_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if [[ -n $window ]]; then
-      sleep 0.5
-      return
-    fi
-    echo "start $attempt failed; the program's standard error:" >&2
-    cat "$work/stderr" >&2
-    kill "$program_pid" 2>/dev/null || true
-    wait "$program_pid" 2>/dev/null || true
+  QT_QPA_PLATFORM=xcb "$program" 2>>"$work/stderr" &
+  program_pid=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Lurdan 1.01$' \
+      2>/dev/null | head -1) || true
+    [[ -n $window ]] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
+    sleep 0.1
   done
-  program_pid=
-  fail "the window did not appear"
+  [[ -n $window ]] || fail "the window did not appear"
+  sleep 0.5
 }
 
 close_and_expect_exit() {  # close_and_expect_exit WHEN
