@@ -8,8 +8,7 @@ set -euo pipefail
 program=$1
 close_window=$2
 work=$(mktemp -d)
-xvfb=
-program_pid=
+source "$(dirname "$0")/../scripts/x11_session.sh"
 trap 'kill $program_pid $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 
 fail() {
@@ -18,28 +17,7 @@ fail() {
   exit 1
 }
 
-# Without -noreset the server resets whenever its last client leaves, and refuses connections
-# while it does: between two runs of the program, that is.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$work/display")
-
-start_program() {
-  QT_QPA_PLATFORM=xcb "$program" 2>>"$work/stderr" &
-  program_pid=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Lurdan 1.01$' \
-      2>/dev/null | head -1) || true
-    [[ -n $window ]] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
-    sleep 0.1
-  done
-  [[ -n $window ]] || fail "the window did not appear"
-  sleep 0.5
-}
+start_xvfb
 
 close_and_expect_exit() {  # close_and_expect_exit WHEN
   "$close_window" "$window"
@@ -63,7 +41,6 @@ count_of() {  # count_of HEX: pixels of that colour in the last field_colours ou
   awk -v hex="#$1" '$0 ~ hex { sub(":", "", $1); total += $1 } END { print total + 0 }' "$work/colours"
 }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
-click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
 # Polls for up to ten seconds, so that a loaded machine does not fail the test.
 eventually() {  # eventually COMMAND...: until it succeeds

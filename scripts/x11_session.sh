@@ -1,0 +1,38 @@
+# Shell functions that run the program in a real X window under Xvfb, for scripts/screenshot.sh
+# and tests/x11_test.sh, which source this file. The caller sets `work` (a private folder) and
+# `program`, and defines `fail MESSAGE`; it should kill $program_pid and $xvfb on exit.
+
+xvfb=
+program_pid=
+window=
+
+# Starts Xvfb on a display it picks itself and points DISPLAY at it.
+start_xvfb() {
+  # Xvfb writes the display's number once it accepts connections. Without -noreset it resets
+  # whenever its last client leaves, and refuses connections while it does: between two runs
+  # of the program, that is.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+  xvfb=$!
+  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+  [[ -s $work/display ]] || fail "Xvfb did not start"
+  export DISPLAY=:$(head -1 "$work/display")
+}
+
+# Starts the program, its standard error going to $work/stderr, and waits for its window.
+start_program() {
+  QT_QPA_PLATFORM=xcb "$program" 2>>"$work/stderr" &
+  program_pid=$!
+  window=
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Lurdan 1.01$' \
+      2>/dev/null | head -1) || true
+    [[ -n $window ]] && break
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
+    sleep 0.1
+  done
+  [[ -n $window ]] || fail "the window did not appear"
+  sleep 0.5
+}
+
+# Clicks at a point of the window's client area.
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
