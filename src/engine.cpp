@@ -63,6 +63,22 @@ __attribute__((target_clones("avx2", "default"))) int PairOverlapSum(
   return sum;
 }
 
+// Calls visit with the intersection of every overlapping pair of layout, in the order (0,1),
+// (0,2), ..., (1,2), ..., until visit returns false; returns whether it never did.
+template <typename TVisit>
+bool ForEachOverlap(const TLayout& layout, TVisit visit) {
+  const int count = static_cast<int>(layout.size());
+  for (int a = 0; a < count; ++a) {
+    for (int b = a + 1; b < count; ++b) {
+      TRect shared;
+      if (IntersectRect(shared, layout[a].Edges(), layout[b].Edges()) && !visit(shared)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void TArrangement::ScoreLayouts(TLayoutScores& Sums) {
@@ -88,20 +104,15 @@ void TArrangement::FindOverlaps() {
 }
 
 void TArrangement::FindOverlapsOf(int i) {
-  const TLayout& layout = Layouts[i];
-  const int count = static_cast<int>(layout.size());
-  for (int a = 0; a < count; ++a) {
-    for (int b = a + 1; b < count; ++b) {
-      TRect shared;
-      if (!IntersectRect(shared, layout[a].Edges(), layout[b].Edges())) continue;
-      TBaseRecht overlap;
-      overlap.SetLeft(shared.Left);
-      overlap.SetTop(shared.Top);
-      overlap.SetRight(shared.Right);
-      overlap.SetBottom(shared.Bottom);
-      Overlaps[i].push_back(overlap);
-    }
-  }
+  ForEachOverlap(Layouts[i], [&](const TRect& shared) {
+    TBaseRecht overlap;
+    overlap.SetLeft(shared.Left);
+    overlap.SetTop(shared.Top);
+    overlap.SetRight(shared.Right);
+    overlap.SetBottom(shared.Bottom);
+    Overlaps[i].push_back(overlap);
+    return true;
+  });
 }
 
 void TArrangement::SumOverlapAreas(TLayoutScores& Sums) const {
@@ -146,23 +157,15 @@ void TArrangement::DrawLayout(TCanvas& canvas, int index) {
 }
 
 bool TArrangement::OverlapsArePairsOf(int index) const {
-  const TLayout& layout = Layouts[index];
   const TLayout& overlaps = Overlaps[index];
-  const int count = static_cast<int>(layout.size());
   std::size_t next = 0;
-  for (int a = 0; a < count; ++a) {
-    for (int b = a + 1; b < count; ++b) {
-      TRect shared;
-      if (!IntersectRect(shared, layout[a].Edges(), layout[b].Edges())) continue;
-      if (next == overlaps.size()) return false;
-      const TRect& listed = overlaps[next++].Edges();
-      if (listed.Left != shared.Left || listed.Top != shared.Top || listed.Right != shared.Right ||
-          listed.Bottom != shared.Bottom) {
-        return false;
-      }
-    }
-  }
-  return next == overlaps.size();
+  const bool allListed = ForEachOverlap(Layouts[index], [&](const TRect& shared) {
+    if (next == overlaps.size()) return false;
+    const TRect& listed = overlaps[next++].Edges();
+    return listed.Left == shared.Left && listed.Top == shared.Top && listed.Right == shared.Right &&
+           listed.Bottom == shared.Bottom;
+  });
+  return allListed && next == overlaps.size();
 }
 
 namespace {

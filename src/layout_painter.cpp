@@ -50,6 +50,7 @@ void TLayoutPainter::Paint(const std::vector<TBaseRecht>& layout, const TColors&
 }
 
 void TLayoutPainter::FindEdges(const std::vector<TBaseRecht>& layout, int width, int height) {
+  FFrame = {0, 0, width, height};
   FEdges.clear();
   FRowChanges.assign(height, 0);
   const auto changes = [&](int y) {
@@ -80,8 +81,7 @@ void TLayoutPainter::PaintRow(TColor* row, int y, int width, const std::vector<T
   int second = -1;
   const auto paintStretch = [&](int end) {
     if (top < 0) {
-      PaintStretch(row, y, start, end, TRect{0, 0, width, static_cast<int>(FRowChanges.size())},
-                   colors.Pen, colors.Frame);
+      PaintStretch(row, y, start, end, FFrame, colors.Pen, colors.Frame);
     } else if (second < 0) {
       PaintStretch(row, y, start, end, layout[top].Edges(), colors.Pen, colors.Rectangle);
     } else {

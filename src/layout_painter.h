@@ -39,6 +39,7 @@ class TLayoutPainter {
   void PaintRow(TColor* row, int y, int width, const std::vector<TBaseRecht>& layout,
                 const TColors& colors);
 
+  TRect FFrame;                         // the whole bitmap, outlined like any other shape
   std::vector<TEdge> FEdges;            // both side edges of every visible rectangle, by X
   std::vector<char> FRowChanges;        // per row: whether it can differ from the row above
   std::vector<std::uint64_t> FCovered;  // one bit per rectangle that covers the current pixel

@@ -121,7 +121,7 @@ void TForm1::Button_createRechtClick() {
 }
 
 void TForm1::Button_deleteClick() {
-  SetStatus("Programm bereit", TextColor);
+  ShowReady();
   ClearAll();
 }
 
