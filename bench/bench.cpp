@@ -133,6 +133,8 @@ BENCHMARK(BM_WindowRun)->Apply(Settings)->Iterations(1)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  // What Google Benchmark did not take is a mistake: running everything instead would hide it.
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   SetUpApplication();

@@ -1,7 +1,6 @@
 // The trace program, run as a user runs it.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QImage>
 #include <cstdio>
@@ -11,35 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-struct TRun {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// Runs lurdan-trace with arguments already quoted for the shell.
-TRun RunTrace(const std::string& arguments) {
-  // Tests run in parallel processes, so each gets files of its own.
-  const auto dir = std::filesystem::temp_directory_path();
-  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const auto out = dir / ("lurdan-trace-" + name + ".out");
-  const auto err = dir / ("lurdan-trace-" + name + ".err");
-  const std::string command = std::string("'") + LURDAN_TRACE + "' " + arguments + " >'" +
-                              out.string() + "' 2>'" + err.string() + "'";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-}
-
-}  // namespace
+#include "trace_run.h"
 
 TEST(Trace, DefaultsPrintTheKnownFirstScores) {
   const TRun run = RunTrace("--generations 5");
