@@ -10,21 +10,16 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <numeric>
 
 #include "engine.h"
 #include "fixed_controls.h"
 #include "main.h"
 #include "platform/application.h"
+#include "platform/bitmap_image.h"
 #include "platform/random.h"
 
 namespace {
-
-// The window takes the picture from the buffer only when it paints, at most once a frame, so a
-// generation as the window runs it shows its picture at no cost.
-class TPaintLaterControls : public TFixedControls {
- public:
-  void ShowPicture(const TBitmap& /*buffer*/) override {}
-};
 
 struct TSeeded {
   TSeeded(int count, int size) : Engine(Controls) {
@@ -34,7 +29,7 @@ struct TSeeded {
     Engine.CreateBuffer();
     Engine.SeedPopulation();
   }
-  TPaintLaterControls Controls;
+  TUnwatchedControls Controls;
   TArrangement Engine;
 };
 
@@ -62,7 +57,7 @@ void BM_BufferFill(benchmark::State& state) {
   TBitmap buffer;
   buffer.SetWidth(FieldWidth);
   buffer.SetHeight(FieldHeight);
-  TColor color = clBlack;
+  TPixel color = PixelOf(clBlack);
   for (auto _ : state) {
     std::fill(buffer.ScanLine(0), buffer.ScanLine(0) + FieldWidth * FieldHeight, color);
     benchmark::ClobberMemory();
@@ -75,6 +70,23 @@ void BM_Generation(benchmark::State& state) {
   TSeeded seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (int g = 0; g < 5; ++g) seeded.Engine.RunGeneration();
   for (auto _ : state) seeded.Engine.RunGeneration();
+}
+
+// Painting one picture the window shows, of a population bred a few times: finding the best
+// layout's overlaps and painting the buffer, which the window draws as it is.
+void BM_Paint(benchmark::State& state) {
+  TSeeded seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (int g = 0; g < 5; ++g) seeded.Engine.RunGeneration();
+  TLayoutScores sums{};
+  TLayoutScores order;
+  std::iota(order.begin(), order.end(), 0);
+  seeded.Engine.ScoreLayouts(sums);
+  TArrangement::RankLayouts(sums, order, 0, LayoutCount - 1);
+  for (auto _ : state) {
+    seeded.Engine.DrawLayoutWhenRead(order[0], sums[0]);
+    const QImage picture = ImageOf(seeded.Engine.Buffer);
+    benchmark::DoNotOptimize(picture.constBits());
+  }
 }
 
 // The real window on the offscreen platform: a click on "Rechtecke erstellen", then the event
@@ -129,6 +141,7 @@ void Settings(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_PairKernel)->Apply(Settings);
 BENCHMARK(BM_BufferFill);
 BENCHMARK(BM_Generation)->Apply(Settings)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Paint)->Apply(Settings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowRun)->Apply(Settings)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

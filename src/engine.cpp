@@ -135,13 +135,36 @@ void TArrangement::RankLayouts(TLayoutScores& Sums, TLayoutScores& Order, int fi
 }
 
 void TArrangement::DrawLayout(TCanvas& canvas, int index) {
+  PaintLayout(canvas, index, &canvas == &Buffer.Canvas && OverlapsArePairsOf(index));
+  Controls.ShowPicture(Buffer);
+}
+
+void TArrangement::DrawLayoutWhenRead(int index, int score) {
+  // As the frame and the shapes leave the canvas: an overlap is drawn last if there is any,
+  // and there is one exactly when the score is above zero.
+  TCanvas& canvas = Buffer.Canvas;
+  canvas.Pen.Color = clGreen;
+  canvas.Brush.Color = clBlack;
+  if (!Layouts[index].empty()) {
+    canvas.Pen.Width = 1;
+    canvas.Brush.Color = score > 0 ? clBlue : clRed;
+  }
+  Buffer.Owe([this, index] {
+    Overlaps[index].clear();
+    FindOverlapsOf(index);
+    PaintLayout(Buffer.Canvas, index, true);
+  });
+  Controls.ShowPicture(Buffer);
+}
+
+void TArrangement::PaintLayout(TCanvas& canvas, int index, bool overlapsArePairs) {
   canvas.Brush.Color = clBlack;
   canvas.Pen.Color = clGreen;
   TLayout& layout = Layouts[index];
   TLayout& overlaps = Overlaps[index];
   for (TBaseRecht& r : layout) r.SetColor(clRed);
   for (TBaseRecht& r : overlaps) r.SetColor(clBlue);
-  if (&canvas == &Buffer.Canvas && OverlapsArePairsOf(index)) {
+  if (overlapsArePairs && layout.size() <= TLayoutPainter::MaxRectangles) {
     // What painting shape by shape below would give, each pixel painted once.
     FPainter.Paint(layout, {clGreen, clBlack, clRed, clBlue}, Buffer);
     if (!overlaps.empty() || !layout.empty()) {
@@ -153,7 +176,6 @@ void TArrangement::DrawLayout(TCanvas& canvas, int index) {
     for (const TBaseRecht& r : layout) r.Draw(canvas);
     for (const TBaseRecht& r : overlaps) r.Draw(canvas);
   }
-  Controls.ShowPicture(Buffer);
 }
 
 bool TArrangement::OverlapsArePairsOf(int index) const {
@@ -176,26 +198,32 @@ constexpr int MinHalfSide = 10;
 // Layouts 4k to 4k + 3 are bred from parent k.
 int Group(int layout) { return Ceil(layout / 4.0L - 0.9L); }
 
-// The half side that, together with the other half side, keeps the full rectangle's area.
-int HalfSideForArea(int area, int otherHalfSide) {
-  return static_cast<int>(Round(static_cast<long double>(area) / (2 * otherHalfSide) / 2));
-}
-
 }  // namespace
 
-THalfSizes ShapeForArea(int halfWidth, int squareArea, int fieldWidth, int fieldHeight) {
-  const int maxHalfWidth = static_cast<int>(Round(fieldWidth / 2.0L - 5));
-  const int maxHalfHeight = static_cast<int>(Round(fieldHeight / 2.0L - 5));
+int HalfSideForArea(int squareArea, int otherHalfSide) {
+  const int divisor = 4 * otherHalfSide;
+  const int quotient = squareArea / divisor;
+  const int twiceRemainder = 2 * (squareArea % divisor);
+  const bool roundUp = twiceRemainder > divisor || (twiceRemainder == divisor && quotient % 2 != 0);
+  return roundUp ? quotient + 1 : quotient;
+}
+
+TShapeLimits ShapeLimits(int fieldWidth, int fieldHeight) {
+  return {static_cast<int>(Round(fieldWidth / 2.0L - 5)),
+          static_cast<int>(Round(fieldHeight / 2.0L - 5))};
+}
+
+THalfSizes ShapeForArea(int halfWidth, int squareArea, const TShapeLimits& limits) {
   if (halfWidth < MinHalfSide) halfWidth = MinHalfSide;
-  if (halfWidth > maxHalfWidth) halfWidth = maxHalfWidth;
+  if (halfWidth > limits.MaxHalfWidth) halfWidth = limits.MaxHalfWidth;
   int halfHeight = HalfSideForArea(squareArea, halfWidth);
   // A width fixed by a height limit is deliberately not held to the width limits again.
   if (halfHeight < MinHalfSide) {
     halfHeight = MinHalfSide;
     halfWidth = HalfSideForArea(squareArea, halfHeight);
   }
-  if (halfHeight > maxHalfHeight) {
-    halfHeight = maxHalfHeight;
+  if (halfHeight > limits.MaxHalfHeight) {
+    halfHeight = limits.MaxHalfHeight;
     halfWidth = HalfSideForArea(squareArea, halfHeight);
   }
   return {halfWidth, halfHeight};
@@ -209,6 +237,7 @@ struct TBreedSettings {
   int SizeShift;     // of the half-width
   int Width;
   int Height;
+  TShapeLimits Limits;
 };
 
 // A mutated copy of parent: moved by up to Shift on each axis (or, MutationRate times in a
@@ -228,8 +257,7 @@ TBaseRecht Offspring(const TBaseRecht& parent, const TBreedSettings& settings, i
 
   const int wishedHalfWidth =
       Random(2 * settings.SizeShift + 1) + parent.HalfWidth() - settings.SizeShift;
-  const auto [halfWidth, halfHeight] =
-      ShapeForArea(wishedHalfWidth, squareArea, settings.Width, settings.Height);
+  const auto [halfWidth, halfHeight] = ShapeForArea(wishedHalfWidth, squareArea, settings.Limits);
 
   if (x < halfWidth) x = halfWidth;
   if (x > settings.Width - halfWidth) x = settings.Width - halfWidth;
@@ -247,9 +275,11 @@ void TArrangement::Breed(const TLayoutScores& /*Sums*/, const TLayoutScores& Ord
   std::array<int, ParentCount> Parents;
   std::copy_n(Order.begin(), ParentCount, Parents.begin());
   const int shift = Controls.VariationPosition();
-  const TBreedSettings settings{Controls.MutatePosition(), shift,
-                                static_cast<int>(Round(shift / 1.0L)), Controls.PictureWidth(),
-                                Controls.PictureHeight()};
+  const int width = Controls.PictureWidth();
+  const int height = Controls.PictureHeight();
+  const TBreedSettings settings{
+      Controls.MutatePosition(), shift, static_cast<int>(Round(shift / 1.0L)), width, height,
+      ShapeLimits(width, height)};
 
   // Only parents are ever read, and they are never written, so children are written in place.
   // A parent that falls in another parent's group is still bred, for the sake of the sequence
@@ -274,11 +304,11 @@ void TArrangement::RunGeneration() {
   TLayoutScores Order;
   std::iota(Order.begin(), Order.end(), 0);
   EmptyOverlaps();
-  // Only the best layout's overlaps are ever shown, so only its overlaps are kept.
+  // Only the best layout's overlaps are ever shown, so only its overlaps are kept, and only
+  // once its picture is looked at.
   ScoreLayouts(Sums);
   RankLayouts(Sums, Order, 0, LayoutCount - 1);
-  FindOverlapsOf(Order[0]);
-  DrawLayout(Buffer.Canvas, Order[0]);
+  DrawLayoutWhenRead(Order[0], Sums[0]);
   Controls.ShowScore(Sums[0]);
   if (Sums[0] <= StopScore) {
     Controls.ShowReady();
@@ -302,6 +332,7 @@ void TArrangement::CreateBuffer() {
 }
 
 void TArrangement::BlankPicture() {
+  Buffer.Forgive();  // the layout it owes may be gone, and is painted over anyway
   Buffer.Canvas.Brush.Color = clBlack;
   Buffer.Canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
   Controls.ShowPicture(Buffer);

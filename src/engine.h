@@ -20,20 +20,34 @@ using TLayoutScores = std::array<int, LayoutCount>;
 // Moves and resizes r, centre and half sizes first, then the edges that follow from them.
 void Place(TBaseRecht& r, int centerX, int centerY, int halfWidth, int halfHeight);
 
-// The half sizes of a bred rectangle that wants halfWidth: the width held to the field's limits
-// and the height that, with it, keeps squareArea up to rounding.
+// The largest half sides of a bred rectangle in a field of that size.
+struct TShapeLimits {
+  int MaxHalfWidth;
+  int MaxHalfHeight;
+};
+TShapeLimits ShapeLimits(int fieldWidth, int fieldHeight);
+
+// The half sizes of a bred rectangle that wants halfWidth: the width held to the limits and the
+// height that, with it, keeps squareArea up to rounding.
 struct THalfSizes {
   int HalfWidth;
   int HalfHeight;
 };
-THalfSizes ShapeForArea(int halfWidth, int squareArea, int fieldWidth, int fieldHeight);
+THalfSizes ShapeForArea(int halfWidth, int squareArea, const TShapeLimits& limits);
+
+// The half side that, with the other half side, keeps a rectangle's full area:
+// squareArea / (2 * otherHalfSide) / 2, rounded to the nearest whole number, a tie to the even
+// one. squareArea >= 0, otherHalfSide > 0.
+int HalfSideForArea(int squareArea, int otherHalfSide);
 
 // The evolutionary search: a population of LayoutCount layouts of equal squares, their overlap
 // rectangles, and the off-screen picture of the best one. It reads its settings from and shows
 // its results on a TControls, and knows nothing else of the window.
 //
-// One generation: empty the overlaps, score every layout by its overlaps, RankLayouts, find and
-// draw the best layout's overlaps, show its score, then stop or Breed.
+// One generation: empty the overlaps, score every layout by its overlaps, RankLayouts, draw the
+// best layout, show its score, then stop or Breed. The window shows far fewer pictures than
+// generations run, so the picture is painted, and the best layout's overlaps found, only when
+// the buffer is read.
 class TArrangement {
  public:
   explicit TArrangement(TControls& controls) : Controls(controls) {}
@@ -57,6 +71,10 @@ class TArrangement {
 
   // Draws layout index with its overlaps into canvas, the buffer's, and shows the buffer.
   void DrawLayout(TCanvas& canvas, int index);
+  // What finding the overlaps of layout index, whose score is score, and DrawLayout would do,
+  // but the pixels and the overlaps are owed by the buffer until it is read; the canvas's pen
+  // and brush are set at once. The layout must stay as it is until then, as a parent does.
+  void DrawLayoutWhenRead(int index, int score);
   // Whether Overlaps[index] holds just what FindOverlapsOf(index) would put there.
   bool OverlapsArePairsOf(int index) const;
 
@@ -78,6 +96,8 @@ class TArrangement {
   TBitmap Buffer;
 
  private:
+  void PaintLayout(TCanvas& canvas, int index, bool overlapsArePairs);
+
   TControls& Controls;
   // Edges of one layout, one array per edge, for the scoring loop.
   std::vector<int> FLefts, FTops, FRights, FBottoms;

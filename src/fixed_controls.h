@@ -33,3 +33,10 @@ class TFixedControls : public TControls {
   int Score = 0;
   bool Ready = true;  // the status shown: "Programm bereit" until a run starts
 };
+
+// As the window does it: the picture is taken from the buffer only when somebody looks at it,
+// so a generation paints nothing. For the trace program and the benchmark.
+class TUnwatchedControls : public TFixedControls {
+ public:
+  void ShowPicture(const TBitmap& /*buffer*/) override {}
+};

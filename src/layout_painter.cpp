@@ -5,12 +5,10 @@
 
 namespace {
 
-constexpr int WordBits = 64;
-
 // Paints pixels [left, right) of row y of the shape with edges `shape`, whose top shape they
 // are: outline pixels in the pen's colour, inside pixels in the brush's.
-void PaintStretch(TColor* row, int y, int left, int right, const TRect& shape, TColor pen,
-                  TColor brush) {
+void PaintStretch(TPixel* row, int y, int left, int right, const TRect& shape, TPixel pen,
+                  TPixel brush) {
   if (y == shape.Top || y == shape.Bottom - 1) {
     std::fill(row + left, row + right, pen);
     return;
@@ -20,18 +18,29 @@ void PaintStretch(TColor* row, int y, int left, int right, const TRect& shape, T
   if (shape.Right - 1 >= left && shape.Right - 1 < right) row[shape.Right - 1] = pen;
 }
 
-// The index of the highest set bit below bit `below`, or -1 if there is none.
-int HighestBit(const std::vector<std::uint64_t>& bits, int below) {
-  if (below <= 0) return -1;
-  int word = (below - 1) / WordBits;
-  const int inWord = below % WordBits;
-  std::uint64_t candidates = bits[word] & (inWord == 0 ? ~0ull : (1ull << inWord) - 1);
-  while (candidates == 0) {
-    if (--word < 0) return -1;
-    candidates = bits[word];
+// One bit per rectangle that covers a pixel, in two words that stay in registers.
+struct TCoverage {
+  std::uint64_t Low = 0;   // rectangles 0 to 63
+  std::uint64_t High = 0;  // 64 to 127
+
+  void Toggle(int index) {
+    const std::uint64_t bit = 1ull << (index % 64);
+    Low ^= index < 64 ? bit : 0;
+    High ^= index < 64 ? 0 : bit;
   }
-  return word * WordBits + WordBits - 1 - std::countl_zero(candidates);
-}
+  // The highest rectangle covering the pixel, or -1.
+  int Highest() const {
+    if (High != 0) return 127 - std::countl_zero(High);
+    return Low != 0 ? 63 - std::countl_zero(Low) : -1;
+  }
+  // The highest but one, or -1.
+  int SecondHighest() const {
+    TCoverage rest = *this;
+    const int top = Highest();
+    if (top >= 0) rest.Toggle(top);
+    return rest.Highest();
+  }
+};
 
 }  // namespace
 
@@ -41,10 +50,16 @@ void TLayoutPainter::Paint(const std::vector<TBaseRecht>& layout, const TColors&
   const int height = bitmap.Height();
   FindEdges(layout, width, height);
   for (int y = 0; y < height; ++y) {
-    if (FRowChanges[y]) {
-      PaintRow(bitmap.ScanLine(y), y, width, layout, colors);
-    } else {
-      std::copy_n(bitmap.ScanLine(y - 1), width, bitmap.ScanLine(y));
+    switch (FRowWork[y]) {
+      case Sweep:
+        SweepRow(y, width, layout, colors);
+        [[fallthrough]];
+      case Repaint:
+        PaintRow(bitmap.ScanLine(y), y, PixelOf(colors.Pen));
+        break;
+      case CopyAbove:
+        std::copy_n(bitmap.ScanLine(y - 1), width, bitmap.ScanLine(y));
+        break;
     }
   }
 }
@@ -52,12 +67,14 @@ void TLayoutPainter::Paint(const std::vector<TBaseRecht>& layout, const TColors&
 void TLayoutPainter::FindEdges(const std::vector<TBaseRecht>& layout, int width, int height) {
   FFrame = {0, 0, width, height};
   FEdges.clear();
-  FRowChanges.assign(height, 0);
-  const auto changes = [&](int y) {
-    if (y >= 0 && y < height) FRowChanges[y] = 1;
+  FRowWork.assign(height, CopyAbove);
+  const auto needs = [&](int y, TRowWork work) {
+    if (y >= 0 && y < height) FRowWork[y] = std::max(FRowWork[y], work);
   };
-  // The frame's top and bottom rows, and the rows below them.
-  for (int y : {0, 1, height - 1}) changes(y);
+  // The frame's top and bottom rows, and the row below its top.
+  needs(0, Sweep);
+  needs(1, Repaint);
+  needs(height - 1, Repaint);
   for (int index = 0; index < static_cast<int>(layout.size()); ++index) {
     const TBaseRecht& r = layout[index];
     const int left = std::max(r.Left(), 0);
@@ -66,49 +83,60 @@ void TLayoutPainter::FindEdges(const std::vector<TBaseRecht>& layout, int width,
     FEdges.push_back({left, index, r.Top(), r.Bottom()});
     FEdges.push_back({right, index, r.Top(), r.Bottom()});
     // Every overlap's top and bottom rows are those of one of its two rectangles.
-    for (int y : {r.Top(), r.Top() + 1, r.Bottom() - 1, r.Bottom()}) changes(y);
+    needs(std::max(r.Top(), 0), Sweep);
+    needs(r.Bottom(), Sweep);
+    needs(r.Top() + 1, Repaint);
+    needs(r.Bottom() - 1, Repaint);
   }
   std::sort(FEdges.begin(), FEdges.end(), [](const TEdge& a, const TEdge& b) { return a.X < b.X; });
-  FCovered.assign((layout.size() + WordBits - 1) / WordBits, 0);
+  FRowEdges.resize(FEdges.size());
 }
 
-void TLayoutPainter::PaintRow(TColor* row, int y, int width, const std::vector<TBaseRecht>& layout,
+void TLayoutPainter::SweepRow(int y, int width, const std::vector<TBaseRecht>& layout,
                               const TColors& colors) {
-  std::fill(FCovered.begin(), FCovered.end(), 0);
+  // The edges of the rectangles that cover row y, still by X; chosen without a branch, since
+  // which ones do is anybody's guess.
+  std::size_t count = 0;
+  for (const TEdge& edge : FEdges) {
+    FRowEdges[count] = edge;
+    count += static_cast<unsigned>(y - edge.Top) < static_cast<unsigned>(edge.Bottom - edge.Top);
+  }
+
+  FStretches.clear();
   // The stretch [start, x) has the same two highest covering rectangles, top and second.
   int start = 0;
   int top = -1;
   int second = -1;
-  const auto paintStretch = [&](int end) {
+  const auto endStretch = [&](int end) {
+    if (end <= start) return;
     if (top < 0) {
-      PaintStretch(row, y, start, end, FFrame, colors.Pen, colors.Frame);
+      FStretches.push_back({start, end, FFrame, PixelOf(colors.Frame)});
     } else if (second < 0) {
-      PaintStretch(row, y, start, end, layout[top].Edges(), colors.Pen, colors.Rectangle);
+      FStretches.push_back({start, end, layout[top].Edges(), PixelOf(colors.Rectangle)});
     } else {
       TRect overlap;
       IntersectRect(overlap, layout[second].Edges(), layout[top].Edges());
-      PaintStretch(row, y, start, end, overlap, colors.Pen, colors.Overlap);
+      FStretches.push_back({start, end, overlap, PixelOf(colors.Overlap)});
     }
+    start = end;
   };
-  for (std::size_t next = 0; next < FEdges.size();) {
-    const int x = FEdges[next].X;
-    // A rectangle's left edge sets its bit and its right edge clears it again. Only a change
-    // at or above the second highest can change the top two.
-    bool topTwoMayChange = false;
-    for (; next < FEdges.size() && FEdges[next].X == x; ++next) {
-      const TEdge& edge = FEdges[next];
-      if (y < edge.Top || y >= edge.Bottom) continue;
-      FCovered[edge.Index / WordBits] ^= 1ull << (edge.Index % WordBits);
-      topTwoMayChange |= edge.Index >= second;
-    }
-    if (!topTwoMayChange) continue;
-    const int newTop = HighestBit(FCovered, static_cast<int>(FCovered.size()) * WordBits);
-    const int newSecond = newTop < 0 ? -1 : HighestBit(FCovered, newTop);
+  TCoverage covered;
+  for (std::size_t next = 0; next < count;) {
+    const int x = FRowEdges[next].X;
+    // A rectangle's left edge sets its bit and its right edge clears it again.
+    for (; next < count && FRowEdges[next].X == x; ++next) covered.Toggle(FRowEdges[next].Index);
+    const int newTop = covered.Highest();
+    const int newSecond = covered.SecondHighest();
     if (newTop == top && newSecond == second) continue;
-    paintStretch(std::min(x, width));
-    start = std::min(x, width);
+    endStretch(std::min(x, width));
     top = newTop;
     second = newSecond;
   }
-  paintStretch(width);
+  endStretch(width);
+}
+
+void TLayoutPainter::PaintRow(TPixel* row, int y, TPixel pen) const {
+  for (const TStretch& stretch : FStretches) {
+    PaintStretch(row, y, stretch.Left, stretch.Right, stretch.Shape, pen, stretch.Brush);
+  }
 }

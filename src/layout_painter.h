@@ -13,11 +13,14 @@
 // Painting shape by shape writes every pixel many times over once the squares crowd the field.
 // But the last shape painted over a pixel is known in advance: the overlap of the two
 // highest-indexed rectangles that cover it, the one rectangle if only one does, or else the
-// frame. So each row is swept once from left to right, and every stretch with the same top
-// shape is filled in its colours; and a row that no shape starts, ends or turns a corner on is
-// a copy of the row above.
+// frame. So a row is swept once from left to right into stretches with the same top shape, and
+// every stretch is filled in its shape's colours. The stretches stay the same until a rectangle
+// starts or ends, so only those rows are swept; a row where an outline starts or ends is
+// repainted from the same stretches, and any other row is a copy of the row above.
 class TLayoutPainter {
  public:
+  static constexpr std::size_t MaxRectangles = 128;
+
   struct TColors {
     TColor Pen;
     TColor Frame;
@@ -25,6 +28,7 @@ class TLayoutPainter {
     TColor Overlap;
   };
 
+  // layout holds at most MaxRectangles rectangles.
   void Paint(const std::vector<TBaseRecht>& layout, const TColors& colors, TBitmap& bitmap);
 
  private:
@@ -34,13 +38,23 @@ class TLayoutPainter {
     int Top;    // and the rows it covers
     int Bottom;
   };
+  // Pixels [Left, Right) of a row, whose top shape is Shape, filled with Brush.
+  struct TStretch {
+    int Left;
+    int Right;
+    TRect Shape;
+    TPixel Brush;
+  };
+  // What a row needs, from least to most work.
+  enum TRowWork : char { CopyAbove, Repaint, Sweep };
 
   void FindEdges(const std::vector<TBaseRecht>& layout, int width, int height);
-  void PaintRow(TColor* row, int y, int width, const std::vector<TBaseRecht>& layout,
-                const TColors& colors);
+  void SweepRow(int y, int width, const std::vector<TBaseRecht>& layout, const TColors& colors);
+  void PaintRow(TPixel* row, int y, TPixel pen) const;
 
-  TRect FFrame;                         // the whole bitmap, outlined like any other shape
-  std::vector<TEdge> FEdges;            // both side edges of every visible rectangle, by X
-  std::vector<char> FRowChanges;        // per row: whether it can differ from the row above
-  std::vector<std::uint64_t> FCovered;  // one bit per rectangle that covers the current pixel
+  TRect FFrame;                      // the whole bitmap, outlined like any other shape
+  std::vector<TEdge> FEdges;         // both side edges of every visible rectangle, by X
+  std::vector<TEdge> FRowEdges;      // those of them that cover the row being swept
+  std::vector<TRowWork> FRowWork;    // per row
+  std::vector<TStretch> FStretches;  // of the last row swept, left to right
 };

@@ -48,7 +48,8 @@ TForm1::TForm1() : TArrangement(static_cast<TControls&>(*this)) {
   Label_Numbers = MakeLabel("___", 707, 78);
   Label_area = MakeLabel("_________________", 610, 328);
   SetTextColor(Label_area, ScoreColor);
-  ScorePacer = std::make_unique<TFramePacer>(Label_area);
+  // Fitting a label to its text costs more than a small generation: done once a frame.
+  ScorePacer = std::make_unique<TFramePacer>(Label_area, [this] { Label_area->adjustSize(); });
   Label2 = MakeLabel("min. Überlagerungsfläche:", 608, 308);
   Label3 = MakeLabel("Mutationsrate:", 608, 277);
   Label_Mutate = MakeLabel("___", 707, 277);
@@ -154,7 +155,7 @@ void TForm1::ApplicationEvents1Idle(QObject* /*Sender*/, bool& Done) {
 }
 
 void TForm1::ShowScore(int score) {
-  ScorePacer->Change([&] { SetCaption(Label_area, QString::number(score)); });
+  ScorePacer->Change([&] { Label_area->setText(QString::number(score)); });
 }
 
 void TForm1::ShowReady() { SetStatus("Programm bereit", TextColor); }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <tuple>
 
 #include "engine_fixture.h"
+#include "platform/rounding.h"
 
 namespace {
 
@@ -44,9 +47,33 @@ TEST(ShapeForArea, Table) {
       {"square stays square", 61, 14884, {61, 61}},
   };
   for (const auto& c : cases) {
-    const THalfSizes shape = ShapeForArea(c.halfWidth, c.area, FieldWidth, FieldHeight);
+    const THalfSizes shape =
+        ShapeForArea(c.halfWidth, c.area, ShapeLimits(FieldWidth, FieldHeight));
     EXPECT_EQ(shape.HalfWidth, c.shape.HalfWidth) << c.name;
     EXPECT_EQ(shape.HalfHeight, c.shape.HalfHeight) << c.name;
+  }
+}
+
+// The half side that keeps an area, in integers, against the extended-precision division it
+// replaces, over everything breeding can ask: every square area of sizes 0 to 100, and every
+// other half side the clamps let through (10 to the field's largest half width).
+TEST(HalfSideForArea, EqualsTheRoundedExtendedPrecisionQuotientEverywhere) {
+  const TShapeLimits limits = ShapeLimits(FieldWidth, FieldHeight);
+  const int largest = std::max(limits.MaxHalfWidth, limits.MaxHalfHeight);
+  int ties = 0;
+  for (int size = 0; size <= 100; ++size) {
+    const int area = (2 * size) * (2 * size);
+    for (int other = 10; other <= largest; ++other) {
+      const long double quotient = static_cast<long double>(area) / (2 * other) / 2;
+      ASSERT_EQ(HalfSideForArea(area, other), Round(quotient)) << area << " / " << other;
+      ties += quotient - std::floor(quotient) == 0.5L;
+    }
+  }
+  EXPECT_GT(ties, 100);  // the domain holds ties, and both ways of rounding them
+  // 30.5 and 2.5 go down to the even neighbour, 1.5 and 3.5 up to it.
+  for (const auto& [area, other, half] :
+       {std::tuple{14884, 122, 30}, {100, 10, 2}, {144, 24, 2}, {196, 14, 4}, {14884, 61, 61}}) {
+    EXPECT_EQ(HalfSideForArea(area, other), half) << area << " / " << other;
   }
 }
 

@@ -165,12 +165,10 @@ void PrintScore(int score) {
 }
 
 QByteArray Png(const TBitmap& buffer) {
-  QImage image(buffer.Width(), buffer.Height(), BitmapImageFormat);
-  CopyToImage(buffer, image);
   QByteArray bytes;
   QBuffer device(&bytes);
   device.open(QIODevice::WriteOnly);
-  image.save(&device, "PNG");
+  ImageOf(buffer).save(&device, "PNG");
   return bytes;
 }
 
@@ -192,7 +190,7 @@ int main(int argc, char** argv) {
   if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
     Fail(WriteFailed, std::string("standard output: ") + std::strerror(errno));
   }
-  TFixedControls controls;
+  TUnwatchedControls controls;
   const TSettings settings = ParseArguments(argc, argv, controls);
   if (settings.Picture) {
     const std::string reason = CheckReplaceable(*settings.Picture);

@@ -1,18 +1,13 @@
 #include "platform/bitmap_image.h"
 
-#include <algorithm>
 #include <bit>
 
-// Our 0x00BBGGRR pixels are Qt's RGBX8888 byte order on a little-endian machine, but for the
-// unused top byte, which Qt wants to be 0xFF.
+// A pixel's bytes in memory are red, green, blue and 0xFF on a little-endian machine: Qt's
+// RGBX8888.
 static_assert(std::endian::native == std::endian::little);
 
-void CopyToImage(const TBitmap& bitmap, QImage& image) {
-  const int width = std::min(bitmap.Width(), image.width());
-  const int height = std::min(bitmap.Height(), image.height());
-  for (int y = 0; y < height; ++y) {
-    const TColor* from = bitmap.ScanLine(y);
-    auto* to = reinterpret_cast<TColor*>(image.scanLine(y));
-    std::transform(from, from + width, to, [](TColor pixel) { return pixel | 0xFF000000u; });
-  }
+QImage ImageOf(const TBitmap& bitmap) {
+  const auto* pixels = reinterpret_cast<const uchar*>(bitmap.ScanLine(0));
+  return QImage(pixels, bitmap.Width(), bitmap.Height(),
+                static_cast<qsizetype>(bitmap.Width()) * sizeof(TPixel), QImage::Format_RGBX8888);
 }

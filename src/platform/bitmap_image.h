@@ -4,8 +4,6 @@
 
 #include "platform/canvas.h"
 
-// The QImage format our bitmaps copy into without reordering bytes.
-inline constexpr QImage::Format BitmapImageFormat = QImage::Format_RGBX8888;
-
-// Copies bitmap into image at (0, 0), clipped; image must be in BitmapImageFormat.
-void CopyToImage(const TBitmap& bitmap, QImage& image);
+// The bitmap's pixels as a read-only Qt image, without copying them: valid while the bitmap
+// keeps its size and lives. Any owed pixels are painted first.
+QImage ImageOf(const TBitmap& bitmap);

@@ -24,7 +24,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& source) {
   const int top = std::max(y, 0);
   const int bottom = std::min(y + source.Height(), Target.Height());
   for (int row = top; row < bottom; ++row) {
-    const TColor* from = source.ScanLine(row - y) + (left - x);
+    const TPixel* from = source.ScanLine(row - y) + (left - x);
     std::copy(from, from + (right - left), Target.ScanLine(row) + left);
   }
 }
@@ -33,8 +33,8 @@ void TCanvas::FillSpan(int y, int x1, int x2, TColor color) {
   const int left = std::max(x1, 0);
   const int right = std::min(x2, Target.Width());
   if (right <= left) return;
-  TColor* row = Target.ScanLine(y);
-  std::fill(row + left, row + right, color);
+  TPixel* row = Target.ScanLine(y);
+  std::fill(row + left, row + right, PixelOf(color));
 }
 
 void TBitmap::SetWidth(int width) {
@@ -47,8 +47,15 @@ void TBitmap::SetHeight(int height) {
   Reallocate();
 }
 
+void TBitmap::Pay() const {
+  const std::function<void()> paint = std::move(FOwed);
+  FOwed = nullptr;  // the paint reads and writes pixels itself
+  paint();
+}
+
 void TBitmap::Reallocate() {
+  FOwed = nullptr;
   FPixels.assign(static_cast<std::size_t>(std::max(FWidth, 0)) *
                      static_cast<std::size_t>(std::max(FHeight, 0)),
-                 clWhite);
+                 PixelOf(clWhite));
 }

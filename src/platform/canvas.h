@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // A colour as 0x00BBGGRR: red in the low byte.
@@ -11,6 +12,12 @@ inline constexpr TColor clGreen = 0x008000;
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clWhite = 0xFFFFFF;
+
+// A bitmap keeps a pixel as its colour with 0xFF in the unused top byte: that is the layout of
+// Qt's RGBX8888 images, so a window shows a bitmap's pixels as they are, without converting.
+using TPixel = std::uint32_t;
+inline constexpr TPixel PixelOf(TColor color) { return color | 0xFF000000u; }
+inline constexpr TColor ColorOf(TPixel pixel) { return pixel & 0x00FFFFFFu; }
 
 class TBitmap;
 
@@ -46,6 +53,10 @@ class TCanvas {
 
 // An off-screen picture of Width x Height pixels, row by row, with its own canvas. Changing a
 // size makes the whole bitmap white.
+//
+// Its pixels may be owed: a paint that is run once, just before the pixels are next read or
+// drawn on, unless a new debt, a size change or Forgive replaces it first. A picture that
+// nobody looks at then costs nothing.
 class TBitmap {
  public:
   TBitmap() : Canvas(*this) {}
@@ -57,9 +68,24 @@ class TBitmap {
   void SetWidth(int width);
   void SetHeight(int height);
 
-  TColor Pixel(int x, int y) const { return FPixels[Index(x, y)]; }
-  TColor* ScanLine(int y) { return FPixels.data() + Index(0, y); }
-  const TColor* ScanLine(int y) const { return FPixels.data() + Index(0, y); }
+  TColor Pixel(int x, int y) const {
+    Settle();
+    return ColorOf(FPixels[Index(x, y)]);
+  }
+  // Row y's pixels, each stored as PixelOf its colour; the rows lie one after another.
+  TPixel* ScanLine(int y) {
+    Settle();
+    return FPixels.data() + Index(0, y);
+  }
+  const TPixel* ScanLine(int y) const {
+    Settle();
+    return FPixels.data() + Index(0, y);
+  }
+
+  // paint must leave the pixels as they are to be read; it may read and write them itself.
+  void Owe(std::function<void()> paint) { FOwed = std::move(paint); }
+  // For a drawing that covers every pixel: what was owed would be painted over anyway.
+  void Forgive() { FOwed = nullptr; }
 
   TCanvas Canvas;
 
@@ -69,8 +95,15 @@ class TBitmap {
            static_cast<std::size_t>(x);
   }
   void Reallocate();
+  void Settle() const {
+    if (FOwed) [[unlikely]]
+      Pay();
+  }
+  void Pay() const;
 
   int FWidth = 0;
   int FHeight = 0;
-  std::vector<TColor> FPixels;
+  std::vector<TPixel> FPixels;
+  // Owed pixels are part of the picture's value, so reading it pays them.
+  mutable std::function<void()> FOwed;
 };

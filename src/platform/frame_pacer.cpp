@@ -1,6 +1,7 @@
 #include "platform/frame_pacer.h"
 
-TFramePacer::TFramePacer(QWidget* widget) : Widget(widget) {
+TFramePacer::TFramePacer(QWidget* widget, std::function<void()> beforeRepaint)
+    : Widget(widget), BeforeRepaint(std::move(beforeRepaint)) {
   Frame.setSingleShot(true);
   Frame.setInterval(FrameMilliseconds);
   QObject::connect(&Frame, &QTimer::timeout, [this] { FrameOver(); });
@@ -13,6 +14,7 @@ void TFramePacer::Change(const std::function<void()>& change) {
     Owed = true;
   } else {
     change();
+    PrepareRepaint();
     Widget->update();
     Frame.start();
   }
@@ -21,6 +23,11 @@ void TFramePacer::Change(const std::function<void()>& change) {
 void TFramePacer::FrameOver() {
   if (!Owed) return;  // nothing changed during the frame: the timer rests
   Owed = false;
+  PrepareRepaint();
   Widget->setUpdatesEnabled(true);  // repaints what was held back
   Frame.start();
+}
+
+void TFramePacer::PrepareRepaint() {
+  if (BeforeRepaint) BeforeRepaint();
 }

@@ -9,7 +9,9 @@
 // held back and shown together when the frame is over. The content itself changes at once.
 class TFramePacer {
  public:
-  explicit TFramePacer(QWidget* widget);
+  // beforeRepaint, if given, runs just before each repaint: work that only the shown content
+  // needs, such as fitting the widget's size to it.
+  explicit TFramePacer(QWidget* widget, std::function<void()> beforeRepaint = {});
 
   // Runs change, which alters what the widget shows, and repaints the widget when it may.
   void Change(const std::function<void()>& change);
@@ -19,7 +21,10 @@ class TFramePacer {
 
   static constexpr int FrameMilliseconds = 16;
 
+  void PrepareRepaint();
+
   QWidget* Widget;
+  std::function<void()> BeforeRepaint;
   QTimer Frame;  // runs while the last repaint is less than a frame old
   bool Owed = false;
 };

@@ -5,25 +5,15 @@
 
 #include "platform/bitmap_image.h"
 
-TImage::TImage(int width, int height, QWidget* parent)
-    : QWidget(parent), FPicture(width, height, BitmapImageFormat) {
+TImage::TImage(int width, int height, QWidget* parent) : QWidget(parent) {
   setFixedSize(width, height);
 }
 
 void TImage::Draw(const TBitmap& bitmap) {
-  FPacer.Change([&] {
-    FSource = &bitmap;
-    FStale = true;
-  });
+  FPacer.Change([&] { FSource = &bitmap; });
 }
 
-const QImage& TImage::Picture() const {
-  if (FStale) {
-    CopyToImage(*FSource, FPicture);
-    FStale = false;
-  }
-  return FPicture;
-}
+QImage TImage::Picture() const { return Empty() ? QImage() : ImageOf(*FSource); }
 
 void TImage::paintEvent(QPaintEvent* event) {
   if (Empty()) return;

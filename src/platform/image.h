@@ -9,9 +9,9 @@
 // A picture control: shows the last bitmap copied onto it and repaints itself from that copy.
 // Until the first copy it shows nothing, so its parent's background shows through.
 //
-// A bitmap may be copied onto it far more often than a display shows frames, so the copy is
-// taken when the picture is next needed, and the picture is repainted at most once a frame.
-// The bitmap must stay alive and unchanged until it is copied again or replaced.
+// A bitmap may be copied onto it far more often than a display shows frames, so it shows the
+// bitmap's own pixels when it paints, and repaints at most once a frame. The bitmap must stay
+// alive, and change only to be shown again, until another one replaces it.
 class TImage : public QWidget {
  public:
   TImage(int width, int height, QWidget* parent);
@@ -19,8 +19,8 @@ class TImage : public QWidget {
   // Shows all of bitmap at (0, 0), clipped.
   void Draw(const TBitmap& bitmap);
 
-  // The picture as shown.
-  const QImage& Picture() const;
+  // The picture as shown (a null image until the first copy).
+  QImage Picture() const;
   bool Empty() const { return FSource == nullptr; }
 
  protected:
@@ -28,7 +28,5 @@ class TImage : public QWidget {
 
  private:
   const TBitmap* FSource = nullptr;
-  mutable QImage FPicture;
-  mutable bool FStale = false;
   TFramePacer FPacer{this};
 };
