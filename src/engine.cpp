@@ -63,20 +63,24 @@ __attribute__((target_clones("avx2", "default"))) int PairOverlapSum(
   return sum;
 }
 
-// Calls visit with the intersection of every overlapping pair of layout, in the order (0,1),
-// (0,2), ..., (1,2), ..., until visit returns false; returns whether it never did.
-template <typename TVisit>
-bool ForEachOverlap(const TLayout& layout, TVisit visit) {
-  const int count = static_cast<int>(layout.size());
-  for (int a = 0; a < count; ++a) {
-    for (int b = a + 1; b < count; ++b) {
-      TRect shared;
-      if (IntersectRect(shared, layout[a].Edges(), layout[b].Edges()) && !visit(shared)) {
-        return false;
-      }
+// Sets shared to the intersection of every overlapping pair of layout, in the order (0,1),
+// (0,2), ..., (1,2), .... Whether a pair overlaps is anybody's guess, so every intersection is
+// written and only the non-empty ones are kept: no branch to mispredict.
+void FindSharedRects(const TLayout& layout, std::vector<TRect>& shared) {
+  const std::size_t count = layout.size();
+  shared.resize(count * (count - (count > 0)) / 2);
+  std::size_t found = 0;
+  for (std::size_t a = 0; a < count; ++a) {
+    const TRect& first = layout[a].Edges();
+    for (std::size_t b = a + 1; b < count; ++b) {
+      const TRect& second = layout[b].Edges();
+      const TRect both{std::max(first.Left, second.Left), std::max(first.Top, second.Top),
+                       std::min(first.Right, second.Right), std::min(first.Bottom, second.Bottom)};
+      shared[found] = both;
+      found += (both.Left < both.Right) & (both.Top < both.Bottom);
     }
   }
-  return true;
+  shared.resize(found);
 }
 
 }  // namespace
@@ -104,15 +108,16 @@ void TArrangement::FindOverlaps() {
 }
 
 void TArrangement::FindOverlapsOf(int i) {
-  ForEachOverlap(Layouts[i], [&](const TRect& shared) {
+  FindSharedRects(Layouts[i], FShared);
+  Overlaps[i].reserve(Overlaps[i].size() + FShared.size());
+  for (const TRect& shared : FShared) {
     TBaseRecht overlap;
     overlap.SetLeft(shared.Left);
     overlap.SetTop(shared.Top);
     overlap.SetRight(shared.Right);
     overlap.SetBottom(shared.Bottom);
     Overlaps[i].push_back(overlap);
-    return true;
-  });
+  }
 }
 
 void TArrangement::SumOverlapAreas(TLayoutScores& Sums) const {
@@ -180,14 +185,14 @@ void TArrangement::PaintLayout(TCanvas& canvas, int index, bool overlapsArePairs
 
 bool TArrangement::OverlapsArePairsOf(int index) const {
   const TLayout& overlaps = Overlaps[index];
-  std::size_t next = 0;
-  const bool allListed = ForEachOverlap(Layouts[index], [&](const TRect& shared) {
-    if (next == overlaps.size()) return false;
-    const TRect& listed = overlaps[next++].Edges();
-    return listed.Left == shared.Left && listed.Top == shared.Top && listed.Right == shared.Right &&
-           listed.Bottom == shared.Bottom;
-  });
-  return allListed && next == overlaps.size();
+  std::vector<TRect> shared;
+  FindSharedRects(Layouts[index], shared);
+  return std::equal(overlaps.begin(), overlaps.end(), shared.begin(), shared.end(),
+                    [](const TBaseRecht& listed, const TRect& pair) {
+                      const TRect& edges = listed.Edges();
+                      return edges.Left == pair.Left && edges.Top == pair.Top &&
+                             edges.Right == pair.Right && edges.Bottom == pair.Bottom;
+                    });
 }
 
 namespace {

@@ -101,5 +101,6 @@ class TArrangement {
   TControls& Controls;
   // Edges of one layout, one array per edge, for the scoring loop.
   std::vector<int> FLefts, FTops, FRights, FBottoms;
+  std::vector<TRect> FShared;  // the best layout's overlaps, while they are found
   TLayoutPainter FPainter;
 };
