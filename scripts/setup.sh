@@ -1,26 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds, runs and tests with, where any is missing.
-# Safe to run again: it does nothing once everything is there.
+# Installs the Debian packages the project needs, where any is missing; safe to run again.
+#   scripts/setup.sh           what building and running the program need
+#   scripts/setup.sh package   and what building its Debian package needs
+#   scripts/setup.sh test      and what the whole test suite and its checks need
+# As a user who is neither root nor may sudo, it prints the apt-get line that would install
+# what is missing, and exits with status 1.
 set -euo pipefail
 
-packages=(
+run=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libgl-dev
-  libgtest-dev libbenchmark-dev
-  fonts-wine
-  xvfb xdotool imagemagick libxcb1-dev
+  qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
+  fonts-wine qt6-translations-l10n
 )
+package=(dpkg-dev file)
+test=(
+  libgtest-dev libbenchmark-dev
+  xvfb xdotool x11-utils imagemagick libxcb1-dev
+  lintian desktop-file-utils appstream librsvg2-bin
+  dbus at-spi2-core python3-pyatspi weston
+)
+case "${1:-run}" in
+  run) wanted=("${run[@]}") ;;
+  package) wanted=("${run[@]}" "${package[@]}") ;;
+  test) wanted=("${run[@]}" "${package[@]}" "${test[@]}") ;;
+  *) echo "usage: scripts/setup.sh [run|package|test]" >&2; exit 2 ;;
+esac
 
 missing=()
-for package in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+for name in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$name" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$name")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+((${#missing[@]} == 0)) && exit 0
 
-as_root=()
-[[ $(id -u) -eq 0 ]] || as_root=(sudo)
+if [[ $(id -u) -eq 0 ]]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  echo "setup: these packages are missing, and installing them needs root:" >&2
+  echo "apt-get install ${missing[*]}"
+  exit 1
+fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq \
-  "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"

@@ -31,6 +31,7 @@ class TraceFailure : public ::testing::Test {
   void TearDown() override {
     fs::permissions(Folder, fs::perms::owner_all);
     fs::remove_all(Folder);
+    fs::remove_all(Folder.string() + "-program");
   }
 
   void Write(const fs::path& path, const std::string& content) {
@@ -53,10 +54,20 @@ std::string AsUnprivilegedUser() {
   return geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups" : "";
 }
 
+// The program where any user can run it: the build folder may lie where nobody cannot reach.
+std::string ProgramCopyIn(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::permissions(folder, fs::perms::all);
+  const fs::path copy = folder / "lurdan-trace";
+  fs::copy_file(LURDAN_TRACE, copy, fs::copy_options::overwrite_existing);
+  return copy.string();
+}
+
 }  // namespace
 
 TEST_F(TraceFailure, EachFailureIsReportedAndLeavesTheFilesAsTheyWere) {
   const std::string picture = (Folder / "old.png").string();
+  const std::string program = ProgramCopyIn(Folder.string() + "-program");
   const struct {
     const char* what;
     std::string before;
@@ -86,7 +97,7 @@ TEST_F(TraceFailure, EachFailureIsReportedAndLeavesTheFilesAsTheyWere) {
     SCOPED_TRACE(c.what);
     fs::permissions(Folder, fs::perms::all);
     Write(picture, "the old picture");
-    const TRun run = RunTrace(c.arguments, c.before, c.stdoutTo);
+    const TRun run = RunTrace(c.arguments, c.before, c.stdoutTo, program);
     EXPECT_EQ(run.Status, 1);
     EXPECT_TRUE(run.Err.starts_with("lurdan-trace: ")) << run.Err;
     EXPECT_NE(run.Err.find(c.message), std::string::npos) << run.Err;

@@ -25,16 +25,17 @@ inline std::string Slurp(const std::filesystem::path& path) {
 }
 
 // Runs `before lurdan-trace arguments` with standard output to a file, or to stdoutTo (a shell
-// redirection) where given. Arguments are already quoted for the shell.
+// redirection) where given, and the program at its place in the build or at program. Arguments
+// are already quoted for the shell.
 inline TRun RunTrace(const std::string& arguments, const std::string& before = "",
-                     const std::string& stdoutTo = "") {
+                     const std::string& stdoutTo = "", const std::string& program = LURDAN_TRACE) {
   // Tests run in parallel processes, so each gets files of its own.
   const auto dir = std::filesystem::temp_directory_path();
   const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   const auto out = dir / ("lurdan-trace-" + name + ".out");
   const auto err = dir / ("lurdan-trace-" + name + ".err");
   std::filesystem::remove(out);
-  const std::string command = before + " '" + LURDAN_TRACE + "' " + arguments + " " +
+  const std::string command = before + " '" + program + "' " + arguments + " " +
                               (stdoutTo.empty() ? ">'" + out.string() + "'" : stdoutTo) + " 2>'" +
                               err.string() + "'";
   const int status = std::system(command.c_str());
