@@ -1,5 +1,8 @@
 #include "main.h"
 
+#include <QAccessibleWidget>
+#include <utility>
+
 #include "platform/rounding.h"
 
 namespace {
@@ -7,18 +10,31 @@ namespace {
 constexpr int ClientWidth = 784;  // the outer 800 by 459 less a usual frame
 constexpr int ClientHeight = 420;
 constexpr int PictureMargin = 12;
-// Room above a label's text: the dots of a capital umlaut reach above the font's ascent.
-constexpr int AccentRoom = 2;
+// A label's cell is 13 pixels high with the baseline 11 pixels below its top. Qt's Tahoma of 11
+// pixels has an ascent of 9, so the text starts 2 pixels down the label: the room where the
+// dots of a capital umlaut go.
+constexpr int Leading = 2;
 
 const QColor WindowColor = Qt::black;
 const QColor TextColor = Qt::white;
 const QColor ScoreColor = Qt::red;
 const QColor RunningColor = Qt::red;
 
-QFont TahomaOfHeight(int pixels, bool bold = false) {
+QFont TahomaOfHeight(int pixels) {
   QFont font("Tahoma");
   font.setPixelSize(pixels);
-  font.setBold(bold);
+  return font;
+}
+
+// Tahoma Bold as the desktop draws it at small sizes. Qt draws smoothed text from a font's
+// outlines, and those of the free Tahoma Bold are hardly heavier than the plain face's at 11
+// pixels; its hand-drawn bitmaps for 9 to 16 pixels, with two-pixel strokes, are drawn only
+// where text is not smoothed, and spaced by their own widths only with full hinting.
+QFont BoldTahomaOfHeight(int pixels) {
+  QFont font = TahomaOfHeight(pixels);
+  font.setBold(true);
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
   return font;
 }
 
@@ -35,7 +51,20 @@ void SetTextColor(QWidget* widget, const QColor& color) {
 
 }  // namespace
 
+namespace {
+
+// The main window is announced as a window, named by its caption; Qt takes a plain top-level
+// widget for a nameless part of some other window.
+QAccessibleInterface* AccessibleWindow(const QString& /*className*/, QObject* object) {
+  auto* form = dynamic_cast<TForm1*>(object);
+  return form != nullptr ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
+}  // namespace
+
 TForm1::TForm1() : TArrangement(static_cast<TControls&>(*this)) {
+  static const bool accessibleWindow = (QAccessible::installFactory(AccessibleWindow), true);
+  (void)accessibleWindow;
   setWindowTitle("Lurdan 1.01");
   setFixedSize(ClientWidth, ClientHeight);
   move(0, 0);
@@ -54,7 +83,7 @@ TForm1::TForm1() : TArrangement(static_cast<TControls&>(*this)) {
   Label3 = MakeLabel("Mutationsrate:", 608, 277);
   Label_Mutate = MakeLabel("___", 707, 277);
   Label_Ready = MakeLabel("Programm bereit", 610, 352);
-  Label_Ready->setFont(TahomaOfHeight(11, true));
+  Label_Ready->setFont(BoldTahomaOfHeight(11));
   Label_Ready->adjustSize();
   Label4 = MakeLabel("Variationsweite:", 608, 227);
   Label_Variation = MakeLabel("___", 707, 227);
@@ -65,9 +94,9 @@ TForm1::TForm1() : TArrangement(static_cast<TControls&>(*this)) {
   Label8 = MakeLabel("Rechteckfläche ges.:", 608, 177);
   Label_gesRecht = MakeLabel("___", 715, 177);
 
-  Button_createRecht = new QPushButton("Rechtecke erstellen", this);
+  Button_createRecht = new TButton("Rechtecke erstellen", this);
   Button_createRecht->setGeometry(608, 12, 121, 21);
-  Button_delete = new QPushButton("Rechtecke löschen", this);
+  Button_delete = new TButton("Rechtecke löschen", this);
   Button_delete->setGeometry(608, 384, 121, 25);
   ScrollBar_Numbers = new TScrollBar(1, 100, 15, this);
   ScrollBar_Numbers->setGeometry(608, 60, 121, 16);
@@ -77,6 +106,15 @@ TForm1::TForm1() : TArrangement(static_cast<TControls&>(*this)) {
   ScrollBar_Variantion->setGeometry(608, 207, 121, 16);
   ScrollBar_Size = new TScrollBar(0, 100, 61, this);
   ScrollBar_Size->setGeometry(608, 118, 121, 16);
+  for (const auto& [label, bar] : {std::pair{Label1, ScrollBar_Numbers},
+                                   {Label5, ScrollBar_Size},
+                                   {Label4, ScrollBar_Variantion},
+                                   {Label3, ScrollBar_Mutate}}) {
+    NameAfter(label, bar);
+  }
+  ImagePaint->setAccessibleName("Feld");
+  ImagePaint->setAccessibleDescription(
+      "Die beste Anordnung der letzten Generation: Quadrate rot, Überlagerungen blau");
   setTabOrder(Button_createRecht, Button_delete);
   setTabOrder(Button_delete, ScrollBar_Numbers);
   setTabOrder(ScrollBar_Numbers, ScrollBar_Mutate);
@@ -164,10 +202,16 @@ QLabel* TForm1::MakeLabel(const char* text, int left, int top) {
   auto* label = new QLabel(QString::fromUtf8(text), this);
   label->setFont(TahomaOfHeight(11));
   SetTextColor(label, TextColor);
-  label->setContentsMargins(0, AccentRoom, 0, 0);
-  label->move(left, top - AccentRoom);
+  label->setContentsMargins(0, Leading, 0, 0);
+  label->move(left, top);
   label->adjustSize();
   return label;
+}
+
+// A screen reader names a slider by the label beside it, without the label's colon.
+void TForm1::NameAfter(QLabel* label, QWidget* control) {
+  label->setBuddy(control);
+  control->setAccessibleName(label->text().remove(':').trimmed());
 }
 
 void TForm1::SetStatus(const char* text, const QColor& color) {

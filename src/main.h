@@ -7,6 +7,7 @@
 
 #include "controls.h"
 #include "engine.h"
+#include "platform/button.h"
 #include "platform/frame_pacer.h"
 #include "platform/idle.h"
 #include "platform/image.h"
@@ -44,8 +45,8 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   QLabel* Label_gesArea;
   QLabel* Label8;
   QLabel* Label_gesRecht;
-  QPushButton* Button_createRecht;
-  QPushButton* Button_delete;
+  TButton* Button_createRecht;
+  TButton* Button_delete;
   TScrollBar* ScrollBar_Numbers;
   TScrollBar* ScrollBar_Mutate;
   TScrollBar* ScrollBar_Variantion;
@@ -65,6 +66,7 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   void ShowReady() override;
 
   QLabel* MakeLabel(const char* text, int left, int top);
+  static void NameAfter(QLabel* label, QWidget* control);
   void SetStatus(const char* text, const QColor& color);
   void ShowTotalSquareArea();
 

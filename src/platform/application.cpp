@@ -28,8 +28,8 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
     std::fputs("lurdan: Es konnte keine Anzeige geöffnet werden.\n", stderr);
     std::_Exit(1);
   }
-  HeldMessages.push_back({type, context.file, context.line, context.function, context.category,
-                          text});
+  HeldMessages.push_back(
+      {type, context.file, context.line, context.function, context.category, text});
 }
 
 }  // namespace
@@ -38,6 +38,9 @@ std::unique_ptr<QApplication> OpenApplication(const char* programPath) {
   // QApplication keeps references to both for its whole life.
   static int argc = 1;
   static char* argv[] = {const_cast<char*>(programPath), nullptr};
+  // On a scaled screen the window grows by a whole number, so that each pixel of the picture
+  // becomes a square block of screen pixels; 150 % gives 2, as Qt rounds.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   const QtMessageHandler previous = qInstallMessageHandler(HoldWhileStarting);
   auto application = std::make_unique<QApplication>(argc, argv);
   qInstallMessageHandler(previous);

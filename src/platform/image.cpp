@@ -1,11 +1,24 @@
 #include "platform/image.h"
 
+#include <QAccessibleWidget>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include "platform/bitmap_image.h"
 
+namespace {
+
+// A screen reader takes the picture for a picture, not for an empty part of the window.
+QAccessibleInterface* AccessiblePicture(const QString& /*className*/, QObject* object) {
+  auto* image = dynamic_cast<TImage*>(object);
+  return image != nullptr ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
+}
+
+}  // namespace
+
 TImage::TImage(int width, int height, QWidget* parent) : QWidget(parent) {
+  static const bool accessiblePicture = (QAccessible::installFactory(AccessiblePicture), true);
+  (void)accessiblePicture;
   setFixedSize(width, height);
 }
 

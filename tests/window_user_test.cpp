@@ -1,0 +1,223 @@
+// The window as a careful user meets it: its texts looked at closely, its controls driven by
+// the keyboard, the mouse wheel and the context menu, and what a screen reader is told.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <memory>
+
+#include "main.h"
+#include "platform/random.h"
+
+namespace {
+
+class WindowUserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRandom();
+    Form = std::make_unique<TForm1>();
+    Form->show();
+    QApplication::processEvents();
+  }
+
+  // The window as drawn, in its own pixels.
+  QImage Shot() const { return Form->grab().toImage(); }
+
+  std::unique_ptr<TForm1> Form;
+};
+
+// Text ink on the black window, in whole white pixels.
+double InkIn(const QImage& image, const QRect& area) {
+  double ink = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) ink += qGray(image.pixel(x, y)) / 255.0;
+  }
+  return ink;
+}
+
+// The rows of area in which anything is drawn.
+std::vector<int> InkedRows(const QImage& image, const QRect& area) {
+  std::vector<int> rows;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    if (InkIn(image, QRect(area.left(), y, area.width(), 1)) > 0) rows.push_back(y);
+  }
+  return rows;
+}
+
+TEST_F(WindowUserTest, TheStatusLineIsVisiblyBold) {
+  const QImage shot = Shot();
+  const auto inkPerWidth = [&](const QLabel* label) {
+    const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
+    return InkIn(shot, label->geometry()) / width;
+  };
+  const double bold = inkPerWidth(Form->Label_Ready);
+  for (const QLabel* plain : {Form->Label2, Form->Label3, Form->Label4, Form->Label5}) {
+    EXPECT_GE(bold, 1.3 * inkPerWidth(plain)) << plain->text().toStdString();
+  }
+}
+
+// A label's text stands where the desktop puts it: capitals from 3 to 10 rows below its top,
+// with the dots of a capital umlaut above them and inside the label.
+TEST_F(WindowUserTest, LabelTextStandsThreeRowsBelowTheLabelsTop) {
+  const QImage shot = Shot();
+  const struct {
+    QLabel* label;
+    int top;      // as laid out
+    int columns;  // from the label's left: a capital's width
+  } capitals[] = {{Form->Label3, 277, 8}, {Form->Label4, 227, 7}, {Form->Label1, 78, 7}};
+  for (const auto& c : capitals) {
+    const std::vector<int> rows = InkedRows(shot, QRect(608, c.top, c.columns, 16));
+    ASSERT_FALSE(rows.empty()) << c.label->text().toStdString();
+    EXPECT_EQ(rows.front(), c.top + 3) << c.label->text().toStdString();
+    EXPECT_EQ(rows.back(), c.top + 10) << c.label->text().toStdString();
+    EXPECT_EQ(c.label->y(), c.top);
+  }
+  // "min. Überlagerungsfläche:" at 308: the Ü stands after "min. ".
+  const int uLeft = 608 + QFontMetrics(Form->Label2->font()).horizontalAdvance("min. ");
+  const std::vector<int> rows = InkedRows(shot, QRect(uLeft, 300, 7, 20));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_GE(rows.front(), Form->Label2->y());  // the dots are not cut off
+  EXPECT_LT(rows.front(), 308 + 3);            // and stand above the capitals
+  EXPECT_EQ(rows.back(), 308 + 10);
+}
+
+TEST_F(WindowUserTest, ThumbsAreShortAsTheirPageSizeMakesThem) {
+  for (TScrollBar* bar : {Form->ScrollBar_Numbers, Form->ScrollBar_Size, Form->ScrollBar_Mutate,
+                          Form->ScrollBar_Variantion}) {
+    const QRect thumb = bar->ThumbRect();
+    EXPECT_GE(thumb.width(), 4);
+    EXPECT_LE(thumb.width(), 8);
+    EXPECT_EQ(bar->pageStep(), TScrollBar::LargeChange);
+    // At Max the thumb touches the right arrow, at Min the left one.
+    bar->setValue(bar->maximum());
+    const int rightEnd = bar->ThumbRect().right();
+    bar->setValue(bar->minimum());
+    EXPECT_GT(rightEnd - bar->ThumbRect().left(), bar->width() / 2);
+  }
+}
+
+TEST_F(WindowUserTest, EveryTabStepShowsWhereFocusWent) {
+  Form->activateWindow();
+  Form->Button_createRecht->setFocus();
+  QImage before = Shot();
+  for (int step = 0; step < 6; ++step) {
+    QWidget* from = QApplication::focusWidget();
+    QTest::keyClick(from, Qt::Key_Tab);
+    QWidget* to = QApplication::focusWidget();
+    ASSERT_NE(from, to);
+    const QImage after = Shot();
+    const QRect place = to->geometry();
+    EXPECT_NE(before.copy(place), after.copy(place)) << "no focus shown on step " << step;
+    before = after;
+  }
+}
+
+TEST_F(WindowUserTest, ReturnAndEnterPressTheFocusedButton) {
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+    int pressed = 0;
+    const auto connection =
+        QObject::connect(Form->Button_delete, &QPushButton::clicked, [&] { ++pressed; });
+    Form->Button_delete->setFocus();
+    QTest::keyClick(Form->Button_delete, key);
+    EXPECT_EQ(pressed, 1) << "key " << key;
+    QObject::disconnect(connection);
+  }
+  Form->ScrollBar_Numbers->setValue(1);
+  Form->Button_createRecht->setFocus();
+  QTest::keyClick(Form->Button_createRecht, Qt::Key_Return);
+  EXPECT_EQ(Form->Layouts[0].size(), 1u);  // "Rechtecke erstellen" ran
+}
+
+TEST_F(WindowUserTest, OneWheelNotchIsOneLineStepUpToEitherEnd) {
+  TScrollBar* bar = Form->ScrollBar_Mutate;  // 0 to 50, at 1
+  const auto turn = [&](int notches) {
+    const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+    QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+  };
+  turn(-1);  // towards the user: to the right
+  EXPECT_EQ(bar->Position(), 2);
+  turn(1);
+  EXPECT_EQ(bar->Position(), 1);
+  turn(5);
+  EXPECT_EQ(bar->Position(), 0);
+  bar->setValue(47);
+  for (int notch = 0; notch < 5; ++notch) turn(-1);
+  EXPECT_EQ(bar->Position(), 50);  // the wheel steps; only dragging stops at Max - 2
+  EXPECT_EQ(Form->Label_Mutate->text(), "50");
+}
+
+// Runs action on the menu that the slider opens for a right click at x, once it is open.
+QString ChooseFromContextMenu(TScrollBar* bar, int x, int actionIndex, QStringList* texts) {
+  QString chosen;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (const QAction* action : menu->actions()) {
+      if (!action->isSeparator()) texts->append(action->text());
+    }
+    QAction* action = menu->actions().at(actionIndex);
+    chosen = action->text();
+    menu->setActiveAction(action);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  const QPoint at(x, bar->height() / 2);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+  QApplication::sendEvent(bar, &event);
+  return chosen;
+}
+
+TEST_F(WindowUserTest, TheSlidersMenuIsGermanAndScrollingHereStopsLikeADrag) {
+  TScrollBar* bar = Form->ScrollBar_Numbers;
+  QStringList texts;
+  EXPECT_EQ(ChooseFromContextMenu(bar, bar->width() - 18, 0, &texts), "Hierher scrollen");
+  EXPECT_EQ(texts,
+            QStringList({"Hierher scrollen", "Linker Rand", "Rechter Rand", "Eine Seite nach links",
+                         "Eine Seite nach rechts", "Nach links scrollen", "Nach rechts scrollen"}));
+  EXPECT_EQ(bar->Position(), bar->LargestTrackPosition());
+  EXPECT_EQ(Form->Label_Numbers->text(), "98");
+  texts.clear();
+  EXPECT_EQ(ChooseFromContextMenu(bar, 30, 3, &texts), "Rechter Rand");  // after a separator
+  EXPECT_EQ(bar->Position(), 100);
+  texts.clear();
+  ChooseFromContextMenu(bar, 20, 0, &texts);
+  EXPECT_LE(bar->Position(), 5);
+}
+
+TEST_F(WindowUserTest, AScreenReaderFindsANamedWindowSlidersAndPicture) {
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form.get());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), "Lurdan 1.01");
+  const struct {
+    QWidget* control;
+    QAccessible::Role role;
+    const char* name;
+  } cases[] = {{Form->ScrollBar_Numbers, QAccessible::ScrollBar, "Rechtecke per Click"},
+               {Form->ScrollBar_Size, QAccessible::ScrollBar, "Rechteckgröße"},
+               {Form->ScrollBar_Variantion, QAccessible::ScrollBar, "Variationsweite"},
+               {Form->ScrollBar_Mutate, QAccessible::ScrollBar, "Mutationsrate"},
+               {Form->ImagePaint, QAccessible::Graphic, "Feld"},
+               {Form->Button_createRecht, QAccessible::Button, "Rechtecke erstellen"}};
+  for (const auto& c : cases) {
+    QAccessibleInterface* control = QAccessible::queryAccessibleInterface(c.control);
+    ASSERT_NE(control, nullptr) << c.name;
+    EXPECT_EQ(control->role(), c.role) << c.name;
+    EXPECT_EQ(control->text(QAccessible::Name), QString::fromUtf8(c.name));
+  }
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(Form->ImagePaint)
+                   ->text(QAccessible::Description)
+                   .isEmpty());
+  QAccessibleValueInterface* value =
+      QAccessible::queryAccessibleInterface(Form->ScrollBar_Size)->valueInterface();
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->currentValue().toInt(), 61);
+}
+
+}  // namespace
