@@ -6,21 +6,23 @@ xvfb=
 program_pid=
 window=
 
-# Starts Xvfb on a display it picks itself and points DISPLAY at it.
+# Starts Xvfb on a display it picks itself, with a screen of $xvfb_screen (1024x768x24 unless
+# set), and points DISPLAY at it.
 start_xvfb() {
   # Xvfb writes the display's number once it accepts connections. Without -noreset it resets
   # whenever its last client leaves, and refuses connections while it does: between two runs
   # of the program, that is.
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
   xvfb=$!
   for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
   [[ -s $work/display ]] || fail "Xvfb did not start"
   export DISPLAY=:$(head -1 "$work/display")
 }
 
-# Starts the program, its standard error going to $work/stderr, and waits for its window.
+# Starts the program with the given arguments, its standard error going to $work/stderr, and
+# waits for its window.
 start_program() {
-  QT_QPA_PLATFORM=xcb "$program" 2>>"$work/stderr" &
+  QT_QPA_PLATFORM=xcb "$program" "$@" 2>>"$work/stderr" &
   program_pid=$!
   window=
   for _ in $(seq 100); do

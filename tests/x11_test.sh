@@ -69,6 +69,27 @@ click 668 22  # "Rechtecke erstellen"
 eventually shows_red || fail "no red squares after a click on 'Rechtecke erstellen'"
 echo "after create: $red red pixels"
 
+# While the run goes on and the left button is held down over the picture, the count slider's
+# context menu, opened from the keyboard, still paints itself.
+click 668 68
+xdotool mousemove --window "$window" 300 200 mousedown 1
+xdotool key --window "$window" Menu
+menu=
+for _ in $(seq 20); do
+  menu=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window" |
+    head -1) || true
+  [[ -n $menu ]] && break
+  sleep 0.1
+done
+[[ -n $menu ]] || fail "no context menu opened"
+sleep 0.5
+import -window "$menu" "$work/menu.png"
+menu_colours=$(convert "$work/menu.png" -format %k info:)
+echo "context menu with the button held: $menu_colours colours"
+((menu_colours > 2)) || fail "the context menu did not paint itself"
+xdotool key Escape
+xdotool mouseup 1
+
 click 668 396  # "Rechtecke löschen"
 eventually shows_blank || fail "the picture was not blanked by 'Rechtecke löschen'"
 echo "after delete: $red red, $blue blue pixels"

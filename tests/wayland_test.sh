@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The program runs natively on Wayland: under a headless weston it titles its window, names
+# itself after its desktop entry, and says nothing on standard error.
+#   tests/wayland_test.sh PATH/TO/lurdan
+set -euo pipefail
+program=$1
+work=$(mktemp -d)
+compositor=
+trap 'kill $compositor 2>/dev/null || true; rm -rf "$work"' EXIT
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+weston --backend=headless-backend.so --socket=wayland-lurdan --idle-time=0 \
+  >"$work/weston.log" 2>&1 &
+compositor=$!
+for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/wayland-lurdan ]] && break; sleep 0.1; done
+[[ -S $XDG_RUNTIME_DIR/wayland-lurdan ]] || { cat "$work/weston.log"; echo "FAILED: no weston"; exit 1; }
+
+# WAYLAND_DEBUG shows the requests the program sends the compositor; they start with '['.
+status=0
+env -u DISPLAY WAYLAND_DISPLAY=wayland-lurdan QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+  timeout 3 "$program" 2>"$work/err" || status=$?
+((status == 124)) || { cat "$work/err"; echo "FAILED: the program ended by itself ($status)"; exit 1; }
+title=$(grep -o 'set_title("[^"]*")' "$work/err" | tail -1)
+app_id=$(grep -o 'set_app_id("[^"]*")' "$work/err" | tail -1)
+said=$(grep -v '^\[' "$work/err" || true)
+echo "title: $title; app id: $app_id; said: ${said:-nothing}"
+[[ $title == 'set_title("Lurdan 1.01")' ]] || { echo "FAILED: window title"; exit 1; }
+[[ $app_id == 'set_app_id("lurdan")' ]] || { echo "FAILED: app id"; exit 1; }
+[[ -z $said ]] || { echo "FAILED: the program said something"; exit 1; }
+echo "passed"
