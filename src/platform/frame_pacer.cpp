@@ -9,7 +9,7 @@ TFramePacer::TFramePacer(QWidget* widget, std::function<void()> beforeRepaint)
 
 void TFramePacer::Change(const std::function<void()>& change) {
   if (Frame.isActive()) {
-    Widget->setUpdatesEnabled(false);  // holds back the repaint that the change asks for
+    if (!Owed) Widget->setUpdatesEnabled(false);  // holds back the repaints the changes ask for
     change();
     Owed = true;
   } else {
