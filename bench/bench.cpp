@@ -66,10 +66,27 @@ void BM_BufferFill(benchmark::State& state) {
 }
 
 // One whole generation as the window runs it, on a population already bred a few times.
+// A run that has ended runs no more generations in the window, so one that ends here (15
+// squares do, after some thousand generations) starts afresh, untimed.
 void BM_Generation(benchmark::State& state) {
   TSeeded seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (int g = 0; g < 5; ++g) seeded.Engine.RunGeneration();
-  for (auto _ : state) seeded.Engine.RunGeneration();
+  const auto breedAFewTimes = [&] {
+    for (int g = 0; g < 5; ++g) seeded.Engine.RunGeneration();
+  };
+  breedAFewTimes();
+  int restarts = 0;
+  for (auto _ : state) {
+    seeded.Engine.RunGeneration();
+    if (seeded.Controls.Score <= StopScore) {
+      state.PauseTiming();
+      seeded.Engine.ClearAll();
+      seeded.Engine.SeedPopulation();
+      breedAFewTimes();
+      ++restarts;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["restarts"] = restarts;
 }
 
 // Painting one picture the window shows, of a population bred a few times: finding the best
