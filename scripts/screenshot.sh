@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Starts the program in a real X window under Xvfb, clicks "Rechtecke erstellen" with a real
-# pointer event, and takes a screenshot while the optimisation runs.
-#   scripts/screenshot.sh [OUTPUT.png] [SECONDS_AFTER_CLICK]
+# Starts the program in a real X window under Xvfb, sets the number of squares on its slider
+# with real key presses, clicks "Rechtecke erstellen" with a real pointer event, and takes a
+# screenshot while the optimisation runs.
+#   scripts/screenshot.sh [OUTPUT.png] [SECONDS_AFTER_CLICK] [SQUARES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 output=${1:-docs/screenshot.png}
 wait_after_click=${2:-0.5}
+squares=${3:-15}
 program=${LURDAN:-build/lurdan}
-work=$(mktemp -d)
 source scripts/x11_session.sh
-trap 'kill $program_pid $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() {
   echo "screenshot: $*" >&2
   exit 1
@@ -17,6 +17,9 @@ fail() {
 
 start_xvfb
 start_program
+click 668 68  # the count slider at 608, 60: Home goes to 1, each Right adds one
+xdotool key --window "$window" Home
+for _ in $(seq 2 "$squares"); do xdotool key --window "$window" Right; done
 click 668 22  # "Rechtecke erstellen" sits at 608, 12 with a size of 121 by 21
 sleep "$wait_after_click"
 import -window "$window" "$output"

@@ -1,10 +1,24 @@
 # Shell functions that run the program in a real X window under Xvfb, for scripts/screenshot.sh
-# and tests/x11_test.sh, which source this file. The caller sets `work` (a private folder) and
-# `program`, and defines `fail MESSAGE`; it should kill $program_pid and $xvfb on exit.
-
+# and the tests, which source this file after setting `program`. Sourcing it makes a private
+# folder, `work`, and ends what it started and removes the folder on exit (a caller with more
+# to clean up calls end_session from its own trap); `fail MESSAGE` says what failed, with the
+# program's standard error, and exits with status 1 (a caller may define its own after sourcing).
 xvfb=
 program_pid=
 window=
+work=$(mktemp -d)
+
+end_session() {
+  kill $program_pid $xvfb 2>/dev/null || true
+  rm -rf "$work"
+}
+trap end_session EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  [[ -s $work/stderr ]] && { echo "The program's standard error:" >&2; cat "$work/stderr" >&2; }
+  exit 1
+}
 
 # Starts Xvfb on a display it picks itself, with a screen of $xvfb_screen (1024x768x24 unless
 # set), and points DISPLAY at it.

@@ -7,22 +7,15 @@
 set -euo pipefail
 source_dir=$1
 close_window=$2
-work=$(mktemp -d)
 installed=
 source "$source_dir/scripts/x11_session.sh"
 cleanup() {
-  kill $program_pid $xvfb 2>/dev/null || true
   [[ -n $installed ]] && apt-get purge -y -qq lurdan >/dev/null 2>&1
-  rm -rf "$work"
+  end_session
 }
 trap cleanup EXIT
 passed=0
 failures=0
-fail() {
-  echo "FAILED: $*" >&2
-  [[ -s $work/stderr ]] && { echo "The program's standard error:" >&2; cat "$work/stderr" >&2; }
-  exit 1
-}
 check() {  # check WHAT COMMAND...: runs the command, counts and reports a failure
   if "${@:2}"; then
     echo "ok: $1"

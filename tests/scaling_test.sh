@@ -4,14 +4,7 @@
 #   tests/scaling_test.sh PATH/TO/lurdan
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
 source "$(dirname "$0")/../scripts/x11_session.sh"
-trap 'kill $program_pid $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  [[ -s $work/stderr ]] && { echo "The program's standard error:" >&2; cat "$work/stderr" >&2; }
-  exit 1
-}
 xvfb_screen=2048x1024x24
 
 for case in "96 1" "144 2" "192 2"; do

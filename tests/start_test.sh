@@ -4,14 +4,7 @@
 #   tests/start_test.sh PATH/TO/lurdan
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
 source "$(dirname "$0")/../scripts/x11_session.sh"
-trap 'kill $program_pid $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-fail() {
-  echo "FAILED: $*" >&2
-  [[ -s $work/stderr ]] && { echo "The program's standard error:" >&2; cat "$work/stderr" >&2; }
-  exit 1
-}
 
 start_xvfb
 shot_after_start() {  # shot_after_start OUT ARGUMENTS...: the window as it first shows

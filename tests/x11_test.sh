@@ -7,15 +7,7 @@
 set -euo pipefail
 program=$1
 close_window=$2
-work=$(mktemp -d)
 source "$(dirname "$0")/../scripts/x11_session.sh"
-trap 'kill $program_pid $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAILED: $*" >&2
-  [[ -s $work/stderr ]] && { echo "The program's standard error:" >&2; cat "$work/stderr" >&2; }
-  exit 1
-}
 
 start_xvfb
 
