@@ -32,6 +32,13 @@ debs=("$source_dir"/dist/*.deb)
 deb=${debs[0]}
 [[ $(basename "$deb") == lurdan_1.01_amd64.deb ]] || fail "unexpected name $(basename "$deb")"
 
+built_without_test_tools() {
+  local cache=$source_dir/build-package/CMakeCache.txt
+  grep -q '^BUILD_TESTING:BOOL=OFF' "$cache" && grep -q '^CMAKE_DISABLE_FIND_PACKAGE_GTest:.*=ON' "$cache" &&
+    grep -q '^CMAKE_DISABLE_FIND_PACKAGE_benchmark:.*=ON' "$cache"
+}
+check "the program built without GoogleTest, Google Benchmark and the tests" built_without_test_tools
+
 lintian_clean() {
   lintian --fail-on error,warning "$deb" \
     >"$work/lintian" 2>&1 || { cat "$work/lintian"; return 1; }
