@@ -77,8 +77,10 @@ TForm1::TForm1() : TArrangement(static_cast<TControls&>(*this)) {
   Label_Numbers = MakeLabel("___", 707, 78);
   Label_area = MakeLabel("_________________", 610, 328);
   SetTextColor(Label_area, ScoreColor);
-  // Fitting a label to its text costs more than a small generation: done once a frame.
-  ScorePacer = std::make_unique<TFramePacer>(Label_area, [this] { Label_area->adjustSize(); });
+  // Fitting a label to its text costs more than a small generation: done once a frame. A label
+  // of a fixed size does not ask the window to lay it out again with every new text.
+  ScorePacer = std::make_unique<TFramePacer>(
+      Label_area, [this] { Label_area->setFixedSize(Label_area->sizeHint()); });
   Label2 = MakeLabel("min. Überlagerungsfläche:", 608, 308);
   Label3 = MakeLabel("Mutationsrate:", 608, 277);
   Label_Mutate = MakeLabel("___", 707, 277);
