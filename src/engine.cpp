@@ -68,7 +68,7 @@ __attribute__((target_clones("avx2", "default"))) int PairOverlapSum(
 // written and only the non-empty ones are kept: no branch to mispredict.
 void FindSharedRects(const TLayout& layout, std::vector<TRect>& shared) {
   const std::size_t count = layout.size();
-  shared.resize(count * (count - (count > 0)) / 2);
+  shared.resize(count < 2 ? 0 : count * (count - 1) / 2);
   std::size_t found = 0;
   for (std::size_t a = 0; a < count; ++a) {
     const TRect& first = layout[a].Edges();
