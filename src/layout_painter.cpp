@@ -52,7 +52,8 @@ void TLayoutPainter::Paint(const std::vector<TBaseRecht>& layout, const TColors&
   for (int y = 0; y < height; ++y) {
     switch (FRowWork[y]) {
       case Sweep:
-        SweepRow(y, width, layout, colors);
+        UpdateRowEdges(y);
+        SweepRow(width, layout, colors);
         [[fallthrough]];
       case Repaint:
         PaintRow(bitmap.ScanLine(y), y, PixelOf(colors.Pen));
@@ -65,9 +66,11 @@ void TLayoutPainter::Paint(const std::vector<TBaseRecht>& layout, const TColors&
 }
 
 void TLayoutPainter::FindEdges(const std::vector<TBaseRecht>& layout, int width, int height) {
+  const int count = static_cast<int>(layout.size());
   FFrame = {0, 0, width, height};
-  FEdges.clear();
+  FRects.assign(count, TRect{});
   FRowWork.assign(height, CopyAbove);
+  FRowEdges.clear();
   const auto needs = [&](int y, TRowWork work) {
     if (y >= 0 && y < height) FRowWork[y] = std::max(FRowWork[y], work);
   };
@@ -75,33 +78,61 @@ void TLayoutPainter::FindEdges(const std::vector<TBaseRecht>& layout, int width,
   needs(0, Sweep);
   needs(1, Repaint);
   needs(height - 1, Repaint);
-  for (int index = 0; index < static_cast<int>(layout.size()); ++index) {
+  for (int index = 0; index < count; ++index) {
     const TBaseRecht& r = layout[index];
     const int left = std::max(r.Left(), 0);
     const int right = std::min(r.Right(), width);
-    if (left >= right || r.Top() >= r.Bottom()) continue;  // covers no pixel
-    FEdges.push_back({left, index, r.Top(), r.Bottom()});
-    FEdges.push_back({right, index, r.Top(), r.Bottom()});
+    const int top = std::max(r.Top(), 0);
+    const int bottom = std::min(r.Bottom(), height);
+    if (left >= right || top >= bottom) continue;  // covers no pixel
+    FRects[index] = {left, top, right, bottom};
     // Every overlap's top and bottom rows are those of one of its two rectangles.
-    needs(std::max(r.Top(), 0), Sweep);
-    needs(r.Bottom(), Sweep);
+    needs(top, Sweep);
+    needs(bottom, Sweep);
     needs(r.Top() + 1, Repaint);
     needs(r.Bottom() - 1, Repaint);
   }
-  std::sort(FEdges.begin(), FEdges.end(), [](const TEdge& a, const TEdge& b) { return a.X < b.X; });
-  FRowEdges.resize(FEdges.size());
+  // The rows where each rectangle starts and stops covering pixels, listed row by row: counted
+  // per row first, then placed.
+  FChangesAt.assign(height + 2, 0);
+  const auto forEachChange = [&](auto visit) {
+    for (int index = 0; index < count; ++index) {
+      const TRect& r = FRects[index];
+      if (r.Left >= r.Right) continue;
+      visit(r.Top, index);
+      if (r.Bottom < height) visit(r.Bottom, index);
+    }
+  };
+  forEachChange([&](int y, int) { ++FChangesAt[y + 2]; });
+  for (int y = 0; y < height; ++y) FChangesAt[y + 2] += FChangesAt[y + 1];
+  FChanged.resize(FChangesAt[height + 1]);
+  forEachChange([&](int y, int index) { FChanged[FChangesAt[y + 1]++] = index; });
+  // Now the rectangles that change in row y are FChanged[FChangesAt[y]] to FChangesAt[y + 1].
 }
 
-void TLayoutPainter::SweepRow(int y, int width, const std::vector<TBaseRecht>& layout,
-                              const TColors& colors) {
-  // The edges of the rectangles that cover row y, still by X; chosen without a branch, since
-  // which ones do is anybody's guess.
-  std::size_t count = 0;
-  for (const TEdge& edge : FEdges) {
-    FRowEdges[count] = edge;
-    count += static_cast<unsigned>(y - edge.Top) < static_cast<unsigned>(edge.Bottom - edge.Top);
+// A rectangle that starts covering pixels in row y brings its two side edges into the row's
+// list, one that stops takes them out; the list stays in order of X.
+void TLayoutPainter::UpdateRowEdges(int y) {
+  const auto byX = [](const TEdge& a, const TEdge& b) { return a.X < b.X; };
+  for (int k = FChangesAt[y]; k < FChangesAt[y + 1]; ++k) {
+    const int index = FChanged[k];
+    const TRect& r = FRects[index];
+    for (const int x : {r.Left, r.Right}) {
+      const TEdge edge{x, index};
+      if (r.Top == y) {
+        FRowEdges.insert(std::upper_bound(FRowEdges.begin(), FRowEdges.end(), edge, byX), edge);
+      } else {
+        auto at = std::lower_bound(FRowEdges.begin(), FRowEdges.end(), edge, byX);
+        while (at->Index != index) ++at;
+        FRowEdges.erase(at);
+      }
+    }
   }
+}
 
+void TLayoutPainter::SweepRow(int width, const std::vector<TBaseRecht>& layout,
+                              const TColors& colors) {
+  const std::size_t count = FRowEdges.size();
   FStretches.clear();
   // The stretch [start, x) has the same two highest covering rectangles, top and second.
   int start = 0;
@@ -123,8 +154,15 @@ void TLayoutPainter::SweepRow(int y, int width, const std::vector<TBaseRecht>& l
   TCoverage covered;
   for (std::size_t next = 0; next < count;) {
     const int x = FRowEdges[next].X;
-    // A rectangle's left edge sets its bit and its right edge clears it again.
-    for (; next < count && FRowEdges[next].X == x; ++next) covered.Toggle(FRowEdges[next].Index);
+    // A rectangle's left edge sets its bit and its right edge clears it again. Only a change
+    // at or above the second highest can change the top two.
+    bool topTwoMayChange = false;
+    for (; next < count && FRowEdges[next].X == x; ++next) {
+      const int index = FRowEdges[next].Index;
+      covered.Toggle(index);
+      topTwoMayChange |= index >= second;
+    }
+    if (!topTwoMayChange) continue;
     const int newTop = covered.Highest();
     const int newSecond = covered.SecondHighest();
     if (newTop == top && newSecond == second) continue;

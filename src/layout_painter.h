@@ -15,8 +15,9 @@
 // highest-indexed rectangles that cover it, the one rectangle if only one does, or else the
 // frame. So a row is swept once from left to right into stretches with the same top shape, and
 // every stretch is filled in its shape's colours. The stretches stay the same until a rectangle
-// starts or ends, so only those rows are swept; a row where an outline starts or ends is
-// repainted from the same stretches, and any other row is a copy of the row above.
+// starts or ends, so only those rows are swept, with a list of the side edges that cross the
+// row kept up to date from row to row; a row where an outline starts or ends is repainted from
+// the same stretches, and any other row is a copy of the row above.
 class TLayoutPainter {
  public:
   static constexpr std::size_t MaxRectangles = 128;
@@ -35,8 +36,6 @@ class TLayoutPainter {
   struct TEdge {
     int X;
     int Index;  // of the rectangle that starts or stops covering pixels at X
-    int Top;    // and the rows it covers
-    int Bottom;
   };
   // Pixels [Left, Right) of a row, whose top shape is Shape, filled with Brush.
   struct TStretch {
@@ -49,12 +48,15 @@ class TLayoutPainter {
   enum TRowWork : char { CopyAbove, Repaint, Sweep };
 
   void FindEdges(const std::vector<TBaseRecht>& layout, int width, int height);
-  void SweepRow(int y, int width, const std::vector<TBaseRecht>& layout, const TColors& colors);
+  void UpdateRowEdges(int y);
+  void SweepRow(int width, const std::vector<TBaseRecht>& layout, const TColors& colors);
   void PaintRow(TPixel* row, int y, TPixel pen) const;
 
   TRect FFrame;                      // the whole bitmap, outlined like any other shape
-  std::vector<TEdge> FEdges;         // both side edges of every visible rectangle, by X
-  std::vector<TEdge> FRowEdges;      // those of them that cover the row being swept
+  std::vector<TRect> FRects;         // what each rectangle covers, cut to the bitmap's columns
   std::vector<TRowWork> FRowWork;    // per row
+  std::vector<int> FChangesAt;       // per row: where its entries start in FChanged
+  std::vector<int> FChanged;         // rectangles that start or stop covering rows, row by row
+  std::vector<TEdge> FRowEdges;      // the side edges of the rectangles covering the row, by X
   std::vector<TStretch> FStretches;  // of the last row swept, left to right
 };
