@@ -63,19 +63,21 @@ __attribute__((target_clones("avx2", "default"))) int PairOverlapSum(
   return sum;
 }
 
-// Sets shared to the intersection of every overlapping pair of layout, in the order (0,1),
-// (0,2), ..., (1,2), .... Whether a pair overlaps is anybody's guess, so every intersection is
-// written and only the non-empty ones are kept: no branch to mispredict.
-void FindSharedRects(const TLayout& layout, std::vector<TRect>& shared) {
-  const std::size_t count = layout.size();
+// Sets shared to the intersection of every overlapping pair of the rectangles with those edges,
+// in the order (0,1), (0,2), ..., (1,2), .... Whether a pair overlaps is anybody's guess, so
+// every intersection is written and only the non-empty ones are kept: no branch to mispredict.
+void FindSharedRects(const TEdgeArrays& edges, std::vector<TRect>& shared) {
+  const int count = edges.Count();
   shared.resize(count < 2 ? 0 : count * (count - 1) / 2);
   std::size_t found = 0;
-  for (std::size_t a = 0; a < count; ++a) {
-    const TRect& first = layout[a].Edges();
-    for (std::size_t b = a + 1; b < count; ++b) {
-      const TRect& second = layout[b].Edges();
-      const TRect both{std::max(first.Left, second.Left), std::max(first.Top, second.Top),
-                       std::min(first.Right, second.Right), std::min(first.Bottom, second.Bottom)};
+  for (int a = 0; a < count; ++a) {
+    const int left = edges.Lefts[a];
+    const int top = edges.Tops[a];
+    const int right = edges.Rights[a];
+    const int bottom = edges.Bottoms[a];
+    for (int b = a + 1; b < count; ++b) {
+      const TRect both{std::max(left, edges.Lefts[b]), std::max(top, edges.Tops[b]),
+                       std::min(right, edges.Rights[b]), std::min(bottom, edges.Bottoms[b])};
       shared[found] = both;
       found += (both.Left < both.Right) & (both.Top < both.Bottom);
     }
@@ -85,21 +87,24 @@ void FindSharedRects(const TLayout& layout, std::vector<TRect>& shared) {
 
 }  // namespace
 
+void TEdgeArrays::Fill(const TLayout& layout) {
+  Lefts.clear();
+  Tops.clear();
+  Rights.clear();
+  Bottoms.clear();
+  for (const TBaseRecht& r : layout) {
+    Lefts.push_back(r.Left());
+    Tops.push_back(r.Top());
+    Rights.push_back(r.Right());
+    Bottoms.push_back(r.Bottom());
+  }
+}
+
 void TArrangement::ScoreLayouts(TLayoutScores& Sums) {
   for (int i = 0; i < LayoutCount; ++i) {
-    const TLayout& layout = Layouts[i];
-    FLefts.clear();
-    FTops.clear();
-    FRights.clear();
-    FBottoms.clear();
-    for (const TBaseRecht& r : layout) {
-      FLefts.push_back(r.Left());
-      FTops.push_back(r.Top());
-      FRights.push_back(r.Right());
-      FBottoms.push_back(r.Bottom());
-    }
-    Sums[i] = PairOverlapSum(FLefts.data(), FTops.data(), FRights.data(), FBottoms.data(),
-                             static_cast<int>(layout.size()));
+    FEdges.Fill(Layouts[i]);
+    Sums[i] = PairOverlapSum(FEdges.Lefts.data(), FEdges.Tops.data(), FEdges.Rights.data(),
+                             FEdges.Bottoms.data(), FEdges.Count());
   }
 }
 
@@ -108,7 +113,8 @@ void TArrangement::FindOverlaps() {
 }
 
 void TArrangement::FindOverlapsOf(int i) {
-  FindSharedRects(Layouts[i], FShared);
+  FEdges.Fill(Layouts[i]);
+  FindSharedRects(FEdges, FShared);
   Overlaps[i].reserve(Overlaps[i].size() + FShared.size());
   for (const TRect& shared : FShared) {
     TBaseRecht overlap;
@@ -185,8 +191,10 @@ void TArrangement::PaintLayout(TCanvas& canvas, int index, bool overlapsArePairs
 
 bool TArrangement::OverlapsArePairsOf(int index) const {
   const TLayout& overlaps = Overlaps[index];
+  TEdgeArrays edges;
+  edges.Fill(Layouts[index]);
   std::vector<TRect> shared;
-  FindSharedRects(Layouts[index], shared);
+  FindSharedRects(edges, shared);
   return std::equal(overlaps.begin(), overlaps.end(), shared.begin(), shared.end(),
                     [](const TBaseRecht& listed, const TRect& pair) {
                       const TRect& edges = listed.Edges();

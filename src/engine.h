@@ -40,6 +40,14 @@ THalfSizes ShapeForArea(int halfWidth, int squareArea, const TShapeLimits& limit
 // one. squareArea >= 0, otherHalfSide > 0.
 int HalfSideForArea(int squareArea, int otherHalfSide);
 
+// The edges of one layout's rectangles, one array per edge, so that loops over them vectorise.
+struct TEdgeArrays {
+  void Fill(const TLayout& layout);
+  int Count() const { return static_cast<int>(Lefts.size()); }
+
+  std::vector<int> Lefts, Tops, Rights, Bottoms;
+};
+
 // The evolutionary search: a population of LayoutCount layouts of equal squares, their overlap
 // rectangles, and the off-screen picture of the best one. It reads its settings from and shows
 // its results on a TControls, and knows nothing else of the window.
@@ -100,7 +108,7 @@ class TArrangement {
 
   TControls& Controls;
   // Edges of one layout, one array per edge, for the scoring loop.
-  std::vector<int> FLefts, FTops, FRights, FBottoms;
+  TEdgeArrays FEdges;          // of the layout being scored, or whose overlaps are being found
   std::vector<TRect> FShared;  // the best layout's overlaps, while they are found
   TLayoutPainter FPainter;
 };
