@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the program.
+# Installs what building and running need, builds the program, and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
-exec build/lurdan
+scripts/build.sh program
+exec build-program/lurdan
