@@ -1,11 +1,13 @@
 #include "platform/scrollbar.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOptionSlider>
 
 namespace {
@@ -15,6 +17,9 @@ namespace {
 // the style where the thumb is.
 class TThumbStyle : public QProxyStyle {
  public:
+  // Over a style of its own of the application's kind (a proxy owns its base style).
+  TThumbStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
   // Still long enough to take hold of.
   static constexpr int ShortestThumb = 6;
 
