@@ -1,8 +1,10 @@
-# Shell functions that run the program in a real X window under Xvfb, for scripts/screenshot.sh
-# and the tests, which source this file after setting `program`. Sourcing it makes a private
-# folder, `work`, and ends what it started and removes the folder on exit (a caller with more
-# to clean up calls end_session from its own trap); `fail MESSAGE` says what failed, with the
-# program's standard error, and exits with status 1 (a caller may define its own after sourcing).
+# Shell functions that run the program in a real X window under Xvfb and read its picture
+# back, for scripts/screenshot.sh and the tests, which source this file after setting `program`.
+# Sourcing it makes a private folder, `work`, and ends what it started and removes the folder on
+# exit (a caller with more to clean up calls end_session from its own trap); `fail MESSAGE` says
+# what failed, with the program's standard error, and exits with status 1 (a caller may define
+# its own after sourcing).
+
 xvfb=
 program_pid=
 window=
@@ -52,3 +54,24 @@ start_program() {
 
 # Clicks at a point of the window's client area.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+# Colour counts of the field picture, which sits at 12, 12 with a size of 580 by 400.
+field_colours() {
+  import -window "$window" "$work/shot.png"
+  convert "$work/shot.png" -crop 580x400+12+12 +repage -format %c histogram:info:-
+}
+count_of() {  # count_of HEX: pixels of that colour in the last field_colours output
+  awk -v hex="#$1" '$0 ~ hex { sub(":", "", $1); total += $1 } END { print total + 0 }' "$work/colours"
+}
+
+# Polls for up to ten seconds, so that a loaded machine does not fail a test.
+eventually() {  # eventually COMMAND...: until it succeeds
+  for _ in $(seq 40); do "$@" && return 0; sleep 0.25; done
+  return 1
+}
+# Whether the picture shows red squares; sets red to the count of red pixels.
+shows_red() {
+  field_colours >"$work/colours"
+  red=$(count_of FF0000)
+  ((red > 10000))
+}

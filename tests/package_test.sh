@@ -104,16 +104,9 @@ check "dpkg knows it installed" bash -c "dpkg-query -W -f='\${Status}' lurdan | 
 program=/usr/bin/lurdan
 start_xvfb
 start_program
-import -window "$window" "$work/before.png"
 click 668 22  # "Rechtecke erstellen"
 red=0
-for _ in $(seq 40); do
-  import -window "$window" "$work/shot.png"
-  red=$(convert "$work/shot.png" -crop 580x400+12+12 +repage -fill black +opaque '#FF0000' \
-    -fill white -opaque '#FF0000' -format '%[fx:int(mean*w*h+0.5)]' info:)
-  ((red > 10000)) && break
-  sleep 0.25
-done
+eventually shows_red || true
 check "a click makes red squares appear ($red red pixels)" test "$red" -gt 10000
 check "the window carries its icon" \
   bash -c "xprop -id '$window' _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '"

@@ -24,26 +24,8 @@ close_and_expect_exit() {  # close_and_expect_exit WHEN
 
 start_program
 
-# Colour counts of the field picture, which sits at 12, 12 with a size of 580 by 400.
-field_colours() {
-  import -window "$window" "$work/shot.png"
-  convert "$work/shot.png" -crop 580x400+12+12 +repage -format %c histogram:info:-
-}
-count_of() {  # count_of HEX: pixels of that colour in the last field_colours output
-  awk -v hex="#$1" '$0 ~ hex { sub(":", "", $1); total += $1 } END { print total + 0 }' "$work/colours"
-}
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
 
-# Polls for up to ten seconds, so that a loaded machine does not fail the test.
-eventually() {  # eventually COMMAND...: until it succeeds
-  for _ in $(seq 40); do "$@" && return 0; sleep 0.25; done
-  return 1
-}
-shows_red() {
-  field_colours >"$work/colours"
-  red=$(count_of FF0000)
-  ((red > 10000))
-}
 shows_blank() {
   field_colours >"$work/colours"
   red=$(count_of FF0000)
