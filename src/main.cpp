@@ -49,10 +49,6 @@ void SetTextColor(QWidget* widget, const QColor& color) {
   widget->setPalette(palette);
 }
 
-}  // namespace
-
-namespace {
-
 // The main window is announced as a window, named by its caption; Qt takes a plain top-level
 // widget for a nameless part of some other window.
 QAccessibleInterface* AccessibleWindow(const QString& /*className*/, QObject* object) {
