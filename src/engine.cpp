@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 #include "platform/random.h"
@@ -63,26 +64,25 @@ __attribute__((target_clones("avx2", "default"))) int PairOverlapSum(
   return sum;
 }
 
-// Sets shared to the intersection of every overlapping pair of the rectangles with those edges,
-// in the order (0,1), (0,2), ..., (1,2), .... Whether a pair overlaps is anybody's guess, so
-// every intersection is written and only the non-empty ones are kept: no branch to mispredict.
-void FindSharedRects(const TEdgeArrays& edges, std::vector<TRect>& shared) {
-  const int count = edges.Count();
-  shared.resize(count < 2 ? 0 : count * (count - 1) / 2);
-  std::size_t found = 0;
-  for (int a = 0; a < count; ++a) {
-    const int left = edges.Lefts[a];
-    const int top = edges.Tops[a];
-    const int right = edges.Rights[a];
-    const int bottom = edges.Bottoms[a];
-    for (int b = a + 1; b < count; ++b) {
-      const TRect both{std::max(left, edges.Lefts[b]), std::max(top, edges.Tops[b]),
-                       std::min(right, edges.Rights[b]), std::min(bottom, edges.Bottoms[b])};
-      shared[found] = both;
-      found += (both.Left < both.Right) & (both.Top < both.Bottom);
+// Appends the intersection of every overlapping pair of layout's rectangles to overlaps, in the
+// order (0,1), (0,2), ..., (1,2), .... The four edges of an intersection are the larger left and
+// top and the smaller right and bottom of the pair's, all four worked out in one vector step.
+void AppendSharedRects(const TLayout& layout, TLayout& overlaps) {
+  using TEdges = int __attribute__((vector_size(sizeof(TRect))));  // left, top, right, bottom
+  const auto edgesOf = [](const TBaseRecht& r) { return std::bit_cast<TEdges>(r.Edges()); };
+  const std::size_t count = layout.size();
+  for (std::size_t a = 0; a < count; ++a) {
+    const TEdges first = edgesOf(layout[a]);
+    for (std::size_t b = a + 1; b < count; ++b) {
+      const TEdges second = edgesOf(layout[b]);
+      const TEdges larger = first > second ? first : second;
+      const TEdges smaller = first < second ? first : second;
+      const TEdges both = __builtin_shufflevector(larger, smaller, 0, 1, 6, 7);
+      if (both[0] < both[2] && both[1] < both[3]) {
+        overlaps.emplace_back(std::bit_cast<TRect>(both));
+      }
     }
   }
-  shared.resize(found);
 }
 
 }  // namespace
@@ -112,19 +112,7 @@ void TArrangement::FindOverlaps() {
   for (int i = 0; i < LayoutCount; ++i) FindOverlapsOf(i);
 }
 
-void TArrangement::FindOverlapsOf(int i) {
-  FEdges.Fill(Layouts[i]);
-  FindSharedRects(FEdges, FShared);
-  Overlaps[i].reserve(Overlaps[i].size() + FShared.size());
-  for (const TRect& shared : FShared) {
-    TBaseRecht overlap;
-    overlap.SetLeft(shared.Left);
-    overlap.SetTop(shared.Top);
-    overlap.SetRight(shared.Right);
-    overlap.SetBottom(shared.Bottom);
-    Overlaps[i].push_back(overlap);
-  }
-}
+void TArrangement::FindOverlapsOf(int i) { AppendSharedRects(Layouts[i], Overlaps[i]); }
 
 void TArrangement::SumOverlapAreas(TLayoutScores& Sums) const {
   for (int i = 0; i < LayoutCount; ++i) {
@@ -190,16 +178,14 @@ void TArrangement::PaintLayout(TCanvas& canvas, int index, bool overlapsArePairs
 }
 
 bool TArrangement::OverlapsArePairsOf(int index) const {
-  const TLayout& overlaps = Overlaps[index];
-  TEdgeArrays edges;
-  edges.Fill(Layouts[index]);
-  std::vector<TRect> shared;
-  FindSharedRects(edges, shared);
-  return std::equal(overlaps.begin(), overlaps.end(), shared.begin(), shared.end(),
-                    [](const TBaseRecht& listed, const TRect& pair) {
-                      const TRect& edges = listed.Edges();
-                      return edges.Left == pair.Left && edges.Top == pair.Top &&
-                             edges.Right == pair.Right && edges.Bottom == pair.Bottom;
+  TLayout pairs;
+  AppendSharedRects(Layouts[index], pairs);
+  return std::equal(Overlaps[index].begin(), Overlaps[index].end(), pairs.begin(), pairs.end(),
+                    [](const TBaseRecht& listed, const TBaseRecht& pair) {
+                      const TRect& a = listed.Edges();
+                      const TRect& b = pair.Edges();
+                      return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right &&
+                             a.Bottom == b.Bottom;
                     });
 }
 

@@ -107,8 +107,6 @@ class TArrangement {
   void PaintLayout(TCanvas& canvas, int index, bool overlapsArePairs);
 
   TControls& Controls;
-  // Edges of one layout, one array per edge, for the scoring loop.
-  TEdgeArrays FEdges;          // of the layout being scored, or whose overlaps are being found
-  std::vector<TRect> FShared;  // the best layout's overlaps, while they are found
+  TEdgeArrays FEdges;  // of the layout being scored
   TLayoutPainter FPainter;
 };

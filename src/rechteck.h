@@ -11,6 +11,10 @@
 // rectangle has only its four edges set.
 class TBaseRecht {
  public:
+  TBaseRecht() = default;
+  // An overlap rectangle: only the edges set.
+  explicit TBaseRecht(const TRect& edges) : FEdges(edges) {}
+
   int Left() const { return FEdges.Left; }
   int Top() const { return FEdges.Top; }
   int Right() const { return FEdges.Right; }
