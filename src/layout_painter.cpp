@@ -2,18 +2,35 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
+// Pixels written at once when a stretch is filled: most stretches are short, and whole blocks
+// cost less than a loop that stops at the exact end.
+constexpr int BlockPixels = 8;
+
+// Fills pixels [left, right) of a row with pixel, in whole blocks, so up to BlockPixels - 1
+// pixels beyond right too: the row must have them, and the stretches after paint over them.
+void FillInBlocks(TPixel* row, int left, int right, TPixel pixel) {
+  using TBlock = TPixel __attribute__((vector_size(BlockPixels * sizeof(TPixel))));
+  const TBlock block = TBlock{} + pixel;
+  for (int x = left; x < right; x += BlockPixels) std::memcpy(row + x, &block, sizeof block);
+}
+
 // Paints pixels [left, right) of row y of the shape with edges `shape`, whose top shape they
-// are: outline pixels in the pen's colour, inside pixels in the brush's.
-void PaintStretch(TPixel* row, int y, int left, int right, const TRect& shape, TPixel pen,
-                  TPixel brush) {
-  if (y == shape.Top || y == shape.Bottom - 1) {
-    std::fill(row + left, row + right, pen);
-    return;
+// are: outline pixels in the pen's colour, inside pixels in the brush's. Stretches are painted
+// left to right, as each may write beyond its end (not beyond rowEnd).
+void PaintStretch(TPixel* row, int y, int left, int right, int rowEnd, const TRect& shape,
+                  TPixel pen, TPixel brush) {
+  const bool outlineRow = y == shape.Top || y == shape.Bottom - 1;
+  const TPixel fill = outlineRow ? pen : brush;
+  if (rowEnd - right >= BlockPixels) {
+    FillInBlocks(row, left, right, fill);
+  } else {
+    std::fill(row + left, row + right, fill);
   }
-  std::fill(row + left, row + right, brush);
+  if (outlineRow) return;
   if (shape.Left >= left && shape.Left < right) row[shape.Left] = pen;
   if (shape.Right - 1 >= left && shape.Right - 1 < right) row[shape.Right - 1] = pen;
 }
@@ -49,11 +66,12 @@ void TLayoutPainter::Paint(const std::vector<TBaseRecht>& layout, const TColors&
   const int width = bitmap.Width();
   const int height = bitmap.Height();
   FindEdges(layout, width, height);
+  FStretches.clear();
   for (int y = 0; y < height; ++y) {
     switch (FRowWork[y]) {
       case Sweep:
         UpdateRowEdges(y);
-        SweepRow(width, layout, colors);
+        SweepRow(y, width, layout, colors);
         [[fallthrough]];
       case Repaint:
         PaintRow(bitmap.ScanLine(y), y, PixelOf(colors.Pen));
@@ -130,29 +148,45 @@ void TLayoutPainter::UpdateRowEdges(int y) {
   }
 }
 
-void TLayoutPainter::SweepRow(int width, const std::vector<TBaseRecht>& layout,
+void TLayoutPainter::SweepRow(int y, int width, const std::vector<TBaseRecht>& layout,
                               const TColors& colors) {
+  // The top two can only change where a rectangle starts or stops covering pixels in this row;
+  // the first row swept has no stretches yet to keep.
+  int from = 0;
+  int to = width;
+  if (!FStretches.empty()) {
+    from = width;
+    to = 0;
+    for (int k = FChangesAt[y]; k < FChangesAt[y + 1]; ++k) {
+      from = std::min(from, FRects[FChanged[k]].Left);
+      to = std::max(to, FRects[FChanged[k]].Right);
+    }
+  }
+
   const std::size_t count = FRowEdges.size();
-  FStretches.clear();
+  TCoverage covered;
+  std::size_t next = 0;
+  for (; next < count && FRowEdges[next].X <= from; ++next) covered.Toggle(FRowEdges[next].Index);
+
   // The stretch [start, x) has the same two highest covering rectangles, top and second.
-  int start = 0;
-  int top = -1;
-  int second = -1;
+  FSwept.clear();
+  int start = from;
+  int top = covered.Highest();
+  int second = covered.SecondHighest();
   const auto endStretch = [&](int end) {
     if (end <= start) return;
     if (top < 0) {
-      FStretches.push_back({start, end, FFrame, PixelOf(colors.Frame)});
+      FSwept.push_back({start, end, top, second, FFrame, PixelOf(colors.Frame)});
     } else if (second < 0) {
-      FStretches.push_back({start, end, layout[top].Edges(), PixelOf(colors.Rectangle)});
+      FSwept.push_back({start, end, top, second, layout[top].Edges(), PixelOf(colors.Rectangle)});
     } else {
       TRect overlap;
       IntersectRect(overlap, layout[second].Edges(), layout[top].Edges());
-      FStretches.push_back({start, end, overlap, PixelOf(colors.Overlap)});
+      FSwept.push_back({start, end, top, second, overlap, PixelOf(colors.Overlap)});
     }
     start = end;
   };
-  TCoverage covered;
-  for (std::size_t next = 0; next < count;) {
+  while (next < count && FRowEdges[next].X < to) {
     const int x = FRowEdges[next].X;
     // A rectangle's left edge sets its bit and its right edge clears it again. Only a change
     // at or above the second highest can change the top two.
@@ -166,15 +200,48 @@ void TLayoutPainter::SweepRow(int width, const std::vector<TBaseRecht>& layout,
     const int newTop = covered.Highest();
     const int newSecond = covered.SecondHighest();
     if (newTop == top && newSecond == second) continue;
-    endStretch(std::min(x, width));
+    endStretch(x);
     top = newTop;
     second = newSecond;
   }
-  endStretch(width);
+  endStretch(to);
+  SpliceSwept(from, to);
+}
+
+// Replaces the stretches over [from, to) by the ones just swept, joining equal neighbours
+// where they meet.
+void TLayoutPainter::SpliceSwept(int from, int to) {
+  FSpliced.clear();
+  const auto add = [&](const TStretch& stretch) {
+    if (!FSpliced.empty() && FSpliced.back().Top == stretch.Top &&
+        FSpliced.back().Second == stretch.Second) {
+      FSpliced.back().Right = stretch.Right;
+    } else {
+      FSpliced.push_back(stretch);
+    }
+  };
+  auto old = FStretches.begin();
+  for (; old != FStretches.end() && old->Right <= from; ++old) FSpliced.push_back(*old);
+  if (old != FStretches.end() && old->Left < from) {
+    TStretch cut = *old;
+    cut.Right = from;
+    FSpliced.push_back(cut);
+  }
+  for (const TStretch& swept : FSwept) add(swept);
+  while (old != FStretches.end() && old->Right <= to) ++old;
+  if (old != FStretches.end()) {
+    TStretch cut = *old;
+    cut.Left = std::max(cut.Left, to);
+    add(cut);
+    ++old;
+  }
+  FSpliced.insert(FSpliced.end(), old, FStretches.end());
+  std::swap(FStretches, FSpliced);
 }
 
 void TLayoutPainter::PaintRow(TPixel* row, int y, TPixel pen) const {
+  const int rowEnd = FStretches.back().Right;
   for (const TStretch& stretch : FStretches) {
-    PaintStretch(row, y, stretch.Left, stretch.Right, stretch.Shape, pen, stretch.Brush);
+    PaintStretch(row, y, stretch.Left, stretch.Right, rowEnd, stretch.Shape, pen, stretch.Brush);
   }
 }

@@ -15,9 +15,10 @@
 // highest-indexed rectangles that cover it, the one rectangle if only one does, or else the
 // frame. So a row is swept once from left to right into stretches with the same top shape, and
 // every stretch is filled in its shape's colours. The stretches stay the same until a rectangle
-// starts or ends, so only those rows are swept, with a list of the side edges that cross the
-// row kept up to date from row to row; a row where an outline starts or ends is repainted from
-// the same stretches, and any other row is a copy of the row above.
+// starts or ends, so only those rows are swept, and only across the columns of the rectangles
+// that start or end there, with a list of the side edges that cross the row kept up to date
+// from row to row; a row where an outline starts or ends is repainted from the same stretches,
+// and any other row is a copy of the row above.
 class TLayoutPainter {
  public:
   static constexpr std::size_t MaxRectangles = 128;
@@ -41,6 +42,8 @@ class TLayoutPainter {
   struct TStretch {
     int Left;
     int Right;
+    int Top;     // the highest rectangle covering it, or -1
+    int Second;  // the highest but one, or -1
     TRect Shape;
     TPixel Brush;
   };
@@ -49,7 +52,8 @@ class TLayoutPainter {
 
   void FindEdges(const std::vector<TBaseRecht>& layout, int width, int height);
   void UpdateRowEdges(int y);
-  void SweepRow(int width, const std::vector<TBaseRecht>& layout, const TColors& colors);
+  void SweepRow(int y, int width, const std::vector<TBaseRecht>& layout, const TColors& colors);
+  void SpliceSwept(int from, int to);
   void PaintRow(TPixel* row, int y, TPixel pen) const;
 
   TRect FFrame;                      // the whole bitmap, outlined like any other shape
@@ -59,4 +63,6 @@ class TLayoutPainter {
   std::vector<int> FChanged;         // rectangles that start or stop covering rows, row by row
   std::vector<TEdge> FRowEdges;      // the side edges of the rectangles covering the row, by X
   std::vector<TStretch> FStretches;  // of the last row swept, left to right
+  std::vector<TStretch> FSwept;      // of the part of the row swept anew
+  std::vector<TStretch> FSpliced;    // the row's stretches while they are put together
 };

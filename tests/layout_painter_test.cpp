@@ -5,6 +5,7 @@
 
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "pixel_art.h"
@@ -35,6 +36,57 @@ void PaintPlainly(TArrangement& engine, int index, TBitmap& picture) {
   for (TBaseRecht& r : engine.Overlaps[index]) {
     r.SetColor(clBlue);
     r.Draw(canvas);
+  }
+}
+
+// Small hand-made layouts where the one-pass painter's shortcuts meet their edge cases: rows
+// where some rectangles start while others stop, edges shared by several rectangles, stretches
+// one pixel wide, and stretches ending close to the end of the row, which is filled in blocks.
+TEST(LayoutPainterTest, HandMadeLayoutsMatchThePlainPainter) {
+  const struct {
+    const char* name;
+    std::vector<TRect> rects;
+  } cases[] = {
+      {"side by side, sharing an edge", {{2, 2, 8, 8}, {8, 2, 14, 8}, {5, 4, 11, 10}}},
+      {"one stops where the next starts", {{2, 1, 10, 5}, {4, 5, 12, 9}, {6, 3, 8, 7}}},
+      {"nested", {{1, 1, 19, 11}, {4, 3, 9, 8}, {5, 4, 7, 6}, {2, 2, 18, 10}}},
+      {"identical", {{3, 3, 9, 9}, {3, 3, 9, 9}, {3, 3, 9, 9}}},
+      {"lines", {{5, 0, 6, 12}, {0, 6, 20, 7}, {5, 6, 6, 7}, {9, 2, 10, 3}}},
+      {"beyond the bitmap", {{-5, -5, 4, 4}, {16, 8, 30, 30}, {-3, 5, 25, 7}}},
+      {"the whole bitmap", {{0, 0, 20, 12}, {2, 2, 18, 10}, {0, 0, 20, 12}}},
+      {"apart in one row, crossed lower down",
+       {{1, 2, 4, 9}, {7, 2, 10, 9}, {13, 2, 19, 9}, {0, 4, 20, 6}}},
+      {"a lower rectangle starts under higher ones",
+       {{6, 1, 14, 9}, {8, 2, 12, 6}, {0, 3, 20, 11}}},
+      {"the row's last pixels", {{12, 1, 19, 10}, {15, 3, 18, 11}, {17, 2, 20, 4}, {18, 5, 19, 6}}},
+  };
+  for (const auto& c : cases) {
+    TLayout layout;
+    for (const TRect& edges : c.rects) layout.emplace_back(edges);
+    TBitmap painted;
+    MakeBitmap(painted, 20, 12);
+    TLayoutPainter().Paint(layout, {clGreen, clBlack, clRed, clBlue}, painted);
+
+    TBitmap expected;
+    MakeBitmap(expected, 20, 12);
+    expected.Canvas.Brush.Color = clBlack;
+    expected.Canvas.Pen.Color = clGreen;
+    expected.Canvas.Rectangle(0, 0, 20, 12);
+    for (TBaseRecht& r : layout) {
+      r.SetColor(clRed);
+      r.Draw(expected.Canvas);
+    }
+    for (std::size_t a = 0; a < layout.size(); ++a) {
+      for (std::size_t b = a + 1; b < layout.size(); ++b) {
+        TBaseRecht overlap;
+        TRect edges;
+        if (!IntersectRect(edges, layout[a].Edges(), layout[b].Edges())) continue;
+        overlap = TBaseRecht(edges);
+        overlap.SetColor(clBlue);
+        overlap.Draw(expected.Canvas);
+      }
+    }
+    EXPECT_EQ(PixelArt(painted), PixelArt(expected)) << c.name;
   }
 }
 
