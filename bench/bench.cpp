@@ -108,8 +108,9 @@ void BM_Paint(benchmark::State& state) {
 
 // The real window on the offscreen platform: a click on "Rechtecke erstellen", then the event
 // loop runs on its own for a second. Reports generations per second while the run went on (a
-// run at the defaults may end within the second) and the longest pass of the loop, from one run
-// of the idle handler to the next, which bounds how long input waits.
+// run at the defaults may end within the second), the longest pass of the loop, from one run
+// of the idle handler to the next, which bounds how long input waits, and how the mean pass
+// divides into the handler (the generation) and the rest of the loop.
 void BM_WindowRun(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
@@ -122,6 +123,7 @@ void BM_WindowRun(benchmark::State& state) {
 
     int generations = 0;
     Clock::duration longestPass{};
+    Clock::duration inHandler{};
     Clock::time_point lastPass{};
     Clock::time_point lastGeneration{};
     const auto idle = form->ApplicationEvents1->OnIdle;
@@ -133,6 +135,7 @@ void BM_WindowRun(benchmark::State& state) {
       if (!done) {
         ++generations;
         lastGeneration = Clock::now();
+        inHandler += lastGeneration - now;
       }
     };
 
@@ -146,6 +149,9 @@ void BM_WindowRun(benchmark::State& state) {
     state.counters["generations_per_s"] = generations / seconds;
     state.counters["longest_pass_ms"] =
         std::chrono::duration<double, std::milli>(longestPass).count();
+    const double handlerSeconds = std::chrono::duration<double>(inHandler).count();
+    state.counters["handler_us"] = 1e6 * handlerSeconds / generations;
+    state.counters["rest_of_pass_us"] = 1e6 * (seconds - handlerSeconds) / generations;
   }
 }
 
