@@ -44,11 +44,19 @@ void TArrangement::EmptyOverlaps() {
 
 namespace {
 
+// On x86-64 a hot loop is built twice, for the baseline and for AVX2, and the CPU it runs on
+// picks one; elsewhere it is built once.
+#if defined(__x86_64__)
+#define ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define ALSO_FOR_AVX2
+#endif
+
 // The summed area of all pairwise intersections of count rectangles, given edge by edge. An
 // empty intersection has a width or height of zero or less and adds nothing, so the loop needs
-// no branch and vectorises; it is built for AVX2 too, chosen at run time where the CPU has it.
-__attribute__((target_clones("avx2", "default"))) int PairOverlapSum(
-    const int* lefts, const int* tops, const int* rights, const int* bottoms, int count) {
+// no branch and vectorises, for AVX2 too where the CPU has it.
+ALSO_FOR_AVX2 int PairOverlapSum(const int* lefts, const int* tops, const int* rights,
+                                 const int* bottoms, int count) {
   int sum = 0;
   for (int a = 0; a < count; ++a) {
     const int left = lefts[a];
@@ -67,7 +75,7 @@ __attribute__((target_clones("avx2", "default"))) int PairOverlapSum(
 // Appends the intersection of every overlapping pair of layout's rectangles to overlaps, in the
 // order (0,1), (0,2), ..., (1,2), .... The four edges of an intersection are the larger left and
 // top and the smaller right and bottom of the pair's, all four worked out in one vector step.
-void AppendSharedRects(const TLayout& layout, TLayout& overlaps) {
+ALSO_FOR_AVX2 void AppendSharedRects(const TLayout& layout, TLayout& overlaps) {
   using TEdges = int __attribute__((vector_size(sizeof(TRect))));  // left, top, right, bottom
   const auto edgesOf = [](const TBaseRecht& r) { return std::bit_cast<TEdges>(r.Edges()); };
   const std::size_t count = layout.size();
