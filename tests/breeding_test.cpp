@@ -29,6 +29,14 @@ int Group(int layout) { return layout / 4; }
 
 }  // namespace
 
+// Each group of four layouts is bred from one parent: Ceil(layout / 4 - 0.9) names it, which is
+// the whole-number quotient for every layout there is.
+TEST(Group, IsTheLayoutDividedByFour) {
+  for (int layout = 0; layout < LayoutCount; ++layout) {
+    EXPECT_EQ(Ceil(layout / 4.0L - 0.9L), Group(layout)) << layout;
+  }
+}
+
 TEST(ShapeForArea, Table) {
   const struct {
     const char* name;
