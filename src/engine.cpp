@@ -190,10 +190,7 @@ bool TArrangement::OverlapsArePairsOf(int index) const {
   AppendSharedRects(Layouts[index], pairs);
   return std::equal(Overlaps[index].begin(), Overlaps[index].end(), pairs.begin(), pairs.end(),
                     [](const TBaseRecht& listed, const TBaseRecht& pair) {
-                      const TRect& a = listed.Edges();
-                      const TRect& b = pair.Edges();
-                      return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right &&
-                             a.Bottom == b.Bottom;
+                      return listed.Edges() == pair.Edges();
                     });
 }
 

@@ -2,14 +2,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-bool operator==(const TRect& a, const TRect& b) {
-  return a.Left == b.Left && a.Top == b.Top && a.Right == b.Right && a.Bottom == b.Bottom;
-}
-
-}  // namespace
-
 TEST(IntersectRect, Table) {
   const struct {
     const char* name;

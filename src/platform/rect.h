@@ -8,6 +8,8 @@ struct TRect {
   int Top = 0;
   int Right = 0;
   int Bottom = 0;
+
+  friend bool operator==(const TRect&, const TRect&) = default;
 };
 
 // Writes the intersection of a and b to result and reports whether it is non-empty. Rectangles
