@@ -78,10 +78,9 @@ TEST(LayoutPainterTest, HandMadeLayoutsMatchThePlainPainter) {
     }
     for (std::size_t a = 0; a < layout.size(); ++a) {
       for (std::size_t b = a + 1; b < layout.size(); ++b) {
-        TBaseRecht overlap;
         TRect edges;
         if (!IntersectRect(edges, layout[a].Edges(), layout[b].Edges())) continue;
-        overlap = TBaseRecht(edges);
+        TBaseRecht overlap(edges);
         overlap.SetColor(clBlue);
         overlap.Draw(expected.Canvas);
       }
