@@ -70,8 +70,7 @@ void TLayoutPainter::Paint(const std::vector<TBaseRecht>& layout, const TColors&
   for (int y = 0; y < height; ++y) {
     switch (FRowWork[y]) {
       case Sweep:
-        UpdateRowEdges(y);
-        SweepRow(y, width, layout, colors);
+        SweepRow(UpdateRowEdges(y), width, layout, colors);
         [[fallthrough]];
       case Repaint:
         PaintRow(bitmap.ScanLine(y), y, PixelOf(colors.Pen));
@@ -130,11 +129,14 @@ void TLayoutPainter::FindEdges(const std::vector<TBaseRecht>& layout, int width,
 
 // A rectangle that starts covering pixels in row y brings its two side edges into the row's
 // list, one that stops takes them out; the list stays in order of X.
-void TLayoutPainter::UpdateRowEdges(int y) {
+TLayoutPainter::TColumns TLayoutPainter::UpdateRowEdges(int y) {
   const auto byX = [](const TEdge& a, const TEdge& b) { return a.X < b.X; };
+  TColumns changed{FFrame.Right, 0};
   for (int k = FChangesAt[y]; k < FChangesAt[y + 1]; ++k) {
     const int index = FChanged[k];
     const TRect& r = FRects[index];
+    changed.From = std::min(changed.From, r.Left);
+    changed.To = std::max(changed.To, r.Right);
     for (const int x : {r.Left, r.Right}) {
       const TEdge edge{x, index};
       if (r.Top == y) {
@@ -146,22 +148,15 @@ void TLayoutPainter::UpdateRowEdges(int y) {
       }
     }
   }
+  return changed;
 }
 
-void TLayoutPainter::SweepRow(int y, int width, const std::vector<TBaseRecht>& layout,
+void TLayoutPainter::SweepRow(TColumns changed, int width, const std::vector<TBaseRecht>& layout,
                               const TColors& colors) {
-  // The top two can only change where a rectangle starts or stops covering pixels in this row;
-  // the first row swept has no stretches yet to keep.
-  int from = 0;
-  int to = width;
-  if (!FStretches.empty()) {
-    from = width;
-    to = 0;
-    for (int k = FChangesAt[y]; k < FChangesAt[y + 1]; ++k) {
-      from = std::min(from, FRects[FChanged[k]].Left);
-      to = std::max(to, FRects[FChanged[k]].Right);
-    }
-  }
+  // The top two can only change in the columns of the rectangles that start or stop covering
+  // pixels in this row; the first row swept has no stretches yet to keep.
+  const int from = FStretches.empty() ? 0 : changed.From;
+  const int to = FStretches.empty() ? width : changed.To;
 
   const std::size_t count = FRowEdges.size();
   TCoverage covered;

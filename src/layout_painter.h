@@ -51,8 +51,16 @@ class TLayoutPainter {
   enum TRowWork : char { CopyAbove, Repaint, Sweep };
 
   void FindEdges(const std::vector<TBaseRecht>& layout, int width, int height);
-  void UpdateRowEdges(int y);
-  void SweepRow(int y, int width, const std::vector<TBaseRecht>& layout, const TColors& colors);
+  // Columns [From, To) of a row.
+  struct TColumns {
+    int From;
+    int To;
+  };
+
+  // Returns the columns of the rectangles that start or stop covering pixels in row y.
+  TColumns UpdateRowEdges(int y);
+  void SweepRow(TColumns changed, int width, const std::vector<TBaseRecht>& layout,
+                const TColors& colors);
   void SpliceSwept(int from, int to);
   void PaintRow(TPixel* row, int y, TPixel pen) const;
 
