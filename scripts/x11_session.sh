@@ -22,17 +22,56 @@ fail() {
   exit 1
 }
 
+# Polls until COMMAND succeeds, for up to $patience seconds (30 unless set), so that a loaded
+# machine does not fail a test; a condition, never a fixed time.
+eventually() {  # eventually COMMAND...
+  local deadline=$((SECONDS + ${patience:-30}))
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
 # Starts Xvfb on a display it picks itself, with a screen of $xvfb_screen (1024x768x24 unless
 # set), and points DISPLAY at it.
 start_xvfb() {
-  # Xvfb writes the display's number once it accepts connections. Without -noreset it resets
-  # whenever its last client leaves, and refuses connections while it does: between two runs
-  # of the program, that is.
-  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
+  # Xvfb writes the display's number, and a newline, once it accepts connections: into a file
+  # of this start's own, so that an earlier Xvfb's number is never taken for it. Without
+  # -noreset it resets whenever its last client leaves, and refuses connections while it does:
+  # between two runs of the program, that is.
+  local display_file
+  display_file=$(mktemp -p "$work" display.XXXXXX)
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp -noreset \
+    3>"$display_file" 2>/dev/null &
   xvfb=$!
-  for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-  [[ -s $work/display ]] || fail "Xvfb did not start"
-  export DISPLAY=:$(head -1 "$work/display")
+  local number=
+  number_written() { read -r number <"$display_file"; }  # read succeeds on a whole line only
+  eventually number_written || fail "Xvfb did not start"
+  export DISPLAY=:$number
+}
+
+# Waits for the window of the program started as $program_pid, titled "Lurdan 1.01", and sets
+# window to its id once it is shown and drawn: two looks in a row see the same pixels.
+wait_for_window() {
+  window=
+  find_window() {
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
+    window=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Lurdan 1.01$' \
+      2>/dev/null | head -1) || true
+    [[ -n $window ]]
+  }
+  eventually find_window || fail "the window did not appear"
+  drawn() {
+    import -window "$window" "$work/look.png" 2>/dev/null || return 1
+    local same=1
+    [[ -f $work/look-before.png ]] &&
+      [[ $(compare -metric AE "$work/look.png" "$work/look-before.png" null: 2>&1) == 0 ]] &&
+      [[ $(convert "$work/look.png" -format %k info:) -gt 2 ]] && same=0
+    mv "$work/look.png" "$work/look-before.png"
+    return $same
+  }
+  rm -f "$work/look-before.png"
+  eventually drawn || fail "the window was never drawn"
 }
 
 # Starts the program with the given arguments, its standard error going to $work/stderr, and
@@ -40,16 +79,7 @@ start_xvfb() {
 start_program() {
   QT_QPA_PLATFORM=xcb "$program" "$@" 2>>"$work/stderr" &
   program_pid=$!
-  window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Lurdan 1.01$' \
-      2>/dev/null | head -1) || true
-    [[ -n $window ]] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
-    sleep 0.1
-  done
-  [[ -n $window ]] || fail "the window did not appear"
-  sleep 0.5
+  wait_for_window
 }
 
 # Clicks at a point of the window's client area.
@@ -64,11 +94,6 @@ count_of() {  # count_of HEX: pixels of that colour in the last field_colours ou
   awk -v hex="#$1" '$0 ~ hex { sub(":", "", $1); total += $1 } END { print total + 0 }' "$work/colours"
 }
 
-# Polls for up to ten seconds, so that a loaded machine does not fail a test.
-eventually() {  # eventually COMMAND...: until it succeeds
-  for _ in $(seq 40); do "$@" && return 0; sleep 0.25; done
-  return 1
-}
 # Whether the picture shows red squares; sets red to the count of red pixels.
 shows_red() {
   field_colours >"$work/colours"

@@ -1,7 +1,38 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "main.h"
 #include "platform/application.h"
+#include "platform/standard_streams.h"
 
-int main(int /*argc*/, char** argv) {
+namespace {
+
+constexpr char Help[] =
+    "Aufruf: lurdan [--help | --version]\n"
+    "Lurdan legt gleich große Quadrate so in ein Feld von 580 mal 400 Pixeln, dass sie sich\n"
+    "möglichst wenig überlagern, durch eine evolutionäre Suche, der man im Fenster zusehen kann.\n"
+    "Alles Weitere geschieht im Fenster; andere Optionen nimmt das Programm nicht.\n"
+    "Mehr dazu: man lurdan\n";
+
+// --help and --version are answered without a display; any other argument is left alone.
+int AnswerQuestion(const char* argument) {
+  const char* text = std::strcmp(argument, "--help") == 0      ? Help
+                     : std::strcmp(argument, "--version") == 0 ? "lurdan " LURDAN_VERSION "\n"
+                                                               : nullptr;
+  if (text == nullptr) return -1;
+  const bool written = std::fputs(text, stdout) >= 0 && std::fflush(stdout) == 0;
+  if (!written) std::fprintf(stderr, "lurdan: Standardausgabe: %s\n", std::strerror(errno));
+  return written ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
+  for (int a = 1; a < argc; ++a) {
+    if (const int status = AnswerQuestion(argv[a]); status >= 0) return status;
+  }
   const auto application = OpenApplication(argv[0]);
   SetUpApplication();
   TForm1 Form1;

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,21 @@ class TraceFailure : public ::testing::Test {
     }
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // Every name in the folder with its kind, mode, size and link target: what a run must leave
+  // as it found it.
+  std::string Listing() const {
+    std::string listing;
+    for (const std::string& name : Names()) {
+      const fs::path path = Folder / name;
+      struct stat status;
+      lstat(path.c_str(), &status);
+      listing += name + " " + std::to_string(status.st_mode) + " " +
+                 std::to_string(status.st_size) +
+                 (fs::is_symlink(path) ? " -> " + fs::read_symlink(path).string() : "") + "\n";
+    }
+    return listing;
   }
 
   fs::path Folder;
@@ -92,6 +111,8 @@ TEST_F(TraceFailure, EachFailureIsReportedAndLeavesTheFilesAsTheyWere) {
        "--generations 2 --picture '" + picture + "'", "", "File too large", true},
       {"picture is a folder", "", "--generations 2 --picture '" + Folder.string() + "'", "",
        "Is a directory", false},
+      {"help on a full device", "", "--help", ">/dev/full",
+       "standard output: No space left on device", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -141,18 +162,42 @@ TEST_F(TraceFailure, BadValuesAreEchoedWithControlCharactersEscaped) {
   EXPECT_NE(umlaut.Err.find("'--größe'"), std::string::npos) << umlaut.Err;
 }
 
-TEST_F(TraceFailure, HelpPrintsTheUsageAndSucceeds) {
+TEST_F(TraceFailure, HelpAndVersionAnswerAndSucceed) {
   const TRun run = RunTrace("--numbers 3 --help");
   EXPECT_EQ(run.Status, 0);
   EXPECT_TRUE(run.Out.starts_with("usage: lurdan-trace [--numbers N]")) << run.Out;
   EXPECT_NE(run.Out.find("--picture FILE"), std::string::npos);
   EXPECT_EQ(run.Err, "");
+  const TRun version = RunTrace("--version --numbers 0");
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out, "lurdan-trace " LURDAN_VERSION "\n");
+}
+
+// The manual page says of each option what the usage says.
+TEST_F(TraceFailure, TheManualQuotesTheUsage) {
+  std::string manual;  // with roff's \- as the plain dash it prints
+  for (const char c : Slurp(LURDAN_TRACE_MANUAL)) {
+    if (c == '-' && manual.ends_with('\\')) manual.pop_back();
+    manual += c;
+  }
+  std::istringstream usage(RunTrace("--help").Out);
+  int options = 0;
+  for (std::string line; std::getline(usage, line);) {
+    if (!line.starts_with("  --")) continue;
+    ++options;
+    const std::string name = line.substr(2, line.find(' ', 2) - 2);
+    const std::string help = line.substr(line.find_first_not_of(' ', line.find("  ", 2)));
+    SCOPED_TRACE(name);
+    EXPECT_NE(manual.find(name), std::string::npos);
+    EXPECT_NE(manual.find(help), std::string::npos) << help;
+  }
+  EXPECT_GE(options, 8);
 }
 
 // Stopped by a signal mid-run: whole lines, status 128 + the signal, the old picture untouched.
 TEST_F(TraceFailure, InterruptEndsOnAWholeLine) {
   const fs::path picture = Folder / "old.png";
-  for (const int signal : {SIGINT, SIGTERM}) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signal);
     Write(picture, "the old picture");
     int output[2];
@@ -190,4 +235,207 @@ TEST_F(TraceFailure, InterruptEndsOnAWholeLine) {
     EXPECT_EQ(Slurp(picture), "the old picture");
     EXPECT_EQ(Names(), std::vector<std::string>{"old.png"});
   }
+}
+
+// Refused before the first generation, as a shell's redirection would refuse it: nothing is
+// printed, and every file, link and mode in the folder is as it was.
+TEST_F(TraceFailure, UnwritablePicturesAreRefusedBeforeTheRun) {
+  const std::string program = ProgramCopyIn(Folder.string() + "-program");
+  struct TCase {
+    const char* what;
+    std::string setUp;  // run in the folder
+    std::string before;
+    const char* picture;
+    const char* message;
+  };
+  std::vector<TCase> cases = {
+      {"a loop of links", "ln -s loop1 loop2; ln -s loop2 loop1", "", "loop1",
+       "Too many levels of symbolic links"},
+      {"a read-only file", "echo old >old.png; chmod 444 old.png; chmod 777 .",
+       AsUnprivilegedUser(), "old.png", "Permission denied"},
+      {"a link to a read-only file", "echo old >old.png; chmod 444 old.png; ln -s old.png l.png",
+       AsUnprivilegedUser(), "l.png", "Permission denied"},
+      {"a socket", "python3 -c \"import socket; socket.socket(socket.AF_UNIX).bind('s')\"", "", "s",
+       "No such device or address"},
+  };
+  if (geteuid() == 0) {
+    // Replacing it would hand another user's file to us, though we may write into it.
+    cases.push_back({"another user's file",
+                     "echo old >theirs.png; chmod 666 theirs.png; chmod 777 .",
+                     AsUnprivilegedUser(), "theirs.png", "Operation not permitted"});
+  }
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(Folder, fs::perms::owner_all);
+    for (const auto& entry : fs::directory_iterator(Folder)) fs::remove(entry.path());
+    ASSERT_EQ(std::system(("cd '" + Folder.string() + "' && " + c.setUp).c_str()), 0);
+    const std::string before = Listing();
+    const TRun run =
+        RunTrace("--generations 1000000000 --picture '" + (Folder / c.picture).string() + "'",
+                 c.before, "", program);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Err.starts_with("lurdan-trace: --picture '")) << run.Err;
+    EXPECT_NE(run.Err.find(c.message), std::string::npos) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_EQ(Listing(), before);
+  }
+}
+
+// A link is followed as a shell's redirection follows it: the links stay, and the file at the
+// end of the chain is written, made if it is missing.
+TEST_F(TraceFailure, LinksStayAndTheirTargetIsWritten) {
+  fs::create_directory(Folder / "pictures");
+  fs::create_symlink("pictures/middle.png", Folder / "first.png");
+  fs::create_symlink("last.png", Folder / "pictures" / "middle.png");  // relative to its folder
+  const TRun run = RunTrace("--generations 2 --picture '" + (Folder / "first.png").string() + "'");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(fs::is_symlink(Folder / "first.png"));
+  EXPECT_TRUE(fs::is_symlink(Folder / "pictures" / "middle.png"));
+  EXPECT_TRUE(Slurp(Folder / "pictures" / "last.png").starts_with("\x89PNG"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first.png", "pictures"}));
+}
+
+// The temporary file has a short name of its own, so that the longest legal name is taken.
+TEST_F(TraceFailure, TheLongestLegalNameIsWritten) {
+  const std::string name = std::string(251, 'a') + ".png";
+  Write(Folder / name, "old");
+  const TRun run = RunTrace("--generations 2 --picture '" + (Folder / name).string() + "'");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_TRUE(Slurp(Folder / name).starts_with("\x89PNG"));
+  EXPECT_EQ(Names(), std::vector<std::string>{name});
+}
+
+// Root replacing a user's file leaves it theirs, with its mode.
+TEST_F(TraceFailure, RootKeepsTheOwnerGroupAndMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a file to another user";
+  const fs::path picture = Folder / "theirs.png";
+  Write(picture, "old");
+  ASSERT_EQ(std::system(("chown nobody:nogroup '" + picture.string() + "' && chmod 640 '" +
+                         picture.string() + "'")
+                            .c_str()),
+            0);
+  struct stat old;
+  ASSERT_EQ(stat(picture.c_str(), &old), 0);
+  ASSERT_EQ(RunTrace("--generations 2 --picture '" + picture.string() + "'").Status, 0);
+  struct stat now;
+  ASSERT_EQ(stat(picture.c_str(), &now), 0);
+  EXPECT_TRUE(Slurp(picture).starts_with("\x89PNG"));
+  EXPECT_EQ(now.st_uid, old.st_uid);
+  EXPECT_EQ(now.st_gid, old.st_gid);
+  EXPECT_EQ(now.st_mode & 07777, 0640u);
+}
+
+// Started without standard input and error, the program still runs and writes its picture, and
+// none of its files takes their place.
+TEST_F(TraceFailure, ClosedInputAndErrorAreNoHarm) {
+  const fs::path picture = Folder / "new.png";
+  const fs::path out = Folder.string() + "-program.out";
+  const std::string command = "'" LURDAN_TRACE "' --generations 2 --picture '" + picture.string() +
+                              "' >'" + out.string() + "' <&- 2>&-";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string printed = Slurp(out);
+  fs::remove(out);
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
+  EXPECT_TRUE(Slurp(picture).starts_with("\x89PNG"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"new.png"});
+}
+
+namespace {
+
+// Starts the trace with standard output into output, and with `ignored` ignored, as nohup or a
+// shell's background job would leave it.
+pid_t StartTrace(std::vector<std::string> arguments, int output, int ignored = 0) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  dup2(output, STDOUT_FILENO);
+  if (ignored != 0) signal(ignored, SIG_IGN);
+  std::vector<char*> argv{const_cast<char*>(LURDAN_TRACE)};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  execv(LURDAN_TRACE, argv.data());
+  _exit(127);
+}
+
+// Waits, for up to a minute, until the process sleeps in the given system call: the open of a
+// pipe that waits for a reader, or a write that waits for room.
+bool BlockedIn(pid_t pid, long call) {
+  for (int tries = 0; tries < 6000; ++tries) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    if (status >> number && number == call) return true;
+    usleep(10'000);
+  }
+  return false;
+}
+
+// The exit status, or -1 if the process is still there after a minute (it is killed then).
+int ExitStatus(pid_t pid) {
+  int status = 0;
+  for (int tries = 0; tries < 6000; ++tries) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    usleep(10'000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char chunk[65536];
+  for (ssize_t got; (got = read(fd, chunk, sizeof chunk)) > 0;) {
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  return text;
+}
+
+}  // namespace
+
+// A signal ends the program where it waits, too: for a reader of the picture's pipe, or for
+// room in a full pipe on standard output. Whole lines, 128 + the signal, nothing written.
+TEST_F(TraceFailure, SignalsEndTheWaits) {
+  const fs::path fifo = Folder / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const bool waitsForReader : {true, false}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) +
+                   (waitsForReader ? ", waiting for a reader" : ", waiting for room"));
+      int output[2];
+      ASSERT_EQ(pipe(output), 0);
+      const pid_t child =
+          waitsForReader
+              ? StartTrace({"--generations", "3", "--picture", fifo.string()}, output[1])
+              : StartTrace({"--numbers", "100", "--size", "100", "--generations", "1000000000"},
+                           output[1]);
+      close(output[1]);
+      ASSERT_GT(child, 0);
+      ASSERT_TRUE(BlockedIn(child, waitsForReader ? SYS_openat : SYS_write));
+      kill(child, signal);
+      EXPECT_EQ(ExitStatus(child), 128 + signal);
+      const std::string printed = ReadAll(output[0]);
+      close(output[0]);
+      ASSERT_FALSE(printed.empty());
+      EXPECT_EQ(printed.back(), '\n');
+      if (waitsForReader) {
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 3);
+      }
+      EXPECT_EQ(Names(), std::vector<std::string>{"fifo"});
+    }
+  }
+}
+
+// A signal the caller ignores stays ignored: the program goes on waiting until another comes.
+TEST_F(TraceFailure, AnInheritedIgnoredSignalStaysIgnored) {
+  const fs::path fifo = Folder / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int output = open("/dev/null", O_WRONLY);
+  const pid_t child =
+      StartTrace({"--generations", "3", "--picture", fifo.string()}, output, SIGHUP);
+  close(output);
+  ASSERT_TRUE(BlockedIn(child, SYS_openat));
+  kill(child, SIGHUP);
+  kill(child, SIGTERM);
+  EXPECT_EQ(ExitStatus(child), 128 + SIGTERM);
 }

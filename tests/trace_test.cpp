@@ -100,6 +100,8 @@ TEST(Trace, BadArgumentsFailWithOneLineNamingTheOption) {
       {"--picture a.png --picture b.png", "--picture"},
       {"--generations 5 --generations 5", "--generations"},
       {"''", "unknown option"},
+      // Standard output goes to a file here: the picture would replace the scores.
+      {"--picture /dev/stdout", "where standard output goes"},
   };
   for (const auto& c : cases) {
     const TRun run = RunTrace(c.arguments);

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <csignal>
@@ -15,34 +16,106 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "engine.h"
 #include "fixed_controls.h"
 #include "platform/bitmap_image.h"
+#include "platform/standard_streams.h"
 #include "replace_file.h"
 
 namespace {
 
-constexpr char Usage[] =
-    "usage: lurdan-trace [--numbers N] [--size S] [--mutate P] [--variation V]\n"
-    "                    [--generations G] [--picture FILE.png]\n"
-    "\n"
-    "Runs what a click on \"Rechtecke erstellen\" and the idle loop do, without a window, and\n"
-    "prints each generation's best score on a line of its own, until a score is 100 or less or\n"
-    "G generations have run.\n"
-    "\n"
-    "  --numbers N      squares per layout, 1 to 100 (15)\n"
-    "  --size S         half a square's side in pixels, 0 to 100 (61)\n"
-    "  --mutate P       percent of bred squares thrown to a random place, 0 to 50 (1)\n"
-    "  --variation V    largest shift of a bred square in pixels, 1 to 100 (1)\n"
-    "  --generations G  at most this many generations, 1 to 1000000000 (1000)\n"
-    "  --picture FILE   at the end, write the last generation's picture to FILE as PNG\n"
-    "  --help           show this text\n"
-    "\n"
-    "Exit status: 0 on success, 1 if the output or the picture could not be written, 2 on a\n"
-    "wrong invocation, 128 + N when stopped by signal N (Ctrl-C: 130).\n";
-
 enum TExitStatus { Success = 0, WriteFailed = 1, WrongInvocation = 2 };
+
+// What the command line sets: the sliders the engine reads, and the trace's own settings.
+struct TSettings : TUnwatchedControls {
+  int Generations = 1000;
+  std::optional<std::string> Picture;  // the file name's bytes as given
+};
+
+// An option's kind says what follows its name on the command line.
+struct TNumber {  // a whole number within a range
+  int TSettings::*Value;
+  int Min;
+  int Max;
+};
+struct TFile {  // a file name, never empty
+  std::optional<std::string> TSettings::*Value;
+};
+struct TFlag {  // nothing: the option prints a text and ends the program
+  std::string (*Text)();
+};
+
+struct TOption {
+  const char* Name;
+  const char* Placeholder;  // the value's name in the usage; empty for a flag
+  const char* Help;         // a number's range and default follow it in the usage
+  std::variant<TNumber, TFile, TFlag> Kind;
+};
+
+std::string UsageText();
+std::string VersionText() { return "lurdan-trace " LURDAN_VERSION "\n"; }
+
+// Each option once, in the order the usage shows them.
+constexpr TOption Options[] = {
+    {"--numbers", "N", "squares per layout", TNumber{&TSettings::Numbers, 1, 100}},
+    {"--size", "S", "half a square's side in pixels", TNumber{&TSettings::Size, 0, 100}},
+    {"--mutate", "P", "percent of bred squares thrown to a random place",
+     TNumber{&TSettings::Mutate, 0, 50}},
+    {"--variation", "V", "largest shift of a bred square in pixels",
+     TNumber{&TSettings::Variation, 1, 100}},
+    {"--generations", "G", "at most this many generations",
+     TNumber{&TSettings::Generations, 1, 1'000'000'000}},
+    {"--picture", "FILE", "at the end, write the last generation's picture to FILE as PNG",
+     TFile{&TSettings::Picture}},
+    {"--help", "", "show this text", TFlag{UsageText}},
+    {"--version", "", "show the program's name and version", TFlag{VersionText}},
+};
+
+std::string UsageText() {
+  const TSettings defaults;
+  // The synopsis in lines of at most 80 columns, continued under the first option.
+  const std::string indent(19, ' ');
+  std::string synopsis = "usage: lurdan-trace";
+  std::size_t lineLength = synopsis.size();
+  std::string lines;
+  for (const TOption& option : Options) {
+    std::string shown =
+        std::string(option.Name) + (*option.Placeholder ? " " : "") + option.Placeholder;
+    if (!std::holds_alternative<TFlag>(option.Kind)) {
+      const std::string item = " [" + shown + "]";
+      if (lineLength + item.size() > 80) {
+        synopsis += "\n" + indent;
+        lineLength = indent.size();
+      }
+      synopsis += item;
+      lineLength += item.size();
+    }
+    shown.resize(std::max<std::size_t>(shown.size() + 1, 17), ' ');
+    lines += "  " + shown + option.Help;
+    if (const auto* number = std::get_if<TNumber>(&option.Kind)) {
+      lines += ", " + std::to_string(number->Min) + " to " + std::to_string(number->Max) + " (" +
+               std::to_string(defaults.*number->Value) + ")";
+    }
+    lines += "\n";
+  }
+  return synopsis +
+         "\n"
+         "       lurdan-trace --help | --version\n"
+         "\n"
+         "Runs what a click on \"Rechtecke erstellen\" and the idle loop do, without a window, "
+         "and\n"
+         "prints each generation's best score on a line of its own, until a score is 100 or less "
+         "or\n"
+         "G generations have run.\n"
+         "\n" +
+         lines +
+         "\n"
+         "Exit status: 0 on success, 1 if the output or the picture could not be written, 2 on "
+         "a\n"
+         "wrong invocation, 128 + N when stopped by signal N (Ctrl-C: 130).\n";
+}
 
 volatile std::sig_atomic_t StopSignal = 0;
 
@@ -98,70 +171,56 @@ std::optional<int> ParseInt(std::string_view text) {
   return value;
 }
 
-struct TOption {
-  const char* Name;
-  int Min;
-  int Max;
-  int* Value;
-  bool Seen = false;
-};
-
-struct TSettings {
-  int Generations = 1000;
-  std::optional<std::string> Picture;  // the file name's bytes as given
-};
-
-// Reads the command line into controls and settings; exits on --help or a wrong argument.
+// Reads the command line into settings; exits on --help, --version or a wrong argument.
 //
 // Qt's QCommandLineParser would do most of this, but its messages name an unknown option without
 // its dashes, it takes forms this program refuses (--numbers=5), and it hands values back as
 // QString, which loses the bytes of a file name that is not UTF-8.
-TSettings ParseArguments(int argc, char** argv, TFixedControls& controls) {
-  TSettings settings;
-  TOption options[] = {{"--numbers", 1, 100, &controls.Numbers},
-                       {"--size", 0, 100, &controls.Size},
-                       {"--mutate", 0, 50, &controls.Mutate},
-                       {"--variation", 1, 100, &controls.Variation},
-                       {"--generations", 1, 1'000'000'000, &settings.Generations}};
+void ParseArguments(int argc, char** argv, TSettings& settings) {
+  bool seen[std::size(Options)] = {};
   for (int a = 1; a < argc; ++a) {
     const std::string name = argv[a];
-    if (name == "--help") {
-      std::fputs(Usage, stdout);
-      std::exit(std::fflush(stdout) == 0 ? Success : WriteFailed);
-    }
-    TOption* option = nullptr;
-    for (TOption& candidate : options) {
-      if (name == candidate.Name) option = &candidate;
-    }
-    if (option == nullptr && name != "--picture") {
+    std::size_t index = 0;
+    while (index < std::size(Options) && name != Options[index].Name) ++index;
+    if (index == std::size(Options)) {
       Fail(WrongInvocation, "'" + name + "': unknown option (see --help)");
     }
+    const TOption& option = Options[index];
+    if (const auto* flag = std::get_if<TFlag>(&option.Kind)) {
+      const std::string text = flag->Text();
+      if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        Fail(WriteFailed, std::string("standard output: ") + std::strerror(errno));
+      }
+      std::exit(Success);
+    }
+    if (seen[index]) Fail(WrongInvocation, name + ": given more than once");
+    seen[index] = true;
     if (a + 1 >= argc) Fail(WrongInvocation, name + ": missing value");
     const std::string value = argv[++a];
-    if (option == nullptr) {
-      if (settings.Picture) Fail(WrongInvocation, name + ": given more than once");
+    if (const auto* file = std::get_if<TFile>(&option.Kind)) {
       if (value.empty()) Fail(WrongInvocation, name + ": empty file name");
-      settings.Picture = value;
+      settings.*file->Value = value;
       continue;
     }
-    if (option->Seen) Fail(WrongInvocation, name + ": given more than once");
-    option->Seen = true;
-    const std::optional<int> number = ParseInt(value);
-    if (!number || *number < option->Min || *number > option->Max) {
-      Fail(WrongInvocation, name + ": expected a whole number from " + std::to_string(option->Min) +
-                                " to " + std::to_string(option->Max) + ", got '" + value + "'");
+    const auto& number = std::get<TNumber>(option.Kind);
+    const std::optional<int> parsed = ParseInt(value);
+    if (!parsed || *parsed < number.Min || *parsed > number.Max) {
+      Fail(WrongInvocation, name + ": expected a whole number from " + std::to_string(number.Min) +
+                                " to " + std::to_string(number.Max) + ", got '" + value + "'");
     }
-    *option->Value = *number;
+    settings.*number.Value = *parsed;
   }
-  return settings;
 }
 
-// Every line is checked as it goes out, so that a full disk or a closed pipe stops the run at
-// once instead of after it.
-void PrintScore(int score) {
-  if (std::printf("%d\n", score) < 0 || std::fflush(stdout) != 0) {
-    Fail(WriteFailed, std::string("standard output: ") + std::strerror(errno));
-  }
+// Each line goes out at once in one write, checked, so that a full disk or a closed pipe stops
+// the run at once instead of after it. False when a stop signal interrupted the write: the
+// line is then not out at all (a pipe takes so short a line whole or not at all).
+bool PrintScore(int score) {
+  char line[16];
+  const int length = std::snprintf(line, sizeof line, "%d\n", score);
+  if (write(STDOUT_FILENO, line, static_cast<std::size_t>(length)) == length) return true;
+  if (StopSignal != 0) return false;
+  Fail(WriteFailed, std::string("standard output: ") + std::strerror(errno));
 }
 
 QByteArray Png(const TBitmap& buffer) {
@@ -172,48 +231,64 @@ QByteArray Png(const TBitmap& buffer) {
   return bytes;
 }
 
+// Without SA_RESTART, so that a signal also ends a wait: for a reader of the picture's pipe, or
+// for room in a full pipe on standard output. A signal the caller ignores (nohup, a shell's
+// background job) stays ignored.
 void CatchStopSignals() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction inherited {};
+    sigaction(signal, nullptr, &inherited);
+    if (inherited.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+  }
   // Past a file size limit a write then fails with EFBIG instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// Refuses, before any work, a picture that could not be written or would land in the scores.
+void CheckPicture(const std::string& path) {
+  const std::string option = "--picture '" + path + "'";
+  if (IsSameFile(path, STDOUT_FILENO)) {
+    Fail(WrongInvocation, option + ": is where standard output goes, with the scores");
+  }
+  const std::string reason = CheckReplaceable(path);
+  if (!reason.empty()) Fail(WriteFailed, option + ": " + reason);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A file opened later must never take the place of a closed standard output.
-  if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
-    Fail(WriteFailed, std::string("standard output: ") + std::strerror(errno));
-  }
-  TUnwatchedControls controls;
-  const TSettings settings = ParseArguments(argc, argv, controls);
-  if (settings.Picture) {
-    const std::string reason = CheckReplaceable(*settings.Picture);
-    if (!reason.empty()) Fail(WriteFailed, "--picture '" + *settings.Picture + "': " + reason);
-  }
+  // A file opened later must never take the place of a closed standard output, which is
+  // reported; standard input and error are quietly opened on /dev/null.
+  const bool outputClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1;
+  OpenClosedStandardStreams();
+  if (outputClosed) Fail(WriteFailed, std::string("standard output: ") + std::strerror(EBADF));
   CatchStopSignals();
+  TSettings settings;
+  ParseArguments(argc, argv, settings);
+  if (settings.Picture) CheckPicture(*settings.Picture);
 
-  TArrangement engine(controls);
+  TArrangement engine(settings);
   engine.CreateBuffer();
   engine.ClearAll();
   engine.SeedPopulation();
   for (int g = 0; g < settings.Generations && StopSignal == 0; ++g) {
     engine.RunGeneration();
-    PrintScore(controls.Score);
-    if (controls.Score <= StopScore) break;
+    if (!PrintScore(settings.Score)) break;
+    if (settings.Score <= StopScore) break;
   }
+
   // Stopped: the lines printed are whole, and no picture of an unfinished run is written.
   if (StopSignal != 0) return 128 + StopSignal;
-
   if (settings.Picture) {
     const QByteArray png = Png(engine.Buffer);
     const std::string reason =
-        ReplaceFile(*settings.Picture, std::string_view(png.constData(), png.size()));
+        ReplaceFile(*settings.Picture, std::string_view(png.constData(), png.size()),
+                    [] { return StopSignal != 0; });
+    // Interrupted while it waited for a reader of a pipe, say: stopped, and nothing replaced.
+    if (!reason.empty() && StopSignal != 0) return 128 + StopSignal;
     if (!reason.empty()) Fail(WriteFailed, "--picture '" + *settings.Picture + "': " + reason);
   }
   return Success;

@@ -22,10 +22,18 @@ struct THeldMessage {
 };
 std::vector<THeldMessage> HeldMessages;
 
+// Qt's words, on one line: its platform messages span several, with empty ones between.
+QString OneLine(const QString& text) { return text.simplified(); }
+
 void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtFatalMsg) {
-    // The one thing that stops Qt from starting here is a display it cannot open.
-    std::fputs("lurdan: Es konnte keine Anzeige geöffnet werden.\n", stderr);
+    // The one thing that stops Qt from starting here is a platform it cannot open: no display,
+    // or a platform that is not there. Qt's own reason follows, with what it said before.
+    QString reason;
+    for (const THeldMessage& held : HeldMessages) reason += OneLine(held.Text) + "; ";
+    reason += OneLine(text);
+    std::fprintf(stderr, "lurdan: Es konnte keine Anzeige geöffnet werden (Qt: %s)\n",
+                 reason.toLocal8Bit().constData());
     std::_Exit(1);
   }
   HeldMessages.push_back(
