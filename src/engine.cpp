@@ -146,15 +146,18 @@ void TArrangement::DrawLayout(TCanvas& canvas, int index) {
   Controls.ShowPicture(Buffer);
 }
 
+// The pen and brush are set at once, as the frame and the shapes would leave them, though the
+// painting itself waits until the picture is read: blanking the picture draws its frame with
+// the pen left behind, black before any layout was drawn and green after.
 void TArrangement::DrawLayoutWhenRead(int index, int score) {
-  // As the frame and the shapes leave the canvas: an overlap is drawn last if there is any,
-  // and there is one exactly when the score is above zero.
+  // An overlap is drawn last if there is any, and there is one exactly when the score is above
+  // zero.
   TCanvas& canvas = Buffer.Canvas;
-  canvas.Pen.Color = clGreen;
-  canvas.Brush.Color = clBlack;
+  canvas.Pen.Color = PictureColors.Pen;
+  canvas.Brush.Color = PictureColors.Frame;
   if (!Layouts[index].empty()) {
     canvas.Pen.Width = 1;
-    canvas.Brush.Color = score > 0 ? clBlue : clRed;
+    canvas.Brush.Color = score > 0 ? PictureColors.Overlap : PictureColors.Rectangle;
   }
   Buffer.Owe([this, index] {
     Overlaps[index].clear();
@@ -165,18 +168,18 @@ void TArrangement::DrawLayoutWhenRead(int index, int score) {
 }
 
 void TArrangement::PaintLayout(TCanvas& canvas, int index, bool overlapsArePairs) {
-  canvas.Brush.Color = clBlack;
-  canvas.Pen.Color = clGreen;
+  canvas.Brush.Color = PictureColors.Frame;
+  canvas.Pen.Color = PictureColors.Pen;
   TLayout& layout = Layouts[index];
   TLayout& overlaps = Overlaps[index];
-  for (TBaseRecht& r : layout) r.SetColor(clRed);
-  for (TBaseRecht& r : overlaps) r.SetColor(clBlue);
+  for (TBaseRecht& r : layout) r.SetColor(PictureColors.Rectangle);
+  for (TBaseRecht& r : overlaps) r.SetColor(PictureColors.Overlap);
   if (overlapsArePairs && layout.size() <= TLayoutPainter::MaxRectangles) {
     // What painting shape by shape below would give, each pixel painted once.
-    FPainter.Paint(layout, {clGreen, clBlack, clRed, clBlue}, Buffer);
+    FPainter.Paint(layout, PictureColors, Buffer);
     if (!overlaps.empty() || !layout.empty()) {
       canvas.Pen.Width = 1;  // as the last shape's Draw leaves the canvas
-      canvas.Brush.Color = overlaps.empty() ? clRed : clBlue;
+      canvas.Brush.Color = overlaps.empty() ? PictureColors.Rectangle : PictureColors.Overlap;
     }
   } else {
     canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
@@ -333,13 +336,14 @@ void TArrangement::ClearAll() {
 void TArrangement::CreateBuffer() {
   Buffer.SetWidth(Controls.PictureWidth());
   Buffer.SetHeight(Controls.PictureHeight());
-  Buffer.Canvas.Brush.Color = clBlack;
+  Buffer.Canvas.Brush.Color = PictureColors.Frame;
   Buffer.Canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
 }
 
+// The frame takes the pen the last drawing left: none to see before the first layout.
 void TArrangement::BlankPicture() {
   Buffer.Forgive();  // the layout it owes may be gone, and is painted over anyway
-  Buffer.Canvas.Brush.Color = clBlack;
+  Buffer.Canvas.Brush.Color = PictureColors.Frame;
   Buffer.Canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
   Controls.ShowPicture(Buffer);
 }

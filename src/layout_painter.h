@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "picture_colors.h"
 #include "platform/canvas.h"
 #include "rechteck.h"
 
@@ -23,12 +24,7 @@ class TLayoutPainter {
  public:
   static constexpr std::size_t MaxRectangles = 128;
 
-  struct TColors {
-    TColor Pen;
-    TColor Frame;
-    TColor Rectangle;
-    TColor Overlap;
-  };
+  using TColors = TPictureColors;
 
   // layout holds at most MaxRectangles rectangles.
   void Paint(const std::vector<TBaseRecht>& layout, const TColors& colors, TBitmap& bitmap);

@@ -180,15 +180,19 @@ void TForm1::ScrollBar_VariantionChange() {
   SetCaption(Label_Variation, QString::number(ScrollBar_Variantion->Position()));
 }
 
-// The score label is the loop's only state: above StopScore a run is going on.
 void TForm1::ApplicationEvents1Idle(QObject* /*Sender*/, bool& Done) {
   Done = false;
-  if (Label_area->text().toInt() > StopScore) {
+  if (IsRunning()) {
     RunGeneration();
   } else {
     Done = true;
   }
 }
+
+// The score label is the loop's only state: a run goes on while the score it shows is above
+// StopScore. A run's last generation shows a score at or below it, and clearing shows 0, so
+// there is nothing else to keep in step with the label.
+bool TForm1::IsRunning() const { return Label_area->text().toInt() > StopScore; }
 
 void TForm1::ShowScore(int score) {
   ScorePacer->Change([&] { Label_area->setText(QString::number(score)); });

@@ -29,22 +29,22 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   void ScrollBar_VariantionChange();
   void ApplicationEvents1Idle(QObject* Sender, bool& Done);
 
-  TImage* ImagePaint;
-  QLabel* Label1;
-  QLabel* Label_Numbers;
-  QLabel* Label_area;
-  QLabel* Label2;
-  QLabel* Label3;
-  QLabel* Label_Mutate;
-  QLabel* Label_Ready;
-  QLabel* Label4;
-  QLabel* Label_Variation;
-  QLabel* Label5;
-  QLabel* Label_Size;
-  QLabel* Label6;
-  QLabel* Label_gesArea;
-  QLabel* Label8;
-  QLabel* Label_gesRecht;
+  TImage* ImagePaint;       // the field: the best layout of the latest generation
+  QLabel* Label1;           // "Rechtecke per Click:", names ScrollBar_Numbers
+  QLabel* Label_Numbers;    // ScrollBar_Numbers's position
+  QLabel* Label_area;       // the score, in red; also the run's state (IsRunning)
+  QLabel* Label2;           // "min. Überlagerungsfläche:", the score's caption
+  QLabel* Label3;           // "Mutationsrate:", names ScrollBar_Mutate
+  QLabel* Label_Mutate;     // ScrollBar_Mutate's position
+  QLabel* Label_Ready;      // the status: "Programm bereit" or "Optimierung läuft ..."
+  QLabel* Label4;           // "Variationsweite:", names ScrollBar_Variantion
+  QLabel* Label_Variation;  // ScrollBar_Variantion's position
+  QLabel* Label5;           // "Rechteckgröße:", names ScrollBar_Size
+  QLabel* Label_Size;       // ScrollBar_Size's position
+  QLabel* Label6;           // "Feldfläche ges.:", Label_gesArea's caption
+  QLabel* Label_gesArea;    // the field's area in pixels
+  QLabel* Label8;           // "Rechteckfläche ges.:", Label_gesRecht's caption
+  QLabel* Label_gesRecht;   // what the squares cover when none overlaps
   TButton* Button_createRecht;
   TButton* Button_delete;
   TScrollBar* ScrollBar_Numbers;
@@ -64,6 +64,8 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   void ShowPicture(const TBitmap& buffer) override { ImagePaint->Draw(buffer); }
   void ShowScore(int score) override;
   void ShowReady() override;
+
+  bool IsRunning() const;
 
   QLabel* MakeLabel(const char* text, int left, int top);
   static void NameAfter(QLabel* label, QWidget* control);

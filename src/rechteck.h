@@ -38,8 +38,8 @@ class TBaseRecht {
   void SetCenterY(int value) { FCenterY = value; }
   void SetColor(TColor value) { FColor = value; }
 
-  // Fills the rectangle with Color, outlined in green one pixel wide. Leaves the canvas's pen
-  // green and its brush at Color.
+  // Fills the rectangle with Color, outlined one pixel wide in the picture's pen colour (green).
+  // Leaves the canvas's pen green and its brush at Color.
   void Draw(TCanvas& canvas) const;
 
  private:

@@ -57,6 +57,11 @@ class TCanvas {
 // Its pixels may be owed: a paint that is run once, just before the pixels are next read or
 // drawn on, unless a new debt, a size change or Forgive replaces it first. A picture that
 // nobody looks at then costs nothing.
+//   Owe: the engine, after each generation, in place of painting the best layout at once.
+//   Settle: the bitmap itself, inside every read of its pixels (Pixel, ScanLine, a canvas
+//     drawing on it or copying it): whoever reads gets the paid picture.
+//   Forgive: the engine, before blanking the picture, which covers every pixel anyway and must
+//     not be overwritten by a layout that may no longer exist.
 class TBitmap {
  public:
   TBitmap() : Canvas(*this) {}

@@ -7,6 +7,11 @@
 // Lets a widget whose content changes far more often than a display shows frames repaint at
 // most once a frame: the first change repaints at once, later ones within the same frame are
 // held back and shown together when the frame is over. The content itself changes at once.
+//
+// When beforeRepaint runs: at once, inside the first Change of a frame (after the change
+// itself); and when that frame of 16 ms is over, only if a later Change came within it. So it
+// sees the last change of a burst, but not every change: work that must follow every change
+// belongs in the change itself.
 class TFramePacer {
  public:
   // beforeRepaint, if given, runs just before each repaint: work that only the shown content
