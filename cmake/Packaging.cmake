@@ -30,14 +30,17 @@ set(CPACK_PACKAGE_DESCRIPTION
     "The package also holds lurdan-trace, which runs the same search without\n"
     "a window and prints every generation's best score.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+# scripts/package.sh strips with cmake/debian-strip.sh, as Debian's dh_strip does.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The shared libraries come from dpkg-shlibdeps; Debian's libqt6gui6 carries the X11 platform
-# plugin. Besides them the program loads Tahoma from fonts-wine and Qt's German texts.
+# plugin. Besides them the program loads Tahoma from fonts-wine. Qt's German texts serve only
+# the sliders' context menu, which is English without them, and qt6-wayland only a Wayland
+# desktop, where the program otherwise runs through XWayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -3,13 +3,13 @@
 #   scripts/setup.sh           what building and running the program need
 #   scripts/setup.sh package   and what building its Debian package needs
 #   scripts/setup.sh test      and what the whole test suite and its checks need
-# As a user who is neither root nor may sudo, it prints the apt-get line that would install
+# As a user who is neither root nor may sudo without a password, it prints the apt-get line that would install
 # what is missing, and exits with status 1.
 set -euo pipefail
 
 run=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins qt6-wayland libgl-dev
+  qt6-base-dev qt6-wayland libgl-dev
   fonts-wine qt6-translations-l10n
 )
 package=(dpkg-dev file)
@@ -33,10 +33,12 @@ for name in "${wanted[@]}"; do
 done
 ((${#missing[@]} == 0)) && exit 0
 
+# sudo -n asks no password: a user who may not use sudo, or only with a password nobody can
+# type here, is told the line instead.
 if [[ $(id -u) -eq 0 ]]; then
   as_root=()
-elif command -v sudo >/dev/null; then
-  as_root=(sudo)
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  as_root=(sudo -n)
 else
   echo "setup: these packages are missing, and installing them needs root:" >&2
   echo "apt-get install ${missing[*]}"
