@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The Debian package, as a packager checks it and a user installs it: built from the checkout
-# by scripts/package.sh, passed by lintian, desktop-file-validate and appstreamcli, holding the
-# files and dependencies it should; then installed with apt, started from /usr/bin under Xvfb,
-# clicked, checked for its window icon, closed, and purged again.
+# The Debian package, as a packager checks it and a user installs it: built by
+# scripts/package.sh into a folder of the test's own, and built again from a clone of the same
+# commit at another path, later, to the same bits; passed by lintian, desktop-file-validate and
+# appstreamcli, holding the files and dependencies it should. With LURDAN_TEST_INSTALL=1 (which
+# .ci/run sets) and as root it is then installed with apt, started from /usr/bin under Xvfb,
+# clicked, checked for its window icon, closed, and purged again; otherwise that part is
+# skipped, so that running the suite changes nothing on the machine.
 #   tests/package_test.sh SOURCE_DIR PATH/TO/x11-close
 set -euo pipefail
 source_dir=$1
@@ -26,14 +29,34 @@ check() {  # check WHAT COMMAND...: runs the command, counts and reports a failu
   fi
 }
 
-"$source_dir/scripts/package.sh" >"$work/package.log" 2>&1 || { cat "$work/package.log"; fail "package.sh"; }
-debs=("$source_dir"/dist/*.deb)
-((${#debs[@]} == 1)) || fail "dist/ holds ${#debs[@]} packages, not one"
+"$source_dir/scripts/package.sh" "$work/dist" "$work/build" >"$work/package.log" 2>&1 ||
+  { cat "$work/package.log"; fail "package.sh"; }
+debs=("$work"/dist/*.deb)
+((${#debs[@]} == 1)) || fail "package.sh made ${#debs[@]} packages, not one"
 deb=${debs[0]}
 [[ $(basename "$deb") == lurdan_1.01_amd64.deb ]] || fail "unexpected name $(basename "$deb")"
+echo "sha256: $(sha256sum "$deb")"
+
+# The same commit, cloned to another path and built again later, gives the same bits. A
+# checkout with changes not yet committed cannot be cloned as it is: there it is only said.
+same_when_built_elsewhere() {
+  mkdir -p "$work/elsewhere/at/another/path"
+  local clone=$work/elsewhere/at/another/path/lurdan
+  git clone -q "$source_dir" "$clone" &&
+    "$clone/scripts/package.sh" "$work/elsewhere/dist" "$work/elsewhere/b" \
+      >"$work/package-elsewhere.log" 2>&1 || { cat "$work/package-elsewhere.log"; return 1; }
+  echo "sha256 of the clone's: $(sha256sum "$work"/elsewhere/dist/*.deb)"
+  cmp "$deb" "$work"/elsewhere/dist/*.deb
+}
+if [[ -z $(git -C "$source_dir" status --porcelain 2>/dev/null) ]] &&
+  git -C "$source_dir" rev-parse 2>/dev/null; then
+  check "a clone built at another path, later, gives the same package" same_when_built_elsewhere
+else
+  echo "not compared with a clone's package: the checkout has uncommitted changes or no git"
+fi
 
 built_without_test_tools() {
-  local cache=$source_dir/build-package/CMakeCache.txt
+  local cache=$work/build/CMakeCache.txt
   grep -q '^BUILD_TESTING:BOOL=OFF' "$cache" && grep -q '^CMAKE_DISABLE_FIND_PACKAGE_GTest:.*=ON' "$cache" &&
     grep -q '^CMAKE_DISABLE_FIND_PACKAGE_benchmark:.*=ON' "$cache"
 }
@@ -84,16 +107,31 @@ check "the manual pages are gzipped roff" \
   bash -c "zcat '$work/root/usr/share/man/man1/lurdan-trace.1.gz' | grep -q '^.SH EXIT STATUS'"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for wanted in fonts-wine qt6-translations-l10n libqt6gui6 libqt6widgets6 libqt6core6 libc6; do
+echo "Depends: $depends"
+for wanted in fonts-wine libqt6gui6 libqt6widgets6 libqt6core6 libc6; do
   check "Depends names $wanted" grep -q "\b$wanted\b" <<<"$depends"
 done
-check "Recommends qt6-wayland" grep -qx "qt6-wayland" <<<"$(dpkg-deb -f "$deb" Recommends)"
+check "Depends leaves Qt's German texts to Recommends" \
+  bash -c "! grep -q qt6-translations-l10n <<<'$depends'"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+check "Recommends Qt's German texts and qt6-wayland" \
+  test "$recommends" == "qt6-translations-l10n, qt6-wayland"
+for binary in lurdan lurdan-trace; do
+  readelf -d "$work/root/usr/bin/$binary" >"$work/dynamic"
+  check "$binary has no RUNPATH or RPATH" bash -c "! grep -qE 'RUNPATH|RPATH' '$work/dynamic'"
+  check "$binary has no .comment section" \
+    bash -c "! readelf -S '$work/root/usr/bin/$binary' | grep -q '\.comment'"
+done
 
-if [[ $(id -u) -ne 0 ]]; then
-  echo "installing needs root: the rest is skipped"
+skip_rest() {
+  echo "$1: the rest is skipped"
   echo "$passed passed, $failures failed"
   exit $((failures == 0 ? 77 : 1))
-fi
+}
+[[ ${LURDAN_TEST_INSTALL:-} == 1 ]] ||
+  skip_rest "installing on this machine is left to LURDAN_TEST_INSTALL=1 (as .ci/run sets it)"
+[[ $(id -u) -eq 0 ]] || skip_rest "installing needs root"
 
 # Installed as a user installs it; apt resolves the dependencies.
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>&1 ||
