@@ -69,18 +69,21 @@ for name in ("Rechtecke erstellen", "Rechtecke löschen"):
     check(f"'{name}' is a push button", node is not None and node.getRoleName() == "push button")
 check("the status line reads 'Programm bereit'", "Programm bereit" in by_name)
 
-# A changed status line is announced: its new name reaches the screen reader as an event.
+# A changed status line is announced: its new name reaches the screen reader as an event. The
+# listening ends when it comes, or after half a minute.
 announced = []
 
 
 def on_name_change(event):
     announced.append(event.source.name)
+    if event.source.name == "Optimierung läuft ...":
+        pyatspi.Registry.stop()
 
 
 pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
 button = by_name["Rechtecke erstellen"].queryAction()
-GLib.timeout_add(500, lambda: button.doAction(0) and False)
-GLib.timeout_add(4000, lambda: pyatspi.Registry.stop() or False)
+GLib.idle_add(lambda: button.doAction(0) and False)
+GLib.timeout_add_seconds(30, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
 check("pressing 'Rechtecke erstellen' announces 'Optimierung läuft ...'",
       "Optimierung läuft ..." in announced, ", ".join(sorted(set(announced))[:6]))

@@ -16,8 +16,13 @@ for case in "96 1" "144 2" "192 2"; do
   echo "Xft.dpi $dpi: window $WIDTH x $HEIGHT"
   ((WIDTH == 784 * k && HEIGHT == 420 * k)) || fail "at $dpi dpi the window is not $k times 784 x 420"
   click $((668 * k)) $((22 * k))  # "Rechtecke erstellen"
-  sleep 1
-  import -window "$window" "$work/shot.png"
+  # Measured once the picture shows a layout: squares in red.
+  drawn_squares() {
+    import -window "$window" "$work/shot.png" &&
+      convert "$work/shot.png" -crop $((580 * k))x$((400 * k))+$((12 * k))+$((12 * k)) +repage \
+        -format %c histogram:info:- | grep -q '#FF0000'
+  }
+  eventually drawn_squares || fail "at $dpi dpi no squares after the click"
   # The picture, shrunk by k taking one pixel of each block and grown again, is unchanged
   # exactly when each block is one colour.
   convert "$work/shot.png" -crop $((580 * k))x$((400 * k))+$((12 * k))+$((12 * k)) +repage \

@@ -12,14 +12,30 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 weston --backend=headless-backend.so --socket=wayland-lurdan --idle-time=0 \
   >"$work/weston.log" 2>&1 &
 compositor=$!
-for _ in $(seq 100); do [[ -S $XDG_RUNTIME_DIR/wayland-lurdan ]] && break; sleep 0.1; done
-[[ -S $XDG_RUNTIME_DIR/wayland-lurdan ]] || { cat "$work/weston.log"; echo "FAILED: no weston"; exit 1; }
+socket_there() { [[ -S $XDG_RUNTIME_DIR/wayland-lurdan ]]; }
+deadline=$((SECONDS + 30))
+until socket_there || ((SECONDS >= deadline)); do sleep 0.1; done
+socket_there || { cat "$work/weston.log"; echo "FAILED: no weston"; exit 1; }
 
-# WAYLAND_DEBUG shows the requests the program sends the compositor; they start with '['.
-status=0
+# WAYLAND_DEBUG shows the requests the program sends the compositor; they start with '['. The
+# window is up once its surface is committed with a title and an app id.
 env -u DISPLAY WAYLAND_DISPLAY=wayland-lurdan QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
-  timeout 3 "$program" 2>"$work/err" || status=$?
-((status == 124)) || { cat "$work/err"; echo "FAILED: the program ended by itself ($status)"; exit 1; }
+  "$program" 2>"$work/err" &
+program_pid=$!
+trap 'kill $program_pid $compositor 2>/dev/null || true; rm -rf "$work"' EXIT
+window_up() {
+  grep -q 'set_title(' "$work/err" && grep -q 'set_app_id(' "$work/err" &&
+    grep -q 'wl_surface@[0-9]*\.commit()' "$work/err"
+}
+deadline=$((SECONDS + 30))
+until window_up || ((SECONDS >= deadline)); do
+  kill -0 $program_pid 2>/dev/null || { cat "$work/err"; echo "FAILED: the program ended"; exit 1; }
+  sleep 0.1
+done
+window_up || { echo "FAILED: no window within 30 s"; exit 1; }
+kill -0 $program_pid 2>/dev/null || { cat "$work/err"; echo "FAILED: the program ended"; exit 1; }
+kill $program_pid
+wait $program_pid 2>/dev/null || true
 title=$(grep -o 'set_title("[^"]*")' "$work/err" | tail -1)
 app_id=$(grep -o 'set_app_id("[^"]*")' "$work/err" | tail -1)
 said=$(grep -v '^\[' "$work/err" || true)

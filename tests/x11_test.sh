@@ -13,8 +13,7 @@ start_xvfb
 
 close_and_expect_exit() {  # close_and_expect_exit WHEN
   "$close_window" "$window"
-  for _ in $(seq 30); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$program_pid" 2>/dev/null && fail "closing the window $1 did not end the program"
+  eventually program_ended || fail "closing the window $1 did not end the program"
   local status=0
   wait "$program_pid" || status=$?
   program_pid=
@@ -24,6 +23,7 @@ close_and_expect_exit() {  # close_and_expect_exit WHEN
 
 start_program
 
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
 
 shows_blank() {
@@ -49,18 +49,18 @@ click 668 68
 xdotool mousemove --window "$window" 300 200 mousedown 1
 xdotool key --window "$window" Menu
 menu=
-for _ in $(seq 20); do
+menu_open() {
   menu=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window" |
     head -1) || true
-  [[ -n $menu ]] && break
-  sleep 0.1
-done
-[[ -n $menu ]] || fail "no context menu opened"
-sleep 0.5
-import -window "$menu" "$work/menu.png"
-menu_colours=$(convert "$work/menu.png" -format %k info:)
+  [[ -n $menu ]]
+}
+eventually menu_open || fail "no context menu opened"
+menu_painted() {
+  import -window "$menu" "$work/menu.png" 2>/dev/null &&
+    menu_colours=$(convert "$work/menu.png" -format %k info:) && ((menu_colours > 2))
+}
+eventually menu_painted || fail "the context menu did not paint itself"
 echo "context menu with the button held: $menu_colours colours"
-((menu_colours > 2)) || fail "the context menu did not paint itself"
 xdotool key Escape
 xdotool mouseup 1
 
