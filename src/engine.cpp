@@ -142,6 +142,7 @@ void TArrangement::RankLayouts(TLayoutScores& Sums, TLayoutScores& Order, int fi
 }
 
 void TArrangement::DrawLayout(TCanvas& canvas, int index) {
+  FShown = index;
   PaintLayout(canvas, index, &canvas == &Buffer.Canvas && OverlapsArePairsOf(index));
   Controls.ShowPicture(Buffer);
 }
@@ -152,6 +153,7 @@ void TArrangement::DrawLayout(TCanvas& canvas, int index) {
 void TArrangement::DrawLayoutWhenRead(int index, int score) {
   // An overlap is drawn last if there is any, and there is one exactly when the score is above
   // zero.
+  FShown = index;
   TCanvas& canvas = Buffer.Canvas;
   canvas.Pen.Color = PictureColors.Pen;
   canvas.Brush.Color = PictureColors.Frame;
@@ -342,8 +344,24 @@ void TArrangement::CreateBuffer() {
 
 // The frame takes the pen the last drawing left: none to see before the first layout.
 void TArrangement::BlankPicture() {
+  FShown = -1;
   Buffer.Forgive();  // the layout it owes may be gone, and is painted over anyway
   Buffer.Canvas.Brush.Color = PictureColors.Frame;
   Buffer.Canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
   Controls.ShowPicture(Buffer);
+}
+
+const TLayout* TArrangement::ShownLayout() const { return FShown < 0 ? nullptr : &Layouts[FShown]; }
+
+std::vector<TPictureShape> TArrangement::ShownShapes() const {
+  if (FShown < 0) return {};
+  const TPictureColors& colors = PictureColors;
+  std::vector<TPictureShape> shapes{
+      {{0, 0, Buffer.Width(), Buffer.Height()}, colors.Pen, colors.Frame}};
+  const TLayout& layout = Layouts[FShown];
+  TLayout overlaps;
+  AppendSharedRects(layout, overlaps);
+  for (const TBaseRecht& r : layout) shapes.push_back({r.Edges(), colors.Pen, colors.Rectangle});
+  for (const TBaseRecht& r : overlaps) shapes.push_back({r.Edges(), colors.Pen, colors.Overlap});
+  return shapes;
 }

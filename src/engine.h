@@ -48,6 +48,14 @@ struct TEdgeArrays {
   std::vector<int> Lefts, Tops, Rights, Bottoms;
 };
 
+// One shape of the picture as the canvas draws it: the outermost pixels of Edges in Pen, the
+// inside in Brush.
+struct TPictureShape {
+  TRect Edges;
+  TColor Pen;
+  TColor Brush;
+};
+
 // The evolutionary search: a population of LayoutCount layouts of equal squares, their overlap
 // rectangles, and the off-screen picture of the best one. It reads its settings from and shows
 // its results on a TControls, and knows nothing else of the window.
@@ -99,6 +107,13 @@ class TArrangement {
   // Fills the buffer black, framed with the canvas's current pen, and shows it.
   void BlankPicture();
 
+  // The layout the picture shows, or null while it shows none (before the first generation of
+  // a run, and after clearing). It stays as it is until the next generation draws.
+  const TLayout* ShownLayout() const;
+  // The picture shown, as the shapes it is painted from in their order: the frame, the squares,
+  // their overlaps. Empty while it shows no layout.
+  std::vector<TPictureShape> ShownShapes() const;
+
   std::array<TLayout, LayoutCount> Layouts;
   std::array<TLayout, LayoutCount> Overlaps;
   TBitmap Buffer;
@@ -108,5 +123,6 @@ class TArrangement {
 
   TControls& Controls;
   TEdgeArrays FEdges;  // of the layout being scored
+  int FShown = -1;     // the index of the layout the picture shows, or -1
   TLayoutPainter FPainter;
 };

@@ -120,6 +120,7 @@ TForm1::TForm1() : TArrangement(static_cast<TControls&>(*this)) {
   setTabOrder(ScrollBar_Variantion, ScrollBar_Size);
 
   ApplicationEvents1 = new TApplicationEvents(this);
+  MakePictureMenu();
 
   connect(Button_createRecht, &QPushButton::clicked, this, &TForm1::Button_createRechtClick);
   connect(Button_delete, &QPushButton::clicked, this, &TForm1::Button_deleteClick);
@@ -154,12 +155,14 @@ void TForm1::Button_createRechtClick() {
   ClearAll();
   SeedPopulation();
   RunGeneration();
+  EnablePictureCommands();
   ApplicationEvents1->Wake();
 }
 
 void TForm1::Button_deleteClick() {
   ShowReady();
   ClearAll();
+  EnablePictureCommands();
 }
 
 void TForm1::ScrollBar_NumbersChange() {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QWidget>
 #include <memory>
@@ -29,6 +31,11 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   void ScrollBar_VariantionChange();
   void ApplicationEvents1Idle(QObject* Sender, bool& Done);
 
+  // The picture's own commands, in its context menu and on their keys.
+  void WatchEveryGenerationToggled(bool on);
+  void CopyPicture();
+  void SavePictureAs();
+
   TImage* ImagePaint;       // the field: the best layout of the latest generation
   QLabel* Label1;           // "Rechtecke per Click:", names ScrollBar_Numbers
   QLabel* Label_Numbers;    // ScrollBar_Numbers's position
@@ -52,6 +59,14 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   TScrollBar* ScrollBar_Variantion;
   TScrollBar* ScrollBar_Size;
   TApplicationEvents* ApplicationEvents1;
+  QMenu* PictureMenu;
+  QAction* Action_watch;  // "Jede Generation zeigen": one generation a frame while checked
+  QAction* Action_copy;   // "Bild kopieren", Ctrl+C
+  QAction* Action_save;   // "Bild speichern unter …", Ctrl+S
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // What the search reads from and shows on the window.
@@ -62,8 +77,15 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   int PictureWidth() const override { return ImagePaint->width(); }
   int PictureHeight() const override { return ImagePaint->height(); }
   void ShowPicture(const TBitmap& buffer) override { ImagePaint->Draw(buffer); }
+
+ protected:  // a test may listen in on every generation's score
   void ShowScore(int score) override;
   void ShowReady() override;
+
+ private:
+  void MakePictureMenu();
+  // Copying and saving wait until the picture shows a layout.
+  void EnablePictureCommands();
 
   bool IsRunning() const;
 

@@ -4,8 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QImage>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -20,9 +18,9 @@
 
 #include "engine.h"
 #include "fixed_controls.h"
-#include "platform/bitmap_image.h"
+#include "output/picture_files.h"
+#include "output/replace_file.h"
 #include "platform/standard_streams.h"
-#include "replace_file.h"
 
 namespace {
 
@@ -31,7 +29,9 @@ enum TExitStatus { Success = 0, WriteFailed = 1, WrongInvocation = 2 };
 // What the command line sets: the sliders the engine reads, and the trace's own settings.
 struct TSettings : TUnwatchedControls {
   int Generations = 1000;
-  std::optional<std::string> Picture;  // the file name's bytes as given
+  // The file names' bytes as given.
+  std::optional<std::string> Picture;
+  std::optional<std::string> Layout;
 };
 
 // An option's kind says what follows its name on the command line.
@@ -67,8 +67,10 @@ constexpr TOption Options[] = {
      TNumber{&TSettings::Variation, 1, 100}},
     {"--generations", "G", "at most this many generations",
      TNumber{&TSettings::Generations, 1, 1'000'000'000}},
-    {"--picture", "FILE", "at the end, write the last generation's picture to FILE as PNG",
+    {"--picture", "FILE", "write the last picture to FILE, as SVG if it ends in .svg, else PNG",
      TFile{&TSettings::Picture}},
+    {"--layout", "FILE", "write the last generation's best layout to FILE as CSV",
+     TFile{&TSettings::Layout}},
     {"--help", "", "show this text", TFlag{UsageText}},
     {"--version", "", "show the program's name and version", TFlag{VersionText}},
 };
@@ -223,14 +225,6 @@ bool PrintScore(int score) {
   Fail(WriteFailed, std::string("standard output: ") + std::strerror(errno));
 }
 
-QByteArray Png(const TBitmap& buffer) {
-  QByteArray bytes;
-  QBuffer device(&bytes);
-  device.open(QIODevice::WriteOnly);
-  ImageOf(buffer).save(&device, "PNG");
-  return bytes;
-}
-
 // Without SA_RESTART, so that a signal also ends a wait: for a reader of the picture's pipe, or
 // for room in a full pipe on standard output. A signal the caller ignores (nohup, a shell's
 // background job) stays ignored.
@@ -247,9 +241,9 @@ void CatchStopSignals() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-// Refuses, before any work, a picture that could not be written or would land in the scores.
-void CheckPicture(const std::string& path) {
-  const std::string option = "--picture '" + path + "'";
+// Refuses, before any work, a file that could not be written or would land in the scores.
+void CheckOutput(const char* optionName, const std::string& path) {
+  const std::string option = std::string(optionName) + " '" + path + "'";
   if (IsSameFile(path, STDOUT_FILENO)) {
     Fail(WrongInvocation, option + ": is where standard output goes, with the scores");
   }
@@ -268,7 +262,8 @@ int main(int argc, char** argv) {
   CatchStopSignals();
   TSettings settings;
   ParseArguments(argc, argv, settings);
-  if (settings.Picture) CheckPicture(*settings.Picture);
+  if (settings.Picture) CheckOutput("--picture", *settings.Picture);
+  if (settings.Layout) CheckOutput("--layout", *settings.Layout);
 
   TArrangement engine(settings);
   engine.CreateBuffer();
@@ -282,14 +277,15 @@ int main(int argc, char** argv) {
 
   // Stopped: the lines printed are whole, and no picture of an unfinished run is written.
   if (StopSignal != 0) return 128 + StopSignal;
-  if (settings.Picture) {
-    const QByteArray png = Png(engine.Buffer);
-    const std::string reason =
-        ReplaceFile(*settings.Picture, std::string_view(png.constData(), png.size()),
-                    [] { return StopSignal != 0; });
+  const auto write = [](const char* option, const std::string& path, const std::string& bytes) {
+    const std::string reason = ReplaceFile(path, bytes, [] { return StopSignal != 0; });
     // Interrupted while it waited for a reader of a pipe, say: stopped, and nothing replaced.
-    if (!reason.empty() && StopSignal != 0) return 128 + StopSignal;
-    if (!reason.empty()) Fail(WriteFailed, "--picture '" + *settings.Picture + "': " + reason);
+    if (!reason.empty() && StopSignal != 0) std::exit(128 + StopSignal);
+    if (!reason.empty()) Fail(WriteFailed, std::string(option) + " '" + path + "': " + reason);
+  };
+  if (settings.Picture) {
+    write("--picture", *settings.Picture, PictureFile(engine, PictureFormatOf(*settings.Picture)));
   }
+  if (settings.Layout) write("--layout", *settings.Layout, Csv(*engine.ShownLayout()));
   return Success;
 }

@@ -21,10 +21,11 @@ class TFramePacer {
   // Runs change, which alters what the widget shows, and repaints the widget when it may.
   void Change(const std::function<void()>& change);
 
+  // A display frame at about 60 frames a second.
+  static constexpr int FrameMilliseconds = 16;
+
  private:
   void FrameOver();
-
-  static constexpr int FrameMilliseconds = 16;
 
   void PrepareRepaint();
 

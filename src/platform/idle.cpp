@@ -5,6 +5,7 @@
 
 TApplicationEvents::TApplicationEvents(QObject* parent) : QObject(parent) {
   Timer.setInterval(0);
+  Timer.setTimerType(Qt::PreciseTimer);
   connect(&Timer, &QTimer::timeout, this, &TApplicationEvents::Idle);
   QCoreApplication::instance()->installEventFilter(this);
   Wake();
@@ -12,6 +13,10 @@ TApplicationEvents::TApplicationEvents(QObject* parent) : QObject(parent) {
 
 void TApplicationEvents::Wake() {
   if (!Timer.isActive()) Timer.start();
+}
+
+void TApplicationEvents::SetPause(int milliseconds) {
+  Timer.setInterval(milliseconds);  // restarts an active timer: the pause counts from now
 }
 
 bool TApplicationEvents::eventFilter(QObject* watched, QEvent* event) {

@@ -20,6 +20,10 @@ class TApplicationEvents : public QObject {
   void Wake();
   bool Awake() const { return Timer.isActive(); }
 
+  // A handler that asks to run again runs at once (0), or at the earliest that many
+  // milliseconds after its last run, the process sleeping in between.
+  void SetPause(int milliseconds);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,4 +1,4 @@
-#include "replace_file.h"
+#include "output/replace_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
