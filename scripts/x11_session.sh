@@ -50,19 +50,11 @@ start_xvfb() {
   export DISPLAY=:$number
 }
 
-# Waits for the window of the program started as $program_pid, titled "Lurdan 1.01", and sets
-# window to its id once it is shown and drawn: two looks in a row see the same pixels.
-wait_for_window() {
-  window=
-  find_window() {
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
-    window=$(xdotool search --onlyvisible --pid "$program_pid" --name '^Lurdan 1.01$' \
-      2>/dev/null | head -1) || true
-    [[ -n $window ]]
-  }
-  eventually find_window || fail "the window did not appear"
+# Waits until the window with the given id is shown and drawn: two looks in a row see the same
+# pixels, of more than two colours.
+wait_until_drawn() {  # wait_until_drawn WINDOW
   drawn() {
-    import -window "$window" "$work/look.png" 2>/dev/null || return 1
+    import -window "$1" "$work/look.png" 2>/dev/null || return 1
     local same=1
     [[ -f $work/look-before.png ]] &&
       [[ $(compare -metric AE "$work/look.png" "$work/look-before.png" null: 2>&1) == 0 ]] &&
@@ -71,7 +63,21 @@ wait_for_window() {
     return $same
   }
   rm -f "$work/look-before.png"
-  eventually drawn || fail "the window was never drawn"
+  eventually drawn "$1" || fail "the window $1 was never drawn"
+}
+
+# Waits for the window of the program started as $program_pid, titled "Lurdan 1.01", and sets
+# window to its id once it is shown and drawn.
+wait_for_window() {
+  window=
+  find_window() {
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
+    window=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Lurdan 1.01$' \
+      2>/dev/null | head -1) || true
+    [[ -n $window ]]
+  }
+  eventually find_window || fail "the window did not appear"
+  wait_until_drawn "$window"
 }
 
 # Starts the program with the given arguments, its standard error going to $work/stderr, and

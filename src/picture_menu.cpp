@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -60,9 +61,10 @@ void TForm1::WatchEveryGenerationToggled(bool on) {
 void TForm1::CopyPicture() { QGuiApplication::clipboard()->setImage(ImageOf(Buffer).copy()); }
 
 void TForm1::SavePictureAs() {
-  QFileDialog dialog(
-      this, "Bild speichern unter",
-      QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) + "/lurdan.png");
+  // The pictures folder, where the desktop has made one; the home folder otherwise.
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!QDir(folder).exists()) folder = QDir::homePath();
+  QFileDialog dialog(this, "Bild speichern unter", folder + "/lurdan.png");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters({PngFilter, SvgFilter});
   dialog.setDefaultSuffix("png");

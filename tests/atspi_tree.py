@@ -1,6 +1,7 @@
 """The window as a screen reader sees it through AT-SPI: prints what it checked, one line a
 check, and exits 1 if any failed. Run inside the D-Bus session of the program under test."""
 
+import subprocess
 import sys
 import time
 
@@ -87,5 +88,44 @@ GLib.timeout_add_seconds(30, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
 check("pressing 'Rechtecke erstellen' announces 'Optimierung läuft ...'",
       "Optimierung läuft ..." in announced, ", ".join(sorted(set(announced))[:6]))
+
+
+# The picture's menu, opened by a right-click on the picture: a screen reader hears each item as
+# the arrow keys move to it. Each key waits for what the last one did.
+items = {}
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", *names], check=True)
+
+
+def right_click_picture():
+    subprocess.run(["xdotool", "mousemove", "300", "200", "click", "3"], check=True)
+    return False
+
+
+def on_event(event):
+    role = event.source.getRoleName()
+    if event.type.startswith("object:state-changed:showing") and event.detail1 and \
+            role in ("menu", "popup menu"):
+        keys("Down")
+    elif event.type.startswith("object:state-changed:focused") and event.detail1 and \
+            role in ("menu item", "check menu item"):
+        if len(items) < 3:
+            items[event.source.name] = event.source
+            if len(items) < 3:
+                keys("Down")
+            else:
+                keys("Escape")
+                pyatspi.Registry.stop()
+
+
+pyatspi.Registry.registerEventListener(on_event, "object:state-changed")
+GLib.idle_add(right_click_picture)
+GLib.timeout_add_seconds(30, lambda: pyatspi.Registry.stop() or False)
+pyatspi.Registry.start()
+for name in ("Jede Generation zeigen", "Bild kopieren", "Bild speichern unter …"):
+    check(f"the picture's menu offers '{name}', heard as the arrow keys reach it", name in items,
+          ", ".join(items))
 
 sys.exit(1 if failures else 0)

@@ -2,11 +2,14 @@
 # The program in a real X window under Xvfb, driven with real pointer and key events:
 # "Rechtecke erstellen" paints red squares, "Rechtecke löschen" blanks the picture, once a run
 # has ended the process uses no CPU, and closing the window ends the process at once with
-# status 0: right after start, during a run, and after one.
-#   tests/x11_test.sh PATH/TO/lurdan PATH/TO/x11-close
+# status 0: right after start, during a run, and after one. The picture's menu opens on a
+# right-click; Ctrl+C copies the picture and Ctrl+S saves it through the file dialog, both the
+# trace's picture of the same run pixel for pixel.
+#   tests/x11_test.sh PATH/TO/lurdan PATH/TO/x11-close PATH/TO/lurdan-trace
 set -euo pipefail
 program=$1
 close_window=$2
+trace=$3
 source "$(dirname "$0")/../scripts/x11_session.sh"
 
 start_xvfb
@@ -42,6 +45,60 @@ sleeps() {  # no CPU used for a second
 click 668 22  # "Rechtecke erstellen"
 eventually shows_red || fail "no red squares after a click on 'Rechtecke erstellen'"
 echo "after create: $red red pixels"
+
+# The run at the start-up settings ends by itself. Its picture, copied with Ctrl+C, and saved
+# as SVG with Ctrl+S through the file dialog driven by keys, is the trace's of the same run.
+eventually sleeps || fail "the first run never came to rest"
+"$trace" --generations 1000000 --picture "$work/trace.png" >/dev/null
+same_as_trace() {  # same_as_trace PNG WHAT
+  local differing
+  differing=$(compare -metric AE "$1" "$work/trace.png" null: 2>&1) || true
+  echo "$2: $differing pixels differ from the trace's picture"
+  [[ $differing == 0 ]]
+}
+xdotool key --window "$window" ctrl+c
+copied() {
+  xclip -selection clipboard -t image/png -o >"$work/copied.png" 2>/dev/null &&
+    [[ -s $work/copied.png ]]
+}
+eventually copied || fail "nothing on the clipboard after Ctrl+C"
+same_as_trace "$work/copied.png" "copied with Ctrl+C" || fail "the copied picture is not the run's"
+xdotool key --window "$window" ctrl+s
+dialog=
+dialog_open() {
+  dialog=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Bild speichern unter$' \
+    2>/dev/null | head -1) || true
+  [[ -n $dialog ]]
+}
+eventually dialog_open || fail "Ctrl+S opened no file dialog"
+wait_until_drawn "$dialog"
+dialog_open
+xdotool key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" "$work/saved.svg"
+# Return closes the dialog at the key's press, so that sending its release fails: no matter.
+xdotool key --window "$dialog" Return 2>/dev/null || true
+eventually test -s "$work/saved.svg" || fail "the dialog saved nothing"
+dialog_closed() { ! dialog_open; }
+eventually dialog_closed || fail "the dialog stayed open"
+rsvg-convert -w 580 -h 400 "$work/saved.svg" -o "$work/saved.png"
+same_as_trace "$work/saved.png" "saved as SVG with Ctrl+S" || fail "the saved SVG is not the run's"
+[[ -z $(find "$work" -name '.lurdan-*') ]] || fail "a temporary file was left beside the picture"
+
+# A right-click on the picture opens its menu.
+xdotool mousemove --window "$window" 300 200 click 3
+picture_menu=
+picture_menu_open() {
+  picture_menu=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null |
+    grep -vx "$window" | head -1) || true
+  [[ -n $picture_menu ]]
+}
+eventually picture_menu_open || fail "a right-click on the picture opened no menu"
+eval "$(xdotool getwindowgeometry --shell "$picture_menu")"
+echo "the picture's menu: $WIDTH x $HEIGHT at $X, $Y"
+((HEIGHT > 40)) || fail "the picture's menu is too small for its three items"
+xdotool key Escape
+picture_menu_closed() { ! xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vqx "$window"; }
+eventually picture_menu_closed || fail "Escape did not close the picture's menu"
 
 # While the run goes on and the left button is held down over the picture, the count slider's
 # context menu, opened from the keyboard, still paints itself.
