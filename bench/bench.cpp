@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <numeric>
 
@@ -155,6 +156,38 @@ void BM_WindowRun(benchmark::State& state) {
   }
 }
 
+// The window watching every generation ("Jede Generation zeigen"), 100 large squares so that the
+// run goes on: for two seconds of the event loop, the generations a second (a display shows
+// about 60 frames a second) and the share of one core the process used meanwhile.
+void BM_WatchedRun(benchmark::State& state) {
+  for (auto _ : state) {
+    ResetRandom();
+    auto form = std::make_unique<TForm1>();
+    form->ScrollBar_Numbers->setValue(100);
+    form->ScrollBar_Size->setValue(100);
+    form->show();
+    form->Action_watch->setChecked(true);
+    QApplication::processEvents();
+    int generations = 0;
+    const auto idle = form->ApplicationEvents1->OnIdle;
+    form->ApplicationEvents1->OnIdle = [&](QObject* sender, bool& done) {
+      idle(sender, done);
+      generations += !done;
+    };
+    QTest::mouseClick(form->Button_createRecht, Qt::LeftButton);
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    QEventLoop loop;
+    QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    state.counters["generations_per_s"] = generations / seconds;
+    state.counters["cpu_percent"] = 100 * cpuSeconds / seconds;
+  }
+}
+
 void Settings(benchmark::internal::Benchmark* b) {
   b->Args({15, 61})->Args({100, 61})->Args({100, 100});
 }
@@ -166,6 +199,7 @@ BENCHMARK(BM_BufferFill);
 BENCHMARK(BM_Generation)->Apply(Settings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Paint)->Apply(Settings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowRun)->Apply(Settings)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WatchedRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

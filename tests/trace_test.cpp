@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "fixed_controls.h"
+#include "platform/random.h"
 #include "trace_run.h"
 
 TEST(Trace, DefaultsPrintTheKnownFirstScores) {
@@ -116,4 +118,56 @@ TEST(Trace, UnwritablePictureIsAnError) {
   const TRun run = RunTrace("--generations 1 --picture /nonexistent-folder/x.png");
   EXPECT_NE(run.Status, 0);
   EXPECT_NE(run.Err.find("--picture"), std::string::npos);
+}
+
+// The SVG, drawn at the picture's size, is the PNG pixel for pixel, whatever the layout: large
+// squares overlapping, squares of size 0, one square, squares thrown about.
+TEST(Trace, TheSvgDrawsThePngsPixels) {
+  const auto dir = std::filesystem::temp_directory_path();
+  const auto png = dir / "lurdan-trace-svg.png";
+  const auto svg = dir / "lurdan-trace-svg.svg";
+  const auto drawn = dir / "lurdan-trace-svg-drawn.png";
+  for (const char* settings : {"--generations 5", "--numbers 100 --size 100 --generations 30",
+                               "--numbers 100 --size 0 --generations 3", "--numbers 1 --size 100",
+                               "--numbers 40 --size 3 --variation 100 --mutate 50 --generations 50",
+                               "--numbers 7 --size 100 --mutate 0 --generations 20"}) {
+    SCOPED_TRACE(settings);
+    ASSERT_EQ(RunTrace(std::string(settings) + " --picture '" + png.string() + "'").Status, 0);
+    ASSERT_EQ(RunTrace(std::string(settings) + " --picture '" + svg.string() + "'").Status, 0);
+    EXPECT_TRUE(Slurp(svg).starts_with("<?xml"));
+    const std::string render =
+        "rsvg-convert -w 580 -h 400 '" + svg.string() + "' -o '" + drawn.string() + "'";
+    ASSERT_EQ(std::system(render.c_str()), 0);
+    const QImage expected =
+        QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(QImage(QString::fromStdString(drawn.string())).convertToFormat(QImage::Format_RGB32),
+              expected);
+  }
+  for (const auto& file : {png, svg, drawn}) std::filesystem::remove(file);
+}
+
+// The layout written is the last generation's best, square by square in the layout's order.
+TEST(Trace, TheLayoutIsTheEnginesBest) {
+  const auto csv = std::filesystem::temp_directory_path() / "lurdan-trace-layout.csv";
+  ASSERT_EQ(
+      RunTrace("--numbers 30 --size 40 --mutate 5 --generations 40 --layout '" + csv.string() + "'")
+          .Status,
+      0);
+  ResetRandom();  // as the trace program starts
+  TUnwatchedControls controls;
+  controls.Numbers = 30;
+  controls.Size = 40;
+  controls.Mutate = 5;
+  TArrangement engine(controls);
+  engine.CreateBuffer();
+  engine.ClearAll();
+  engine.SeedPopulation();
+  for (int g = 0; g < 40 && (g == 0 || controls.Score > StopScore); ++g) engine.RunGeneration();
+  std::string expected = "left,top,right,bottom\n";
+  for (const TBaseRecht& r : *engine.ShownLayout()) {
+    expected += std::to_string(r.Left()) + "," + std::to_string(r.Top()) + "," +
+                std::to_string(r.Right()) + "," + std::to_string(r.Bottom()) + "\n";
+  }
+  EXPECT_EQ(Slurp(csv), expected);
+  std::filesystem::remove(csv);
 }
