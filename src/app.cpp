@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     if (const int status = AnswerQuestion(argv[a]); status >= 0) return status;
   }
-  const auto application = OpenApplication(argv[0]);
+  const auto application =
+      OpenApplication(argv[0], QSize(TForm1::ClientWidth, TForm1::ClientHeight));
   SetUpApplication();
   TForm1 Form1;
   Form1.show();

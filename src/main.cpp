@@ -3,12 +3,11 @@
 #include <QAccessibleWidget>
 #include <utility>
 
+#include "platform/grown_label.h"
 #include "platform/rounding.h"
 
 namespace {
 
-constexpr int ClientWidth = 784;  // the outer 800 by 459 less a usual frame
-constexpr int ClientHeight = 420;
 constexpr int PictureMargin = 12;
 // A label's cell is 13 pixels high with the baseline 11 pixels below its top. Qt's Tahoma of 11
 // pixels has an ascent of 9, so the text starts 2 pixels down the label: the room where the
@@ -80,7 +79,7 @@ TForm1::TForm1() : TArrangement(static_cast<TControls&>(*this)) {
   Label2 = MakeLabel("min. Überlagerungsfläche:", 608, 308);
   Label3 = MakeLabel("Mutationsrate:", 608, 277);
   Label_Mutate = MakeLabel("___", 707, 277);
-  Label_Ready = MakeLabel("Programm bereit", 610, 352);
+  Label_Ready = MakeLabel("Programm bereit", 610, 352, new TGrownLabel(this));
   Label_Ready->setFont(BoldTahomaOfHeight(11));
   Label_Ready->adjustSize();
   Label4 = MakeLabel("Variationsweite:", 608, 227);
@@ -203,8 +202,9 @@ void TForm1::ShowScore(int score) {
 
 void TForm1::ShowReady() { SetStatus("Programm bereit", TextColor); }
 
-QLabel* TForm1::MakeLabel(const char* text, int left, int top) {
-  auto* label = new QLabel(QString::fromUtf8(text), this);
+QLabel* TForm1::MakeLabel(const char* text, int left, int top, QLabel* label) {
+  if (label == nullptr) label = new QLabel(this);
+  label->setText(QString::fromUtf8(text));
   label->setFont(TahomaOfHeight(11));
   SetTextColor(label, TextColor);
   label->setContentsMargins(0, Leading, 0, 0);

@@ -20,6 +20,9 @@
 // its results, and runs a generation whenever the application is otherwise idle.
 class TForm1 : public QWidget, private TControls, public TArrangement {
  public:
+  static constexpr int ClientWidth = 784;  // the outer 800 by 459 less a usual frame
+  static constexpr int ClientHeight = 420;
+
   TForm1();
 
   void FormCreate();
@@ -89,7 +92,8 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
 
   bool IsRunning() const;
 
-  QLabel* MakeLabel(const char* text, int left, int top);
+  // A label on the window, in its font and colour; label is a new QLabel unless given.
+  QLabel* MakeLabel(const char* text, int left, int top, QLabel* label = nullptr);
   static void NameAfter(QLabel* label, QWidget* control);
   void SetStatus(const char* text, const QColor& color);
   void ShowTotalSquareArea();

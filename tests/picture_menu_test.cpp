@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QImage>
 #include <QTest>
 #include <vector>
@@ -52,6 +53,7 @@ TEST(PictureMenu, HoldsItsCommandsAndOffersThemOnceALayoutIsShown) {
   for (const QAction* action : form.PictureMenu->actions()) texts.push_back(action->text());
   EXPECT_EQ(texts, (std::vector<QString>{"Jede Generation zeigen", "Bild kopieren",
                                          "Bild speichern unter …"}));
+  EXPECT_EQ(QFontInfo(form.PictureMenu->font()).family(), "Tahoma");
   EXPECT_TRUE(form.Action_watch->isCheckable());
   EXPECT_FALSE(form.Action_watch->isChecked());
   EXPECT_EQ(form.Action_copy->shortcut(), QKeySequence(QKeySequence::Copy));

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
@@ -162,6 +163,8 @@ QString ChooseFromContextMenu(TScrollBar* bar, int x, int actionIndex, QStringLi
     for (const QAction* action : menu->actions()) {
       if (!action->isSeparator()) texts->append(action->text());
     }
+    // In the window's font, not the application's.
+    EXPECT_EQ(QFontInfo(menu->font()).family(), "Tahoma");
     QAction* action = menu->actions().at(actionIndex);
     chosen = action->text();
     menu->setActiveAction(action);

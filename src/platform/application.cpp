@@ -3,8 +3,11 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTranslator>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -40,18 +43,67 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
       {type, context.file, context.line, context.function, context.category, text});
 }
 
+// The scale of each screen, in Qt's order of screens, for QT_SCREEN_SCALE_FACTORS: as Qt has
+// it where a window of windowSize (at scale 1) fits the screen's free area, else the largest
+// whole number at which it fits. Empty where it fits every screen.
+QString FittingScales(QSize windowSize) {
+  const auto fits = [&](const QSize& room, qreal scale) {
+    return windowSize.width() * scale <= room.width() &&
+           windowSize.height() * scale <= room.height();
+  };
+  const double global = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                            : 1.0;
+  QStringList scales;
+  bool changed = false;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const qreal scale = screen->devicePixelRatio();
+    const QSize room = screen->availableGeometry().size() * scale;  // in device pixels
+    qreal fitting = scale;
+    if (!fits(room, scale)) {
+      fitting = std::max(1.0, std::ceil(scale) - 1);
+      while (fitting > 1 && !fits(room, fitting)) --fitting;
+      changed = true;
+    }
+    scales << QString::number(fitting / (global > 0 ? global : 1.0));
+  }
+  return changed ? scales.join(';') : QString();
+}
+
+std::unique_ptr<QApplication> StartQt(int& argc, char** argv) {
+  const QtMessageHandler previous = qInstallMessageHandler(HoldWhileStarting);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previous);
+  return application;
+}
+
 }  // namespace
 
-std::unique_ptr<QApplication> OpenApplication(const char* programPath) {
+std::unique_ptr<QApplication> OpenApplication(const char* programPath, QSize windowSize) {
   // QApplication keeps references to both for its whole life.
   static int argc = 1;
   static char* argv[] = {const_cast<char*>(programPath), nullptr};
   // On a scaled screen the window grows by a whole number, so that each pixel of the picture
   // becomes a square block of screen pixels; 150 % gives 2, as Qt rounds.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
-  const QtMessageHandler previous = qInstallMessageHandler(HoldWhileStarting);
-  auto application = std::make_unique<QApplication>(argc, argv);
-  qInstallMessageHandler(previous);
+  // The window grows only by that whole number: the style sizes its parts (a slider's arrows,
+  // say) for 96 dpi, not for the screen's own dpi, which at 120 dpi would grow them by a quarter
+  // while the window stays at scale 1.
+  QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+  auto application = StartQt(argc, argv);
+  // A screen too small for the window at its scale gets a smaller one: Qt takes the scales
+  // only as it starts, so it starts again, with every screen's scale given and none of its own
+  // worked out from the dpi. A user's own choice of scales stays as it is.
+  if (!qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS")) {
+    const QString scales = FittingScales(windowSize);
+    if (!scales.isEmpty()) {
+      application.reset();
+      HeldMessages.clear();  // said again as Qt starts again
+      qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+      qputenv("QT_SCREEN_SCALE_FACTORS", scales.toUtf8());
+      application = StartQt(argc, argv);
+    }
+  }
   for (const THeldMessage& held : HeldMessages) {
     const QMessageLogContext context(held.File, held.Line, held.Function, held.Category);
     qt_message_output(held.Type, context, held.Text);

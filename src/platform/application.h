@@ -7,7 +7,11 @@
 // Qt's own options (-reverse, -qwindowtitle, ...) can change the window; the platform is chosen
 // through QT_QPA_PLATFORM, as Qt documents. Where no display can be opened, it prints one line
 // saying so and ends the program with status 1, instead of Qt's abort.
-std::unique_ptr<QApplication> OpenApplication(const char* programPath);
+//
+// On a scaled screen Qt grows every window by a whole number, the screen's dpi over 96 rounded;
+// on a screen where a window of windowSize (at scale 1) would not fit at that scale, by the
+// largest whole number at which it fits. A window moved to another screen takes that screen's.
+std::unique_ptr<QApplication> OpenApplication(const char* programPath, QSize windowSize);
 
 // Gives the running QApplication the program's name, version, icon and look: one widget style
 // on every desktop, the Tahoma fonts the window's texts are set in, and Qt's own texts in

@@ -1,6 +1,15 @@
 #include "platform/button.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+
+TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+  // The style draws the edge in a shade of the window's colour, which on a black window is
+  // black: the button keeps the grey of the desktop's own windows for it.
+  QPalette own = palette();
+  own.setColor(QPalette::Window, style()->standardPalette().color(QPalette::Window));
+  setPalette(own);
+}
 
 void TButton::keyPressEvent(QKeyEvent* event) {
   // Qt presses a button on Return only in a dialog.

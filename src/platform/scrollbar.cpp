@@ -128,6 +128,7 @@ void TScrollBar::contextMenuEvent(QContextMenuEvent* event) {
     return QCoreApplication::translate("QScrollBar", source);
   };
   QMenu menu(this);
+  menu.setFont(window()->font());  // a popup takes the application's font, not the window's
   const QAction* here = menu.addAction(text("Scroll here"));
   menu.addSeparator();
   const QAction* leftEdge = menu.addAction(text("Left edge"));
