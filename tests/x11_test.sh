@@ -84,15 +84,24 @@ rsvg-convert -w 580 -h 400 "$work/saved.svg" -o "$work/saved.png"
 same_as_trace "$work/saved.png" "saved as SVG with Ctrl+S" || fail "the saved SVG is not the run's"
 [[ -z $(find "$work" -name '.lurdan-*') ]] || fail "a temporary file was left beside the picture"
 
-# A right-click on the picture opens its menu.
-xdotool mousemove --window "$window" 300 200 click 3
+# A right-click on the picture opens its menu, once the pointer is over the picture.
+xdotool mousemove --window "$window" 300 200
+pointer_on_picture() {
+  eval "$(xdotool getmouselocation --shell)"
+  [[ $WINDOW == "$window" ]]
+}
+eventually pointer_on_picture || fail "the pointer did not reach the picture"
+xdotool click 3
 picture_menu=
 picture_menu_open() {
   picture_menu=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null |
     grep -vx "$window" | head -1) || true
   [[ -n $picture_menu ]]
 }
-eventually picture_menu_open || fail "a right-click on the picture opened no menu"
+eventually picture_menu_open || {
+  xwininfo -root -tree | grep -i lurdan >&2
+  fail "a right-click on the picture opened no menu"
+}
 eval "$(xdotool getwindowgeometry --shell "$picture_menu")"
 echo "the picture's menu: $WIDTH x $HEIGHT at $X, $Y"
 ((HEIGHT > 40)) || fail "the picture's menu is too small for its three items"
