@@ -3,8 +3,10 @@
 #include <QAccessibleWidget>
 #include <utility>
 
+#include "platform/announcer.h"
 #include "platform/grown_label.h"
 #include "platform/rounding.h"
+#include "platform/status_bar.h"
 
 namespace {
 
@@ -108,8 +110,20 @@ TForm1::TForm1() : TArrangement(static_cast<TControls&>(*this)) {
                                    {Label4, ScrollBar_Variantion},
                                    {Label3, ScrollBar_Mutate}}) {
     NameAfter(label, bar);
+    bar->setAccessibleDescription(Range(bar));
   }
+  // The status line and the score with its caption are the window's status bar for a screen
+  // reader, read in this order.
+  StatusBar = new TStatusBar(this);
+  StatusBar->setGeometry(608, 308, ClientWidth - 608, 60);
+  for (QLabel* label : {Label_Ready, Label2, Label_area}) {
+    const QPoint at = label->pos() - StatusBar->pos();
+    label->setParent(StatusBar);
+    label->move(at);
+  }
+  Announcer = new TAnnouncer(this);
   ImagePaint->setAccessibleName("Feld");
+  ImagePaint->Describe = [this] { return LayoutInWords(); };
   ImagePaint->setAccessibleDescription(
       "Die beste Anordnung der letzten Generation: Quadrate rot, Überlagerungen blau");
   setTabOrder(Button_createRecht, Button_delete);
@@ -151,6 +165,7 @@ void TForm1::FormCreate() {
 
 void TForm1::Button_createRechtClick() {
   SetStatus("Optimierung läuft ...", RunningColor);
+  Announcer->Announce(Label_Ready->text());
   ClearAll();
   SeedPopulation();
   RunGeneration();
@@ -159,8 +174,9 @@ void TForm1::Button_createRechtClick() {
 }
 
 void TForm1::Button_deleteClick() {
-  ShowReady();
+  SetStatus("Programm bereit", TextColor);
   ClearAll();
+  Announcer->Announce(Label_Ready->text());
   EnablePictureCommands();
 }
 
@@ -200,7 +216,12 @@ void TForm1::ShowScore(int score) {
   ScorePacer->Change([&] { Label_area->setText(QString::number(score)); });
 }
 
-void TForm1::ShowReady() { SetStatus("Programm bereit", TextColor); }
+// The end of a run, which a screen reader hears with the score it ended at.
+void TForm1::ShowReady() {
+  SetStatus("Programm bereit", TextColor);
+  Announcer->Announce(Label_Ready->text() + ", " + Label2->text().remove(':') + " " +
+                      Label_area->text());
+}
 
 QLabel* TForm1::MakeLabel(const char* text, int left, int top, QLabel* label) {
   if (label == nullptr) label = new QLabel(this);
@@ -213,10 +234,30 @@ QLabel* TForm1::MakeLabel(const char* text, int left, int top, QLabel* label) {
   return label;
 }
 
-// A screen reader names a slider by the label beside it, without the label's colon.
+// A screen reader names a slider by the label beside it, without the label's colon. The label
+// is not made the slider's buddy: a screen reader would then read the label's own text, colon
+// and spaces and all.
 void TForm1::NameAfter(QLabel* label, QWidget* control) {
-  label->setBuddy(control);
   control->setAccessibleName(label->text().remove(':').trimmed());
+}
+
+QString TForm1::Range(const TScrollBar* bar) {
+  return QString("%1 bis %2").arg(bar->minimum()).arg(bar->maximum());
+}
+
+// What the picture shows, in words, for a screen reader: "15 Quadrate, 4 Überlagerungen,
+// Fläche 96" (the overlaps' summed area, the score); empty while it shows no layout.
+QString TForm1::LayoutInWords() const {
+  const TLayout* layout = ShownLayout();
+  if (layout == nullptr) return {};
+  const auto squares = static_cast<qsizetype>(layout->size());
+  const qsizetype overlaps = static_cast<qsizetype>(ShownShapes().size()) - 1 - squares;
+  return QString("%1 %2, %3 %4, Fläche %5")
+      .arg(squares)
+      .arg(squares == 1 ? "Quadrat" : "Quadrate")
+      .arg(overlaps)
+      .arg(overlaps == 1 ? "Überlagerung" : "Überlagerungen")
+      .arg(Label_area->text());
 }
 
 void TForm1::SetStatus(const char* text, const QColor& color) {
@@ -224,9 +265,14 @@ void TForm1::SetStatus(const char* text, const QColor& color) {
   SetCaption(Label_Ready, QString::fromUtf8(text));
 }
 
-// What the squares of one layout cover when none overlaps: n squares of side 2s.
+// What the squares of one layout cover when none overlaps: n squares of side 2s. A screen
+// reader hears it with the count's and the size's slider, whose description carries it.
 void TForm1::ShowTotalSquareArea() {
   const long double side = 2 * ScrollBar_Size->Position();
   const std::int64_t total = Round(side * side * ScrollBar_Numbers->Position());
   SetCaption(Label_gesRecht, QString::number(total));
+  for (TScrollBar* bar : {ScrollBar_Numbers, ScrollBar_Size}) {
+    bar->setAccessibleDescription(Range(bar) + ", " + Label8->text().remove(':') + " " +
+                                  Label_gesRecht->text());
+  }
 }

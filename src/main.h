@@ -9,11 +9,13 @@
 
 #include "controls.h"
 #include "engine.h"
+#include "platform/announcer.h"
 #include "platform/button.h"
 #include "platform/frame_pacer.h"
 #include "platform/idle.h"
 #include "platform/image.h"
 #include "platform/scrollbar.h"
+#include "platform/status_bar.h"
 
 // The main window: the field picture on the left, the commands, sliders and labels on the
 // right. It owns the search (its TArrangement part), feeds it the sliders' positions and shows
@@ -62,6 +64,8 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   TScrollBar* ScrollBar_Variantion;
   TScrollBar* ScrollBar_Size;
   TApplicationEvents* ApplicationEvents1;
+  TStatusBar* StatusBar;  // holds Label_Ready, Label2 and Label_area, for a screen reader
+  TAnnouncer* Announcer;  // tells a screen reader that a run starts and ends
   QMenu* PictureMenu;
   QAction* Action_watch;  // "Jede Generation zeigen": one generation a frame while checked
   QAction* Action_copy;   // "Bild kopieren", Ctrl+C
@@ -95,6 +99,8 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   // A label on the window, in its font and colour; label is a new QLabel unless given.
   QLabel* MakeLabel(const char* text, int left, int top, QLabel* label = nullptr);
   static void NameAfter(QLabel* label, QWidget* control);
+  static QString Range(const TScrollBar* bar);
+  QString LayoutInWords() const;
   void SetStatus(const char* text, const QColor& color);
   void ShowTotalSquareArea();
 

@@ -119,7 +119,8 @@ TEST_F(WindowTest, EveryTextShowsWholeInsideTheWindow) {
         << label->text().toStdString();
     // The label draws its text from the top of its contents, with the baseline at the ascent.
     EXPECT_GE(inside.top() + metrics.ascent() + text.top(), 0) << label->text().toStdString();
-    EXPECT_TRUE(client.contains(label->geometry())) << label->text().toStdString();
+    const QRect inWindow(label->mapTo(Form.get(), QPoint(0, 0)), label->size());
+    EXPECT_TRUE(client.contains(inWindow)) << label->text().toStdString();
   }
   for (QPushButton* button : {Form->Button_createRecht, Form->Button_delete}) {
     EXPECT_GE(button->width(), QFontMetrics(button->font()).horizontalAdvance(button->text()) + 8);

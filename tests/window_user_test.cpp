@@ -32,6 +32,11 @@ class WindowUserTest : public ::testing::Test {
   std::unique_ptr<TForm1> Form;
 };
 
+// Where a control lies in the window, whichever part of the window holds it.
+QRect InWindow(const QWidget* widget) {
+  return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
 // Text ink on the black window, in whole white pixels.
 double InkIn(const QImage& image, const QRect& area) {
   double ink = 0;
@@ -54,7 +59,7 @@ TEST_F(WindowUserTest, TheStatusLineIsVisiblyBold) {
   const QImage shot = Shot();
   const auto inkPerWidth = [&](const QLabel* label) {
     const int width = QFontMetrics(label->font()).horizontalAdvance(label->text());
-    return InkIn(shot, label->geometry()) / width;
+    return InkIn(shot, InWindow(label)) / width;
   };
   const double bold = inkPerWidth(Form->Label_Ready);
   for (const QLabel* plain : {Form->Label2, Form->Label3, Form->Label4, Form->Label5}) {
@@ -76,14 +81,14 @@ TEST_F(WindowUserTest, LabelTextStandsThreeRowsBelowTheLabelsTop) {
     ASSERT_FALSE(rows.empty()) << c.label->text().toStdString();
     EXPECT_EQ(rows.front(), c.top + 3) << c.label->text().toStdString();
     EXPECT_EQ(rows.back(), c.top + 10) << c.label->text().toStdString();
-    EXPECT_EQ(c.label->y(), c.top);
+    EXPECT_EQ(InWindow(c.label).y(), c.top);
   }
   // "min. Überlagerungsfläche:" at 308: the Ü stands after "min. ".
   const int uLeft = 608 + QFontMetrics(Form->Label2->font()).horizontalAdvance("min. ");
   const std::vector<int> rows = InkedRows(shot, QRect(uLeft, 300, 7, 20));
   ASSERT_FALSE(rows.empty());
-  EXPECT_GE(rows.front(), Form->Label2->y());  // the dots are not cut off
-  EXPECT_LT(rows.front(), 308 + 3);            // and stand above the capitals
+  EXPECT_GE(rows.front(), InWindow(Form->Label2).y());  // the dots are not cut off
+  EXPECT_LT(rows.front(), 308 + 3);                     // and stand above the capitals
   EXPECT_EQ(rows.back(), 308 + 10);
 }
 
@@ -202,10 +207,10 @@ TEST_F(WindowUserTest, AScreenReaderFindsANamedWindowSlidersAndPicture) {
     QWidget* control;
     QAccessible::Role role;
     const char* name;
-  } cases[] = {{Form->ScrollBar_Numbers, QAccessible::ScrollBar, "Rechtecke per Click"},
-               {Form->ScrollBar_Size, QAccessible::ScrollBar, "Rechteckgröße"},
-               {Form->ScrollBar_Variantion, QAccessible::ScrollBar, "Variationsweite"},
-               {Form->ScrollBar_Mutate, QAccessible::ScrollBar, "Mutationsrate"},
+  } cases[] = {{Form->ScrollBar_Numbers, QAccessible::Slider, "Rechtecke per Click"},
+               {Form->ScrollBar_Size, QAccessible::Slider, "Rechteckgröße"},
+               {Form->ScrollBar_Variantion, QAccessible::Slider, "Variationsweite"},
+               {Form->ScrollBar_Mutate, QAccessible::Slider, "Mutationsrate"},
                {Form->ImagePaint, QAccessible::Graphic, "Feld"},
                {Form->Button_createRecht, QAccessible::Button, "Rechtecke erstellen"}};
   for (const auto& c : cases) {
@@ -221,6 +226,43 @@ TEST_F(WindowUserTest, AScreenReaderFindsANamedWindowSlidersAndPicture) {
       QAccessible::queryAccessibleInterface(Form->ScrollBar_Size)->valueInterface();
   ASSERT_NE(value, nullptr);
   EXPECT_EQ(value->currentValue().toInt(), 61);
+  EXPECT_EQ(value->minimumValue().toInt(), 0);
+  EXPECT_EQ(value->maximumValue().toInt(), 100);
+}
+
+// What a screen reader is told besides names: each slider's range, and with the count and the
+// size the squares' total area, which moves with them; the status bar that its command reads;
+// what the picture shows, in words.
+TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) {
+  const auto description = [](QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+  };
+  EXPECT_EQ(description(Form->ScrollBar_Mutate), "0 bis 50");
+  EXPECT_EQ(description(Form->ScrollBar_Variantion), "1 bis 100");
+  EXPECT_EQ(description(Form->ScrollBar_Size), "0 bis 100, Rechteckfläche ges. 223260");
+  QTest::keyClick(Form->ScrollBar_Numbers, Qt::Key_Right);
+  EXPECT_EQ(description(Form->ScrollBar_Numbers), "1 bis 100, Rechteckfläche ges. 238144");
+  EXPECT_EQ(description(Form->ScrollBar_Size), "0 bis 100, Rechteckfläche ges. 238144");
+
+  QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(Form->StatusBar);
+  ASSERT_EQ(bar->role(), QAccessible::StatusBar);
+  QStringList read;
+  for (int i = 0; i < bar->childCount(); ++i) read << bar->child(i)->text(QAccessible::Name);
+  EXPECT_EQ(read, QStringList({"Programm bereit", "min. Überlagerungsfläche:", "0"}));
+
+  Form->ScrollBar_Numbers->setValue(2);
+  QTest::mouseClick(Form->Button_createRecht, Qt::LeftButton);
+  for (int pass = 0; pass < 1000 && Form->Label_Ready->text() != "Programm bereit"; ++pass) {
+    QApplication::processEvents();
+  }
+  const TLayout* shown = Form->ShownLayout();
+  ASSERT_NE(shown, nullptr);
+  const int overlaps = static_cast<int>(Form->ShownShapes().size()) - 1 - 2;
+  EXPECT_EQ(description(Form->ImagePaint),
+            QString("2 Quadrate, %1 %2, Fläche %3")
+                .arg(overlaps)
+                .arg(overlaps == 1 ? "Überlagerung" : "Überlagerungen")
+                .arg(Form->Label_area->text()));
 }
 
 }  // namespace

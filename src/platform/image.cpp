@@ -8,10 +8,25 @@
 
 namespace {
 
-// A screen reader takes the picture for a picture, not for an empty part of the window.
+// A screen reader takes the picture for a picture, not for an empty part of the window, and is
+// told what it shows when it asks.
+class TAccessiblePicture : public QAccessibleWidget {
+ public:
+  explicit TAccessiblePicture(TImage* image) : QAccessibleWidget(image, QAccessible::Graphic) {}
+
+  QString text(QAccessible::Text type) const override {
+    const auto* image = static_cast<const TImage*>(widget());
+    if (type == QAccessible::Description && image->Describe) {
+      const QString said = image->Describe();
+      if (!said.isEmpty()) return said;
+    }
+    return QAccessibleWidget::text(type);
+  }
+};
+
 QAccessibleInterface* AccessiblePicture(const QString& /*className*/, QObject* object) {
   auto* image = dynamic_cast<TImage*>(object);
-  return image != nullptr ? new QAccessibleWidget(image, QAccessible::Graphic) : nullptr;
+  return image != nullptr ? new TAccessiblePicture(image) : nullptr;
 }
 
 }  // namespace

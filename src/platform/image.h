@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 #include "platform/canvas.h"
 #include "platform/frame_pacer.h"
@@ -22,6 +23,10 @@ class TImage : public QWidget {
   // The picture as shown (a null image until the first copy).
   QImage Picture() const;
   bool Empty() const { return FSource == nullptr; }
+
+  // What a screen reader is told the picture shows, worked out when it asks; the accessible
+  // description where not set.
+  std::function<QString()> Describe;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

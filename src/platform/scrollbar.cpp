@@ -1,5 +1,6 @@
 #include "platform/scrollbar.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -11,6 +12,31 @@
 #include <QStyleOptionSlider>
 
 namespace {
+
+// A screen reader is told of a slider, which chooses a value, not of a scroll bar, which
+// scrolls; with its position as the value and the range in its description.
+class TAccessibleSlider : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit TAccessibleSlider(TScrollBar* bar) : QAccessibleWidget(bar, QAccessible::Slider) {}
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    return type == QAccessible::ValueInterface ? static_cast<QAccessibleValueInterface*>(this)
+                                               : QAccessibleWidget::interface_cast(type);
+  }
+  QVariant currentValue() const override { return Bar()->value(); }
+  void setCurrentValue(const QVariant& value) override { Bar()->setValue(value.toInt()); }
+  QVariant maximumValue() const override { return Bar()->maximum(); }
+  QVariant minimumValue() const override { return Bar()->minimum(); }
+  QVariant minimumStepSize() const override { return Bar()->singleStep(); }
+
+ private:
+  TScrollBar* Bar() const { return static_cast<TScrollBar*>(widget()); }
+};
+
+QAccessibleInterface* AccessibleSlider(const QString& /*className*/, QObject* object) {
+  auto* bar = dynamic_cast<TScrollBar*>(object);
+  return bar != nullptr ? new TAccessibleSlider(bar) : nullptr;
+}
 
 // Draws a scroll bar's thumb as long as its page size makes it, as the desktop does, instead of
 // the widget style's long thumb for the page step; hit tests and dragging follow, since Qt asks
@@ -59,6 +85,8 @@ class TThumbStyle : public QProxyStyle {
 
 TScrollBar::TScrollBar(int min, int max, int position, QWidget* parent)
     : QScrollBar(Qt::Horizontal, parent) {
+  static const bool accessible = (QAccessible::installFactory(AccessibleSlider), true);
+  (void)accessible;
   auto* style = new TThumbStyle;
   style->setParent(this);
   setStyle(style);

@@ -8,7 +8,8 @@
 // and jumps stop at Min and Max, while placing the thumb (dragging it, or "scroll here" from its
 // menu) stops where the thumb's far end reaches Max, at Max - PageSize + 1. It takes the
 // keyboard focus and shows it on the thumb: Left and Right step, Page Up and Page Down page,
-// Home and End jump to either end. One notch of a mouse wheel is one line step.
+// Home and End jump to either end. One notch of a mouse wheel is one line step. A screen reader
+// is told of it as a slider.
 class TScrollBar : public QScrollBar {
  public:
   static constexpr int LargeChange = 5;
