@@ -90,7 +90,9 @@ void TForm1::SavePictureAs() {
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   const bool onPicture = ImagePaint->geometry().contains(event->pos());
   if (event->reason() == QContextMenuEvent::Mouse && !onPicture) return;
-  PictureMenu->popup(event->reason() == QContextMenuEvent::Mouse
+  // Run to its end here, as Qt's own context menus are: opened with popup() instead, the menu
+  // missed about every other quick right-click (its release came too soon) under X11.
+  PictureMenu->exec(event->reason() == QContextMenuEvent::Mouse
                          ? event->globalPos()
                          : ImagePaint->mapToGlobal(ImagePaint->rect().center()));
 }

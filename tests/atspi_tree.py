@@ -50,14 +50,15 @@ sliders = {"Rechtecke per Click": 15, "Rechteckgröße": 61, "Variationsweite": 
            "Mutationsrate": 1}
 for name, position in sliders.items():
     node = by_name.get(name)
-    check(f"slider '{name}' is a scroll bar", node is not None and
-          node.getRoleName() == "scroll bar", node.getRoleName() if node else "missing")
+    check(f"slider '{name}' is a slider", node is not None and
+          node.getRoleName() == "slider", node.getRoleName() if node else "missing")
     if node is not None:
         value = node.queryValue()
         check(f"slider '{name}' tells its position", value.currentValue == position,
               f"{value.minimumValue} <= {value.currentValue} <= {value.maximumValue}")
-unnamed = [node.getRoleName() for node in nodes
-           if not node.name and node.getRoleName() not in ("label", "filler")]
+# The status bar is what holds the status labels; the notification is named when it shows.
+unnamed = [node.getRoleName() for node in nodes if not node.name and
+           node.getRoleName() not in ("label", "filler", "status bar", "notification")]
 check("every control has a name", not unnamed, ", ".join(unnamed))
 picture = by_name.get("Feld")
 check("the picture is an image named 'Feld'",
