@@ -183,11 +183,13 @@ void TForm1::Button_deleteClick() {
 void TForm1::ScrollBar_NumbersChange() {
   SetCaption(Label_Numbers, QString::number(ScrollBar_Numbers->Position()));
   ShowTotalSquareArea();
+  AnnounceTotalSquareArea(ScrollBar_Numbers);
 }
 
 void TForm1::ScrollBar_SizeChange() {
   SetCaption(Label_Size, QString::number(ScrollBar_Size->Position()));
   ShowTotalSquareArea();
+  AnnounceTotalSquareArea(ScrollBar_Size);
 }
 
 void TForm1::ScrollBar_MutateChange() {
@@ -239,6 +241,13 @@ QLabel* TForm1::MakeLabel(const char* text, int left, int top, QLabel* label) {
 // and spaces and all.
 void TForm1::NameAfter(QLabel* label, QWidget* control) {
   control->setAccessibleName(label->text().remove(':').trimmed());
+}
+
+// A user moving the count or the size hears the new total after the new position.
+void TForm1::AnnounceTotalSquareArea(const TScrollBar* moved) {
+  if (moved->hasFocus()) {
+    Announcer->Announce(Label8->text().remove(':') + " " + Label_gesRecht->text());
+  }
 }
 
 QString TForm1::Range(const TScrollBar* bar) {

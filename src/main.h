@@ -100,6 +100,7 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   QLabel* MakeLabel(const char* text, int left, int top, QLabel* label = nullptr);
   static void NameAfter(QLabel* label, QWidget* control);
   static QString Range(const TScrollBar* bar);
+  void AnnounceTotalSquareArea(const TScrollBar* moved);
   QString LayoutInWords() const;
   void SetStatus(const char* text, const QColor& color);
   void ShowTotalSquareArea();

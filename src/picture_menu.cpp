@@ -93,8 +93,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   // Run to its end here, as Qt's own context menus are: opened with popup() instead, the menu
   // missed about every other quick right-click (its release came too soon) under X11.
   PictureMenu->exec(event->reason() == QContextMenuEvent::Mouse
-                         ? event->globalPos()
-                         : ImagePaint->mapToGlobal(ImagePaint->rect().center()));
+                        ? event->globalPos()
+                        : ImagePaint->mapToGlobal(ImagePaint->rect().center()));
 }
 
 // Shift+F10 asks the focus for its menu, as the menu key does: a slider's own, or, from a

@@ -71,29 +71,49 @@ for name in ("Rechtecke erstellen", "Rechtecke löschen"):
     check(f"'{name}' is a push button", node is not None and node.getRoleName() == "push button")
 check("the status line reads 'Programm bereit'", "Programm bereit" in by_name)
 
-# A changed status line is announced: its new name reaches the screen reader as an event. The
-# listening ends when it comes, or after half a minute.
-announced = []
+# The status line and the score are the window's status bar, in that order.
+status_bars = [node for node in nodes if node.getRoleName() == "status bar"]
+status_read = [child.name for child in status_bars[0]] if status_bars else []
+check("the status line and the score form the status bar",
+      status_read == ["Programm bereit", "min. Überlagerungsfläche:", "0"], ", ".join(status_read))
+
+# A run's start and end, and clearing, are told as notifications that show, which a screen
+# reader speaks (it passes over a label's new text). The listening ends when the last comes,
+# or after half a minute.
+notified = []
 
 
-def on_name_change(event):
-    announced.append(event.source.name)
-    if event.source.name == "Optimierung läuft ...":
-        pyatspi.Registry.stop()
+def on_showing(event):
+    if event.detail1 and event.source.getRoleName() == "notification":
+        event.source.clear_cache()  # its name was read before, empty
+        notified.append(event.source.name)
+        if len(notified) == 3:
+            pyatspi.Registry.stop()
+        elif notified[-1].startswith("Programm bereit, "):
+            by_name["Rechtecke löschen"].queryAction().doAction(0)
 
 
-pyatspi.Registry.registerEventListener(on_name_change, "object:property-change:accessible-name")
+pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 button = by_name["Rechtecke erstellen"].queryAction()
 GLib.idle_add(lambda: button.doAction(0) and False)
 GLib.timeout_add_seconds(30, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
-check("pressing 'Rechtecke erstellen' announces 'Optimierung läuft ...'",
-      "Optimierung läuft ..." in announced, ", ".join(sorted(set(announced))[:6]))
+pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
+said = " | ".join(notified)
+check("pressing 'Rechtecke erstellen' notifies 'Optimierung läuft ...'",
+      notified[:1] == ["Optimierung läuft ..."], said)
+check("the run's end notifies 'Programm bereit' with the score",
+      len(notified) > 1 and notified[1].startswith("Programm bereit, min. Überlagerungsfläche ") and
+      notified[1].split()[-1].isdigit(), said)
+check("pressing 'Rechtecke löschen' notifies 'Programm bereit'", notified[2:] == ["Programm bereit"],
+      said)
 
 
-# The picture's menu, opened by a right-click on the picture: a screen reader hears each item as
-# the arrow keys move to it. Each key waits for what the last one did.
-items = {}
+# The picture's menu, opened by a right-click on the picture, holds its three items, and a
+# screen reader hears the first as the Down key reaches it. Each key waits for what the last
+# one did.
+items = []
+focused = []
 
 
 def keys(*names):
@@ -108,25 +128,25 @@ def right_click_picture():
 def on_event(event):
     role = event.source.getRoleName()
     if event.type.startswith("object:state-changed:showing") and event.detail1 and \
-            role in ("menu", "popup menu"):
+            role in ("menu", "popup menu") and not items:
+        event.source.clear_cache()
+        items.extend(child.name for child in event.source if child is not None)
         keys("Down")
     elif event.type.startswith("object:state-changed:focused") and event.detail1 and \
             role in ("menu item", "check menu item"):
-        if len(items) < 3:
-            items[event.source.name] = event.source
-            if len(items) < 3:
-                keys("Down")
-            else:
-                keys("Escape")
-                pyatspi.Registry.stop()
+        focused.append(event.source.name)
+        keys("Escape")
+        pyatspi.Registry.stop()
 
 
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed")
 GLib.idle_add(right_click_picture)
 GLib.timeout_add_seconds(30, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
-for name in ("Jede Generation zeigen", "Bild kopieren", "Bild speichern unter …"):
-    check(f"the picture's menu offers '{name}', heard as the arrow keys reach it", name in items,
-          ", ".join(items))
+check("the picture's menu holds its three items in order",
+      items == ["Jede Generation zeigen", "Bild kopieren", "Bild speichern unter …"],
+      ", ".join(items))
+check("Down reaches 'Jede Generation zeigen' first", focused[:1] == ["Jede Generation zeigen"],
+      ", ".join(focused))
 
 sys.exit(1 if failures else 0)

@@ -4,24 +4,36 @@
 
 namespace {
 
-QAccessibleInterface* AccessibleAnnouncer(const QString& /*className*/, QObject* object) {
-  auto* announcer = dynamic_cast<TAnnouncer*>(object);
-  return announcer != nullptr ? new QAccessibleWidget(announcer, QAccessible::Notification)
-                              : nullptr;
+// The one kind of widget a screen reader takes for a notification.
+class TNotification : public QWidget {
+ public:
+  explicit TNotification(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 1, 1);
+    hide();
+  }
+};
+
+QAccessibleInterface* AccessibleNotification(const QString& /*className*/, QObject* object) {
+  auto* notification = dynamic_cast<TNotification*>(object);
+  return notification != nullptr ? new QAccessibleWidget(notification, QAccessible::Notification)
+                                 : nullptr;
 }
 
 }  // namespace
 
 TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
-  static const bool accessible = (QAccessible::installFactory(AccessibleAnnouncer), true);
+  static const bool accessible = (QAccessible::installFactory(AccessibleNotification), true);
   (void)accessible;
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setGeometry(0, 0, 1, 1);
-  hide();
+  for (QWidget*& notification : FNotifications) notification = new TNotification(this);
 }
 
 void TAnnouncer::Announce(const QString& text) {
-  hide();
-  setAccessibleName(text);
-  show();  // what the screen reader is told of: a notification shows
+  QWidget* notification = FNotifications[FNext];
+  FNext = (FNext + 1) % FNotifications.size();
+  notification->hide();
+  notification->setAccessibleName(text);
+  notification->show();  // what the screen reader is told of: a notification shows
 }

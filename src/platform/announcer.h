@@ -2,13 +2,22 @@
 
 #include <QString>
 #include <QWidget>
+#include <array>
 
 // Tells a screen reader a short text once, as a desktop notification appearing: Orca speaks a
-// notification when it is shown, but passes over a plain label whose text changes. It is a
-// widget of one pixel that paints nothing, so the window looks the same with it.
+// notification when it is shown, but passes over a plain label whose text changes, and reads
+// a description's change wrongly (Qt hands it the object, not the text). It holds two
+// notifications of one pixel that paint nothing, so the window looks the same with it, and
+// takes them in turn: a screen reader reads a notification's text when it comes to the event,
+// maybe after the next text is set, and so two texts in quick succession (a run that starts
+// and ends at once) are both heard.
 class TAnnouncer : public QWidget {
  public:
   explicit TAnnouncer(QWidget* parent);
 
   void Announce(const QString& text);
+
+ private:
+  std::array<QWidget*, 2> FNotifications;
+  std::size_t FNext = 0;
 };
