@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# What Orca, the screen reader Debian ships, says as a blind user works the program: the program
+# under Xvfb with a window manager, in a D-Bus session of its own, Orca speaking to a silent
+# speech server; real keys by xdotool. Prints each step and the speech Orca made for it.
+#   scripts/orca-transcript.sh [PATH/TO/lurdan]     (needs orca, speech-dispatcher, openbox)
+set -euo pipefail
+if [[ -z ${LURDAN_IN_DBUS_SESSION:-} ]]; then
+  LURDAN_IN_DBUS_SESSION=1 exec dbus-run-session -- "$0" "$@"
+fi
+program=$(realpath "${1:-$(dirname "$0")/../build/lurdan}")
+source "$(dirname "$0")/x11_session.sh"
+helpers=()
+end_transcript() { kill "${helpers[@]}" 2>/dev/null || true; end_session; }
+trap end_transcript EXIT
+
+export HOME=$work/home
+mkdir -p "$HOME" "$work/prefs" "$work/speech"
+/usr/libexec/at-spi-bus-launcher --launch-immediately &
+helpers+=($!)
+start_xvfb
+openbox >/dev/null 2>&1 &
+helpers+=($!)
+# A speech server of our own that speaks into nothing.
+cp -r /etc/speech-dispatcher/. "$work/speech/"
+echo 'AudioOutputMethod "libao"' >>"$work/speech/speechd.conf"
+echo "default_driver=null" >"$HOME/.libao"
+speech-dispatcher -s -c unix_socket -S "$work/speechd.sock" -C "$work/speech" -t 0 \
+  >/dev/null 2>&1 &
+helpers+=($!)
+export SPEECHD_ADDRESS=unix_socket:$work/speechd.sock
+eventually test -S "$work/speechd.sock" || fail "the speech server did not start"
+log=$work/orca.log
+# Orca writes its log in blocks; opened line by line, nothing it said is lost.
+/usr/bin/python3 - "$work/prefs" "$log" >"$work/orca.out" 2>&1 <<'PY' &
+import builtins, runpy, sys
+plain_open = builtins.open
+log = sys.argv[2]
+def open_by_lines(file, mode="r", *args, **kwargs):
+    if file == log and "w" in mode:
+        return plain_open(file, mode, 1)
+    return plain_open(file, mode, *args, **kwargs)
+builtins.open = open_by_lines
+sys.argv = ["orca", "-u", sys.argv[1], "--debug-file=" + sys.argv[2]]
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+PY
+helpers+=($!)
+spoken() { grep -a "SPEECH OUTPUT" "$log" | sed "s/.*SPEECH OUTPUT: //; s/{'established.*//"; }
+said_so_far=0
+heard() {  # heard PATTERN: Orca has said it since the last step
+  [[ -s $log ]] || return 1
+  spoken >"$work/spoken"
+  tail -n +$((said_so_far + 1)) "$work/spoken" | grep -q -- "$1"
+}
+step() {  # step WHAT PATTERN: waits until Orca says PATTERN, then prints what it said
+  eventually heard "$2" || echo "  (not heard: $2)"
+  echo "$1:"
+  spoken >"$work/spoken"
+  tail -n +$((said_so_far + 1)) "$work/spoken" | sed 's/^/  /'
+  said_so_far=$(wc -l <"$work/spoken")
+}
+patience=60 eventually heard "Screen reader on" || fail "Orca did not start"
+spoken >"$work/spoken"
+said_so_far=$(wc -l <"$work/spoken")
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+start_program
+step "the window appears" "Rechtecke erstellen push button"
+xdotool key Tab Tab
+step "Tab, Tab: to the first slider" "Rechtecke per Click slider"
+for slider in Mutationsrate Variationsweite Rechteckgröße; do
+  xdotool key Tab
+  step "Tab: to the next slider" "$slider slider"
+done
+xdotool key Right
+step "Right on Rechteckgröße: the slider moved" "Rechteckfläche ges."
+xdotool key Left
+step "Left: back to the start-up size, with which a run ends in a moment" "ges. 223260"
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+step "Shift+Tab to Rechtecke erstellen" "Rechtecke erstellen"
+xdotool key space
+step "Space: Rechtecke erstellen pressed, the run starts and ends" "Programm bereit, min"
+xdotool keydown Insert key KP_Enter KP_Enter keyup Insert
+step "Orca+KP_Enter twice: the status bar" "statusbar"
+xdotool key Tab
+step "Tab to Rechtecke löschen" "Rechtecke löschen"
+xdotool key space
+step "Space: Rechtecke löschen pressed" "notification Programm bereit"
