@@ -63,27 +63,6 @@ copied() {
 }
 eventually copied || fail "nothing on the clipboard after Ctrl+C"
 same_as_trace "$work/copied.png" "copied with Ctrl+C" || fail "the copied picture is not the run's"
-xdotool key --window "$window" ctrl+s
-dialog=
-dialog_open() {
-  dialog=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Bild speichern unter$' \
-    2>/dev/null | head -1) || true
-  [[ -n $dialog ]]
-}
-eventually dialog_open || fail "Ctrl+S opened no file dialog"
-wait_until_drawn "$dialog"
-dialog_open
-xdotool key --window "$dialog" ctrl+a
-xdotool type --window "$dialog" "$work/saved.svg"
-# Return closes the dialog at the key's press, so that sending its release fails: no matter.
-xdotool key --window "$dialog" Return 2>/dev/null || true
-eventually test -s "$work/saved.svg" || fail "the dialog saved nothing"
-dialog_closed() { ! dialog_open; }
-eventually dialog_closed || fail "the dialog stayed open"
-rsvg-convert -w 580 -h 400 "$work/saved.svg" -o "$work/saved.png"
-same_as_trace "$work/saved.png" "saved as SVG with Ctrl+S" || fail "the saved SVG is not the run's"
-[[ -z $(find "$work" -name '.lurdan-*') ]] || fail "a temporary file was left beside the picture"
-
 # A right-click on the picture opens its menu, once the pointer is over the picture.
 xdotool mousemove --window "$window" 300 200
 pointer_on_picture() {
@@ -108,6 +87,27 @@ echo "the picture's menu: $WIDTH x $HEIGHT at $X, $Y"
 xdotool key Escape
 picture_menu_closed() { ! xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vqx "$window"; }
 eventually picture_menu_closed || fail "Escape did not close the picture's menu"
+xdotool key --window "$window" ctrl+s
+dialog=
+dialog_open() {
+  dialog=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Bild speichern unter$' \
+    2>/dev/null | head -1) || true
+  [[ -n $dialog ]]
+}
+eventually dialog_open || fail "Ctrl+S opened no file dialog"
+wait_until_drawn "$dialog"
+dialog_open
+xdotool key --window "$dialog" ctrl+a
+xdotool type --window "$dialog" "$work/saved.svg"
+# Return closes the dialog at the key's press, so that sending its release fails: no matter.
+xdotool key --window "$dialog" Return 2>/dev/null || true
+eventually test -s "$work/saved.svg" || fail "the dialog saved nothing"
+dialog_closed() { ! dialog_open; }
+eventually dialog_closed || fail "the dialog stayed open"
+rsvg-convert -w 580 -h 400 "$work/saved.svg" -o "$work/saved.png"
+same_as_trace "$work/saved.png" "saved as SVG with Ctrl+S" || fail "the saved SVG is not the run's"
+[[ -z $(find "$work" -name '.lurdan-*') ]] || fail "a temporary file was left beside the picture"
+
 
 # While the run goes on and the left button is held down over the picture, the count slider's
 # context menu, opened from the keyboard, still paints itself.
