@@ -88,6 +88,16 @@ start_program() {
   wait_for_window
 }
 
+# Whether the program started as $program_pid has ended.
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+# Whether the program shows a window besides its main one (a menu, say); sets popup to its id.
+popup_open() {
+  popup=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window" |
+    head -1) || true
+  [[ -n $popup ]]
+}
+
 # Clicks at a point of the window's client area.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 

@@ -221,8 +221,7 @@ void TForm1::ShowScore(int score) {
 // The end of a run, which a screen reader hears with the score it ended at.
 void TForm1::ShowReady() {
   SetStatus("Programm bereit", TextColor);
-  Announcer->Announce(Label_Ready->text() + ", " + Label2->text().remove(':') + " " +
-                      Label_area->text());
+  Announcer->Announce(Label_Ready->text() + ", " + Spoken(Label2, Label_area));
 }
 
 QLabel* TForm1::MakeLabel(const char* text, int left, int top, QLabel* label) {
@@ -240,13 +239,21 @@ QLabel* TForm1::MakeLabel(const char* text, int left, int top, QLabel* label) {
 // is not made the slider's buddy: a screen reader would then read the label's own text, colon
 // and spaces and all.
 void TForm1::NameAfter(QLabel* label, QWidget* control) {
-  control->setAccessibleName(label->text().remove(':').trimmed());
+  control->setAccessibleName(WordsOf(label));
+}
+
+// A caption's words as a screen reader should say them: without the colon and the spaces.
+QString TForm1::WordsOf(const QLabel* caption) { return caption->text().remove(':').trimmed(); }
+
+// A caption and the value beside it, as one phrase: "Rechteckfläche ges. 223260".
+QString TForm1::Spoken(const QLabel* caption, const QLabel* value) {
+  return WordsOf(caption) + " " + value->text();
 }
 
 // A user moving the count or the size hears the new total after the new position.
 void TForm1::AnnounceTotalSquareArea(const TScrollBar* moved) {
   if (moved->hasFocus()) {
-    Announcer->Announce(Label8->text().remove(':') + " " + Label_gesRecht->text());
+    Announcer->Announce(Spoken(Label8, Label_gesRecht));
   }
 }
 
@@ -281,7 +288,6 @@ void TForm1::ShowTotalSquareArea() {
   const std::int64_t total = Round(side * side * ScrollBar_Numbers->Position());
   SetCaption(Label_gesRecht, QString::number(total));
   for (TScrollBar* bar : {ScrollBar_Numbers, ScrollBar_Size}) {
-    bar->setAccessibleDescription(Range(bar) + ", " + Label8->text().remove(':') + " " +
-                                  Label_gesRecht->text());
+    bar->setAccessibleDescription(Range(bar) + ", " + Spoken(Label8, Label_gesRecht));
   }
 }

@@ -99,6 +99,8 @@ class TForm1 : public QWidget, private TControls, public TArrangement {
   // A label on the window, in its font and colour; label is a new QLabel unless given.
   QLabel* MakeLabel(const char* text, int left, int top, QLabel* label = nullptr);
   static void NameAfter(QLabel* label, QWidget* control);
+  static QString WordsOf(const QLabel* caption);
+  static QString Spoken(const QLabel* caption, const QLabel* value);
   static QString Range(const TScrollBar* bar);
   void AnnounceTotalSquareArea(const TScrollBar* moved);
   QString LayoutInWords() const;

@@ -149,7 +149,6 @@ check "a click makes red squares appear ($red red pixels)" test "$red" -gt 10000
 check "the window carries its icon" \
   bash -c "xprop -id '$window' _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '"
 "$close_window" "$window"
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 eventually program_ended || true
 status=0
 wait "$program_pid" || status=$?

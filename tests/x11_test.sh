@@ -26,7 +26,6 @@ close_and_expect_exit() {  # close_and_expect_exit WHEN
 
 start_program
 
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
 
 shows_blank() {
@@ -71,22 +70,16 @@ pointer_on_picture() {
 }
 eventually pointer_on_picture || fail "the pointer did not reach the picture"
 xdotool click 3
-picture_menu=
-picture_menu_open() {
-  picture_menu=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null |
-    grep -vx "$window" | head -1) || true
-  [[ -n $picture_menu ]]
-}
-eventually picture_menu_open || {
+eventually popup_open || {
   xwininfo -root -tree | grep -i lurdan >&2
   fail "a right-click on the picture opened no menu"
 }
-eval "$(xdotool getwindowgeometry --shell "$picture_menu")"
+eval "$(xdotool getwindowgeometry --shell "$popup")"
 echo "the picture's menu: $WIDTH x $HEIGHT at $X, $Y"
 ((HEIGHT > 40)) || fail "the picture's menu is too small for its three items"
 xdotool key Escape
-picture_menu_closed() { ! xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vqx "$window"; }
-eventually picture_menu_closed || fail "Escape did not close the picture's menu"
+popup_closed() { ! popup_open; }
+eventually popup_closed || fail "Escape did not close the picture's menu"
 xdotool key --window "$window" ctrl+s
 dialog=
 dialog_open() {
@@ -114,13 +107,8 @@ same_as_trace "$work/saved.png" "saved as SVG with Ctrl+S" || fail "the saved SV
 click 668 68
 xdotool mousemove --window "$window" 300 200 mousedown 1
 xdotool key --window "$window" Menu
-menu=
-menu_open() {
-  menu=$(xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null | grep -vx "$window" |
-    head -1) || true
-  [[ -n $menu ]]
-}
-eventually menu_open || fail "no context menu opened"
+eventually popup_open || fail "no context menu opened"
+menu=$popup
 menu_painted() {
   import -window "$menu" "$work/menu.png" 2>/dev/null &&
     menu_colours=$(convert "$work/menu.png" -format %k info:) && ((menu_colours > 2))
