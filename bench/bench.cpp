@@ -13,12 +13,12 @@
 #include <memory>
 #include <numeric>
 
-#include "engine.h"
-#include "fixed_controls.h"
-#include "main.h"
-#include "platform/application.h"
-#include "platform/bitmap_image.h"
-#include "platform/random.h"
+#include "engine/arrangement.h"
+#include "engine/fixed_controls.h"
+#include "engine/random.h"
+#include "output/bitmap_image.h"
+#include "window/application.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -166,7 +166,7 @@ void BM_WatchedRun(benchmark::State& state) {
     form->ScrollBar_Numbers->setValue(100);
     form->ScrollBar_Size->setValue(100);
     form->show();
-    form->Action_watch->setChecked(true);
+    form->PictureMenu->Action_watch->setChecked(true);
     QApplication::processEvents();
     int generations = 0;
     const auto idle = form->ApplicationEvents1->OnIdle;

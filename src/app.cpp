@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "main.h"
-#include "platform/application.h"
-#include "platform/standard_streams.h"
+#include "output/standard_streams.h"
+#include "window/application.h"
+#include "window/main_window.h"
 
 namespace {
 

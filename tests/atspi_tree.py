@@ -1,12 +1,16 @@
 """The window as a screen reader sees it through AT-SPI: prints what it checked, one line a
 check, and exits 1 if any failed. Run inside the D-Bus session of the program under test."""
 
+import pathlib
 import subprocess
 import sys
 import time
 
 import pyatspi
 from gi.repository import GLib
+
+# The picture's menu, item by item, as the window's own test knows it too.
+MENU_ITEMS = (pathlib.Path(__file__).parent / "picture_menu_items.txt").read_text().splitlines()
 
 failures = 0
 
@@ -143,10 +147,7 @@ pyatspi.Registry.registerEventListener(on_event, "object:state-changed")
 GLib.idle_add(right_click_picture)
 GLib.timeout_add_seconds(30, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
-check("the picture's menu holds its three items in order",
-      items == ["Jede Generation zeigen", "Bild kopieren", "Bild speichern unter …"],
-      ", ".join(items))
-check("Down reaches 'Jede Generation zeigen' first", focused[:1] == ["Jede Generation zeigen"],
-      ", ".join(focused))
+check("the picture's menu holds its items in order", items == MENU_ITEMS, ", ".join(items))
+check(f"Down reaches '{MENU_ITEMS[0]}' first", focused[:1] == MENU_ITEMS[:1], ", ".join(focused))
 
 sys.exit(1 if failures else 0)

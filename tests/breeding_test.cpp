@@ -8,8 +8,8 @@
 #include <numeric>
 #include <tuple>
 
+#include "engine/rounding.h"
 #include "engine_fixture.h"
-#include "platform/rounding.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "main.h"
-#include "platform/random.h"
+#include "engine/random.h"
+#include "window/main_window.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine.h"
-#include "fixed_controls.h"
-#include "platform/random.h"
+#include "engine/arrangement.h"
+#include "engine/fixed_controls.h"
+#include "engine/random.h"
 
 // A rectangle with the edges that follow from its centre and half sizes.
 inline TBaseRecht Rect(int centerX, int centerY, int halfWidth, int halfHeight) {

@@ -9,8 +9,8 @@
 #include <random>
 #include <sstream>
 
-#include "main.h"
-#include "platform/random.h"
+#include "engine/random.h"
+#include "window/main_window.h"
 #include "window_invariants.h"
 
 namespace {

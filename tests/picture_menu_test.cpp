@@ -6,29 +6,27 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QTest>
 #include <vector>
 
-#include "fixed_controls.h"
-#include "main.h"
-#include "platform/bitmap_image.h"
-#include "platform/random.h"
+#include "engine/fixed_controls.h"
+#include "engine/random.h"
+#include "output/bitmap_image.h"
+#include "window/main_window.h"
 
 namespace {
 
-// The window, with every score it is shown recorded.
-class TRecordingForm : public TForm1 {
- public:
-  std::vector<int> Scores;
-
- protected:
-  void ShowScore(int score) override {
-    Scores.push_back(score);
-    TForm1::ShowScore(score);
-  }
-};
+// Records every score the search tells the window, after the window has shown it.
+void RecordScores(TForm1& form, std::vector<int>& scores) {
+  auto& told = form.Search().Events.ScoreChanged;
+  told = [&scores, show = told](int score) {
+    show(score);
+    scores.push_back(score);
+  };
+}
 
 bool Running(const TForm1& form) { return form.Label_Ready->text() != "Programm bereit"; }
 
@@ -49,17 +47,18 @@ TEST(PictureMenu, HoldsItsCommandsAndOffersThemOnceALayoutIsShown) {
   ResetRandom();
   TForm1 form;
   form.show();
-  std::vector<QString> texts;
+  QStringList texts;
   for (const QAction* action : form.PictureMenu->actions()) texts.push_back(action->text());
-  EXPECT_EQ(texts, (std::vector<QString>{"Jede Generation zeigen", "Bild kopieren",
-                                         "Bild speichern unter …"}));
+  QFile items(LURDAN_PICTURE_MENU_ITEMS);
+  ASSERT_TRUE(items.open(QIODevice::ReadOnly | QIODevice::Text));
+  EXPECT_EQ(texts, QString::fromUtf8(items.readAll()).split('\n', Qt::SkipEmptyParts));
   EXPECT_EQ(QFontInfo(form.PictureMenu->font()).family(), "Tahoma");
-  EXPECT_TRUE(form.Action_watch->isCheckable());
-  EXPECT_FALSE(form.Action_watch->isChecked());
-  EXPECT_EQ(form.Action_copy->shortcut(), QKeySequence(QKeySequence::Copy));
-  EXPECT_EQ(form.Action_save->shortcut(), QKeySequence(QKeySequence::Save));
+  EXPECT_TRUE(form.PictureMenu->Action_watch->isCheckable());
+  EXPECT_FALSE(form.PictureMenu->Action_watch->isChecked());
+  EXPECT_EQ(form.PictureMenu->Action_copy->shortcut(), QKeySequence(QKeySequence::Copy));
+  EXPECT_EQ(form.PictureMenu->Action_save->shortcut(), QKeySequence(QKeySequence::Save));
   const auto offered = [&] {
-    return form.Action_copy->isEnabled() && form.Action_save->isEnabled();
+    return form.PictureMenu->Action_copy->isEnabled() && form.PictureMenu->Action_save->isEnabled();
   };
   EXPECT_FALSE(offered()) << "nothing to copy before the first run";
   QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
@@ -74,11 +73,11 @@ TEST(PictureMenu, CopyPutsThePictureAsItIsOnTheClipboard) {
   form.show();
   QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
   ASSERT_TRUE(RunUntil([&] { return !Running(form); }));
-  form.Action_copy->trigger();
+  form.PictureMenu->Action_copy->trigger();
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_EQ(copied.size(), QSize(FieldWidth, FieldHeight));
   EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32),
-            ImageOf(form.Buffer).convertToFormat(QImage::Format_RGB32));
+            ImageOf(form.Search().Picture()).convertToFormat(QImage::Format_RGB32));
 }
 
 // Watched, a run shows a generation a frame; switched back halfway, it goes on at full speed.
@@ -98,18 +97,20 @@ TEST(PictureMenu, WatchingEveryGenerationRunsTheSameGenerations) {
   ASSERT_GT(expected.size(), 100u);
 
   ResetRandom();
-  TRecordingForm form;
+  TForm1 form;
+  std::vector<int> scores;
+  RecordScores(form, scores);
   form.show();
-  form.Action_watch->setChecked(true);
+  form.PictureMenu->Action_watch->setChecked(true);
   QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
-  ASSERT_TRUE(RunUntil([&] { return form.Scores.size() >= 30; }));
+  ASSERT_TRUE(RunUntil([&] { return scores.size() >= 30; }));
   EXPECT_TRUE(Running(form));
-  form.Action_watch->setChecked(false);
+  form.PictureMenu->Action_watch->setChecked(false);
   ASSERT_TRUE(RunUntil([&] { return !Running(form); }));
-  form.Scores.erase(form.Scores.begin());  // the 0 that clearing shows
-  EXPECT_EQ(form.Scores, expected);
-  EXPECT_EQ(ImageOf(form.Buffer), ImageOf(engine.Buffer));
-  EXPECT_TRUE(form.Action_copy->isEnabled());
+  scores.erase(scores.begin());  // the 0 that clearing shows
+  EXPECT_EQ(scores, expected);
+  EXPECT_EQ(ImageOf(form.Search().Picture()), ImageOf(engine.Buffer));
+  EXPECT_TRUE(form.PictureMenu->Action_copy->isEnabled());
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "engine/canvas.h"
 
 // A bitmap as rows of letters, so a small picture reads as a picture in a test:
 // '.' black, 'g' green, 'r' red, 'b' blue, 'w' white, '?' anything else.

@@ -5,7 +5,7 @@
 
 #include <QApplication>
 
-#include "platform/application.h"
+#include "window/application.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);

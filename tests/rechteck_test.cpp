@@ -1,4 +1,4 @@
-#include "rechteck.h"
+#include "engine/rechteck.h"
 
 #include <gtest/gtest.h>
 

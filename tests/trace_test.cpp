@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "fixed_controls.h"
-#include "platform/random.h"
+#include "engine/fixed_controls.h"
+#include "engine/random.h"
 #include "trace_run.h"
 
 TEST(Trace, DefaultsPrintTheKnownFirstScores) {

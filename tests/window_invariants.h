@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <string>
 
-#include "main.h"
+#include "window/main_window.h"
 
 // What must hold in the window between any two events, whatever the user did before. Returns
 // an empty string when all holds, else what broke. `lastScore` carries the shown score from one
@@ -25,10 +25,11 @@ inline std::string BrokenInvariant(const TForm1& form, int& lastScore) {
     return "Label_gesArea";
   }
 
-  const std::size_t count = form.Layouts[0].size();
+  const std::size_t count = form.Search().Arrangement().Layouts[0].size();
   for (int i = 0; i < LayoutCount; ++i) {
-    if (form.Layouts[i].size() != count) return "layout " + std::to_string(i) + " count";
-    for (const TBaseRecht& r : form.Layouts[i]) {
+    if (form.Search().Arrangement().Layouts[i].size() != count)
+      return "layout " + std::to_string(i) + " count";
+    for (const TBaseRecht& r : form.Search().Arrangement().Layouts[i]) {
       if (r.Left() != r.CenterX() - r.HalfWidth() || r.Right() != r.CenterX() + r.HalfWidth() ||
           r.Top() != r.CenterY() - r.HalfHeight() || r.Bottom() != r.CenterY() + r.HalfHeight()) {
         return "layout " + std::to_string(i) + ": edges off the centre";

@@ -12,8 +12,8 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "main.h"
-#include "platform/random.h"
+#include "engine/random.h"
+#include "window/main_window.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST_F(WindowUserTest, ReturnAndEnterPressTheFocusedButton) {
   Form->ScrollBar_Numbers->setValue(1);
   Form->Button_createRecht->setFocus();
   QTest::keyClick(Form->Button_createRecht, Qt::Key_Return);
-  EXPECT_EQ(Form->Layouts[0].size(), 1u);  // "Rechtecke erstellen" ran
+  EXPECT_EQ(Form->Search().Arrangement().Layouts[0].size(), 1u);  // "Rechtecke erstellen" ran
 }
 
 TEST_F(WindowUserTest, OneWheelNotchIsOneLineStepUpToEitherEnd) {
@@ -255,9 +255,9 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
   for (int pass = 0; pass < 1000 && Form->Label_Ready->text() != "Programm bereit"; ++pass) {
     QApplication::processEvents();
   }
-  const TLayout* shown = Form->ShownLayout();
+  const TLayout* shown = Form->Search().Arrangement().ShownLayout();
   ASSERT_NE(shown, nullptr);
-  const int overlaps = static_cast<int>(Form->ShownShapes().size()) - 1 - 2;
+  const int overlaps = static_cast<int>(Form->Search().Arrangement().ShownShapes().size()) - 1 - 2;
   EXPECT_EQ(description(Form->ImagePaint),
             QString("2 Quadrate, %1 %2, Fläche %3")
                 .arg(overlaps)

@@ -16,18 +16,18 @@
 #include <string_view>
 #include <variant>
 
-#include "engine.h"
-#include "fixed_controls.h"
+#include "engine/arrangement.h"
+#include "engine/fixed_controls.h"
 #include "output/picture_files.h"
 #include "output/replace_file.h"
-#include "platform/standard_streams.h"
+#include "output/standard_streams.h"
 
 namespace {
 
 enum TExitStatus { Success = 0, WriteFailed = 1, WrongInvocation = 2 };
 
 // What the command line sets: the sliders the engine reads, and the trace's own settings.
-struct TSettings : TUnwatchedControls {
+struct TTraceSettings : TUnwatchedControls {
   int Generations = 1000;
   // The file names' bytes as given.
   std::optional<std::string> Picture;
@@ -36,12 +36,12 @@ struct TSettings : TUnwatchedControls {
 
 // An option's kind says what follows its name on the command line.
 struct TNumber {  // a whole number within a range
-  int TSettings::*Value;
+  int TTraceSettings::*Value;
   int Min;
   int Max;
 };
 struct TFile {  // a file name, never empty
-  std::optional<std::string> TSettings::*Value;
+  std::optional<std::string> TTraceSettings::*Value;
 };
 struct TFlag {  // nothing: the option prints a text and ends the program
   std::string (*Text)();
@@ -59,24 +59,24 @@ std::string VersionText() { return "lurdan-trace " LURDAN_VERSION "\n"; }
 
 // Each option once, in the order the usage shows them.
 constexpr TOption Options[] = {
-    {"--numbers", "N", "squares per layout", TNumber{&TSettings::Numbers, 1, 100}},
-    {"--size", "S", "half a square's side in pixels", TNumber{&TSettings::Size, 0, 100}},
+    {"--numbers", "N", "squares per layout", TNumber{&TTraceSettings::Numbers, 1, 100}},
+    {"--size", "S", "half a square's side in pixels", TNumber{&TTraceSettings::Size, 0, 100}},
     {"--mutate", "P", "percent of bred squares thrown to a random place",
-     TNumber{&TSettings::Mutate, 0, 50}},
+     TNumber{&TTraceSettings::Mutate, 0, 50}},
     {"--variation", "V", "largest shift of a bred square in pixels",
-     TNumber{&TSettings::Variation, 1, 100}},
+     TNumber{&TTraceSettings::Variation, 1, 100}},
     {"--generations", "G", "at most this many generations",
-     TNumber{&TSettings::Generations, 1, 1'000'000'000}},
+     TNumber{&TTraceSettings::Generations, 1, 1'000'000'000}},
     {"--picture", "FILE", "write the last picture to FILE, as SVG if it ends in .svg, else PNG",
-     TFile{&TSettings::Picture}},
+     TFile{&TTraceSettings::Picture}},
     {"--layout", "FILE", "write the last generation's best layout to FILE as CSV",
-     TFile{&TSettings::Layout}},
+     TFile{&TTraceSettings::Layout}},
     {"--help", "", "show this text", TFlag{UsageText}},
     {"--version", "", "show the program's name and version", TFlag{VersionText}},
 };
 
 std::string UsageText() {
-  const TSettings defaults;
+  const TTraceSettings defaults;
   // The synopsis in lines of at most 80 columns, continued under the first option.
   const std::string indent(19, ' ');
   std::string synopsis = "usage: lurdan-trace";
@@ -178,7 +178,7 @@ std::optional<int> ParseInt(std::string_view text) {
 // Qt's QCommandLineParser would do most of this, but its messages name an unknown option without
 // its dashes, it takes forms this program refuses (--numbers=5), and it hands values back as
 // QString, which loses the bytes of a file name that is not UTF-8.
-void ParseArguments(int argc, char** argv, TSettings& settings) {
+void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
   bool seen[std::size(Options)] = {};
   for (int a = 1; a < argc; ++a) {
     const std::string name = argv[a];
@@ -260,7 +260,7 @@ int main(int argc, char** argv) {
   OpenClosedStandardStreams();
   if (outputClosed) Fail(WriteFailed, std::string("standard output: ") + std::strerror(EBADF));
   CatchStopSignals();
-  TSettings settings;
+  TTraceSettings settings;
   ParseArguments(argc, argv, settings);
   if (settings.Picture) CheckOutput("--picture", *settings.Picture);
   if (settings.Layout) CheckOutput("--layout", *settings.Layout);

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "platform/bitmap_image.h"
+#include "output/bitmap_image.h"
 
 TPictureFormat PictureFormatOf(std::string_view fileName) {
   constexpr std::string_view Ending = ".svg";

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine.h"
+#include "engine/arrangement.h"
 
 // What both programs write of a run: the picture as PNG from its pixels, or as SVG from the
 // shapes it is painted from, which an SVG renderer turns into the same pixels; and the layout

@@ -1,0 +1,34 @@
+#pragma once
+
+class TBitmap;
+
+// What the search reads of the window: the four sliders' positions and the size of the picture
+// control. The engine reads a setting at the moment it needs it, so a slider moved during a run
+// takes effect at the next read.
+class TSettings {
+ public:
+  virtual int NumbersPosition() const = 0;    // rectangles per layout, 1 to 100
+  virtual int SizePosition() const = 0;       // half a square's side in pixels, 0 to 100
+  virtual int MutatePosition() const = 0;     // percent of bred rectangles thrown anywhere, 0 to 50
+  virtual int VariationPosition() const = 0;  // largest shift per step in pixels, 1 to 100
+  virtual int PictureWidth() const = 0;
+  virtual int PictureHeight() const = 0;
+
+ protected:
+  ~TSettings() = default;
+};
+
+// What the arrangement reads its settings from and shows its results on: the window's controls
+// as the search passes them on, or fixed ones for the trace program, the benchmark and the tests.
+class TControls : public TSettings {
+ public:
+  // Copies the whole buffer onto the picture control at (0, 0).
+  virtual void ShowPicture(const TBitmap& buffer) = 0;
+  // Sets the score label's caption to the decimal score.
+  virtual void ShowScore(int score) = 0;
+  // Sets the status label to "Programm bereit" in white.
+  virtual void ShowReady() = 0;
+
+ protected:
+  ~TControls() = default;
+};

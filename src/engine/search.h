@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/arrangement.h"
+#include "engine/controls.h"
+
+// Where a search stands. A run starts with the create command and is Running while its best
+// score is above StopScore; it has Ended once a generation scores StopScore or less, and there
+// is NoRun before the first create command and after the delete command.
+enum class TRunState { NoRun, Running, Ended };
+
+// The search the window has: the population with its generation step (the arrangement), the
+// run's state, and how far the run has come. It reads the settings it is given at the moments
+// the arrangement needs them, and tells whoever shows it what changed; it knows nothing of a
+// window. Pace is not its business: it runs one generation when asked.
+class TSearch : private TControls {
+ public:
+  // What changed, for whoever shows the search; each may be left empty.
+  struct TEvents {
+    // The picture shows a new layout, or none: every generation, and on creating and deleting.
+    std::function<void(const TBitmap& picture)> PictureChanged;
+    // The best score of the latest generation, or 0 when the population is dropped.
+    std::function<void(int score)> ScoreChanged;
+    // A run started (also when one was running), ended, or was dropped.
+    std::function<void(TRunState state)> StateChanged;
+  };
+
+  // settings must outlive the search.
+  explicit TSearch(const TSettings& settings);
+
+  // Makes the picture the size the settings give, all black; before anything else.
+  void CreatePicture();
+  // Drops the population, seeds a new one from the settings and runs its first generation.
+  void Create();
+  // Drops the population and blanks the picture; no run.
+  void Delete();
+  // One more generation of a running search; nothing otherwise.
+  void RunGeneration();
+
+  TRunState State() const { return FState; }
+  bool Running() const { return FState == TRunState::Running; }
+  // The best score of the latest generation; 0 without one.
+  int Score() const { return FScore; }
+  // The generations of this run so far; the first is 1.
+  long long Generation() const { return FGeneration; }
+
+  // The population, its overlaps and the picture, to look at.
+  const TArrangement& Arrangement() const { return FArrangement; }
+  const TBitmap& Picture() const { return FArrangement.Buffer; }
+  // Whether the picture shows a layout (not before a run's first generation, nor after Delete).
+  bool ShowsLayout() const { return FArrangement.ShownLayout() != nullptr; }
+
+  TEvents Events;
+
+ private:
+  // What the arrangement reads and shows, passed on.
+  int NumbersPosition() const override { return FSettings.NumbersPosition(); }
+  int SizePosition() const override { return FSettings.SizePosition(); }
+  int MutatePosition() const override { return FSettings.MutatePosition(); }
+  int VariationPosition() const override { return FSettings.VariationPosition(); }
+  int PictureWidth() const override { return FSettings.PictureWidth(); }
+  int PictureHeight() const override { return FSettings.PictureHeight(); }
+  void ShowPicture(const TBitmap& buffer) override;
+  void ShowScore(int score) override;
+  void ShowReady() override;
+
+  void SetState(TRunState state);
+
+  const TSettings& FSettings;
+  TArrangement FArrangement;
+  TRunState FState = TRunState::NoRun;
+  int FScore = 0;
+  long long FGeneration = 0;
+};

@@ -1,0 +1,139 @@
+#include "window/application.h"
+
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QScreen>
+#include <QStyleFactory>
+#include <QTranslator>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// What Qt says while it starts, held back until it is known whether it could start at all.
+struct THeldMessage {
+  QtMsgType Type;
+  const char* File;
+  int Line;
+  const char* Function;
+  const char* Category;  // Qt's category names, file and function names live as long as Qt
+  QString Text;
+};
+std::vector<THeldMessage> HeldMessages;
+
+// Qt's words, on one line: its platform messages span several, with empty ones between.
+QString OneLine(const QString& text) { return text.simplified(); }
+
+void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    // The one thing that stops Qt from starting here is a platform it cannot open: no display,
+    // or a platform that is not there. Qt's own reason follows, with what it said before.
+    QString reason;
+    for (const THeldMessage& held : HeldMessages) reason += OneLine(held.Text) + "; ";
+    reason += OneLine(text);
+    std::fprintf(stderr, "lurdan: Es konnte keine Anzeige geöffnet werden (Qt: %s)\n",
+                 reason.toLocal8Bit().constData());
+    std::_Exit(1);
+  }
+  HeldMessages.push_back(
+      {type, context.file, context.line, context.function, context.category, text});
+}
+
+// The scale of each screen, in Qt's order of screens, for QT_SCREEN_SCALE_FACTORS: as Qt has
+// it where a window of windowSize (at scale 1) fits the screen's free area, else the largest
+// whole number at which it fits. Empty where it fits every screen.
+QString FittingScales(QSize windowSize) {
+  const auto fits = [&](const QSize& room, qreal scale) {
+    return windowSize.width() * scale <= room.width() &&
+           windowSize.height() * scale <= room.height();
+  };
+  const double global = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
+                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
+                            : 1.0;
+  QStringList scales;
+  bool changed = false;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const qreal scale = screen->devicePixelRatio();
+    const QSize room = screen->availableGeometry().size() * scale;  // in device pixels
+    qreal fitting = scale;
+    if (!fits(room, scale)) {
+      fitting = std::max(1.0, std::ceil(scale) - 1);
+      while (fitting > 1 && !fits(room, fitting)) --fitting;
+      changed = true;
+    }
+    scales << QString::number(fitting / (global > 0 ? global : 1.0));
+  }
+  return changed ? scales.join(';') : QString();
+}
+
+std::unique_ptr<QApplication> StartQt(int& argc, char** argv) {
+  const QtMessageHandler previous = qInstallMessageHandler(HoldWhileStarting);
+  auto application = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(previous);
+  return application;
+}
+
+}  // namespace
+
+std::unique_ptr<QApplication> OpenApplication(const char* programPath, QSize windowSize) {
+  // QApplication keeps references to both for its whole life.
+  static int argc = 1;
+  static char* argv[] = {const_cast<char*>(programPath), nullptr};
+  // On a scaled screen the window grows by a whole number, so that each pixel of the picture
+  // becomes a square block of screen pixels; 150 % gives 2, as Qt rounds.
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  // The window grows only by that whole number: the style sizes its parts (a slider's arrows,
+  // say) for 96 dpi, not for the screen's own dpi, which at 120 dpi would grow them by a quarter
+  // while the window stays at scale 1.
+  QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
+  auto application = StartQt(argc, argv);
+  // A screen too small for the window at its scale gets a smaller one: Qt takes the scales
+  // only as it starts, so it starts again, with every screen's scale given and none of its own
+  // worked out from the dpi. A user's own choice of scales stays as it is.
+  if (!qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS")) {
+    const QString scales = FittingScales(windowSize);
+    if (!scales.isEmpty()) {
+      application.reset();
+      HeldMessages.clear();  // said again as Qt starts again
+      qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+      qputenv("QT_SCREEN_SCALE_FACTORS", scales.toUtf8());
+      application = StartQt(argc, argv);
+    }
+  }
+  for (const THeldMessage& held : HeldMessages) {
+    const QMessageLogContext context(held.File, held.Line, held.Function, held.Category);
+    qt_message_output(held.Type, context, held.Text);
+  }
+  HeldMessages.clear();
+  return application;
+}
+
+void SetUpApplication() {
+  QApplication::setApplicationName("lurdan");
+  QApplication::setApplicationVersion(LURDAN_VERSION);
+  QApplication::setDesktopFileName("lurdan");
+  QIcon icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    icon.addFile(QString(":/icons/%1x%1/lurdan.png").arg(size), QSize(size, size));
+  }
+  QApplication::setWindowIcon(icon);
+
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  // Debian's fonts-wine ships a free Tahoma where fontconfig does not look. Without it Qt
+  // quietly falls back to a similar sans-serif font, and the labels size themselves to it.
+  for (const char* file :
+       {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+    QFontDatabase::addApplicationFont(file);
+  }
+  // Every text Qt shows by itself (a slider's context menu, say) in German, whatever the
+  // user's language.
+  auto* translator = new QTranslator(qApp);
+  if (translator->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QApplication::installTranslator(translator);
+  }
+}

@@ -1,0 +1,22 @@
+#include "window/button.h"
+
+#include <QKeyEvent>
+#include <QStyle>
+
+TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
+  // The style draws the edge in a shade of the window's colour, which on a black window is
+  // black: the button keeps the grey of the desktop's own windows for it.
+  QPalette own = palette();
+  own.setColor(QPalette::Window, style()->standardPalette().color(QPalette::Window));
+  setPalette(own);
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+  // Qt presses a button on Return only in a dialog.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+    click();
+    event->accept();
+    return;
+  }
+  QPushButton::keyPressEvent(event);
+}

@@ -1,0 +1,290 @@
+#include "window/main_window.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <utility>
+
+#include "engine/rounding.h"
+#include "window/accessible.h"
+#include "window/grown_label.h"
+#include "window/spoken_words.h"
+
+namespace {
+
+constexpr int PictureMargin = 12;
+// A label's cell is 13 pixels high with the baseline 11 pixels below its top. Qt's Tahoma of 11
+// pixels has an ascent of 9, so the text starts 2 pixels down the label: the room where the
+// dots of a capital umlaut go.
+constexpr int Leading = 2;
+
+const QColor WindowColor = Qt::black;
+const QColor TextColor = Qt::white;
+const QColor ScoreColor = Qt::red;
+const QColor RunningColor = Qt::red;
+
+QFont TahomaOfHeight(int pixels) {
+  QFont font("Tahoma");
+  font.setPixelSize(pixels);
+  return font;
+}
+
+// Tahoma Bold as the desktop draws it at small sizes. Qt draws smoothed text from a font's
+// outlines, and those of the free Tahoma Bold are hardly heavier than the plain face's at 11
+// pixels; its hand-drawn bitmaps for 9 to 16 pixels, with two-pixel strokes, are drawn only
+// where text is not smoothed, and spaced by their own widths only with full hinting.
+QFont BoldTahomaOfHeight(int pixels) {
+  QFont font = TahomaOfHeight(pixels);
+  font.setBold(true);
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
+void SetCaption(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->adjustSize();  // labels size themselves to their text
+}
+
+void SetTextColor(QWidget* widget, const QColor& color) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, color);
+  widget->setPalette(palette);
+}
+
+}  // namespace
+
+TForm1::TForm1() {
+  // Announced as a window, named by its caption; Qt takes a plain top-level widget for a
+  // nameless part of some other window.
+  UseAccessibleInterface<TForm1, TAccessibleAs<QAccessible::Window>>();
+  setWindowTitle("Lurdan 1.01");
+  setFixedSize(ClientWidth, ClientHeight);
+  move(0, 0);
+  setFont(TahomaOfHeight(10));
+  setAutoFillBackground(true);
+
+  ImagePaint = new TImage(FieldWidth, FieldHeight, this);
+  ImagePaint->move(PictureMargin, PictureMargin);
+  Label1 = MakeLabel("Rechtecke per Click: ", 608, 78);
+  Label_Numbers = MakeLabel("___", 707, 78);
+  Label_area = MakeLabel("_________________", 610, 328);
+  SetTextColor(Label_area, ScoreColor);
+  // Fitting a label to its text costs more than a small generation: done once a frame. A label
+  // of a fixed size does not ask the window to lay it out again with every new text.
+  ScorePacer = std::make_unique<TFramePacer>(
+      Label_area, [this] { Label_area->setFixedSize(Label_area->sizeHint()); });
+  Label2 = MakeLabel("min. Überlagerungsfläche:", 608, 308);
+  Label3 = MakeLabel("Mutationsrate:", 608, 277);
+  Label_Mutate = MakeLabel("___", 707, 277);
+  Label_Ready = MakeLabel("Programm bereit", 610, 352, new TGrownLabel(this));
+  Label_Ready->setFont(BoldTahomaOfHeight(11));
+  Label_Ready->adjustSize();
+  Label4 = MakeLabel("Variationsweite:", 608, 227);
+  Label_Variation = MakeLabel("___", 707, 227);
+  Label5 = MakeLabel("Rechteckgröße:", 608, 141);
+  Label_Size = MakeLabel("___", 715, 141);
+  Label6 = MakeLabel("Feldfläche ges.:", 608, 159);
+  Label_gesArea = MakeLabel("___", 715, 159);
+  Label8 = MakeLabel("Rechteckfläche ges.:", 608, 177);
+  Label_gesRecht = MakeLabel("___", 715, 177);
+
+  Button_createRecht = new TButton("Rechtecke erstellen", this);
+  Button_createRecht->setGeometry(608, 12, 121, 21);
+  Button_delete = new TButton("Rechtecke löschen", this);
+  Button_delete->setGeometry(608, 384, 121, 25);
+  ScrollBar_Numbers = new TScrollBar(1, 100, 15, this);
+  ScrollBar_Numbers->setGeometry(608, 60, 121, 16);
+  ScrollBar_Mutate = new TScrollBar(0, 50, 1, this);
+  ScrollBar_Mutate->setGeometry(608, 256, 121, 16);
+  ScrollBar_Variantion = new TScrollBar(1, 100, 1, this);
+  ScrollBar_Variantion->setGeometry(608, 207, 121, 16);
+  ScrollBar_Size = new TScrollBar(0, 100, 61, this);
+  ScrollBar_Size->setGeometry(608, 118, 121, 16);
+  for (const auto& [label, bar] : {std::pair{Label1, ScrollBar_Numbers},
+                                   {Label5, ScrollBar_Size},
+                                   {Label4, ScrollBar_Variantion},
+                                   {Label3, ScrollBar_Mutate}}) {
+    // A screen reader names a slider by the label beside it, without the label's colon. The
+    // label is not made the slider's buddy: a screen reader would then read the label's own
+    // text, colon and spaces and all.
+    bar->setAccessibleName(WordsOf(label));
+    bar->setAccessibleDescription(RangeOf(bar));
+  }
+  // The status line and the score with its caption are the window's status bar for a screen
+  // reader, read in this order.
+  StatusBar = new TStatusBar(this);
+  StatusBar->setGeometry(608, 308, ClientWidth - 608, 60);
+  for (QLabel* label : {Label_Ready, Label2, Label_area}) {
+    const QPoint at = label->pos() - StatusBar->pos();
+    label->setParent(StatusBar);
+    label->move(at);
+  }
+  Announcer = new TAnnouncer(this);
+  ImagePaint->setAccessibleName("Feld");
+  ImagePaint->Describe = [this] { return LayoutInWords(FSearch.Arrangement(), FSearch.Score()); };
+  ImagePaint->setAccessibleDescription(
+      "Die beste Anordnung der letzten Generation: Quadrate rot, Überlagerungen blau");
+  setTabOrder(Button_createRecht, Button_delete);
+  setTabOrder(Button_delete, ScrollBar_Numbers);
+  setTabOrder(ScrollBar_Numbers, ScrollBar_Mutate);
+  setTabOrder(ScrollBar_Mutate, ScrollBar_Variantion);
+  setTabOrder(ScrollBar_Variantion, ScrollBar_Size);
+
+  ApplicationEvents1 = new TApplicationEvents(this);
+  PictureMenu = new TPictureMenu(this, FSearch, *ApplicationEvents1);
+  FSearch.Events.PictureChanged = [this](const TBitmap& picture) { ShowPicture(picture); };
+  FSearch.Events.ScoreChanged = [this](int score) { ShowScore(score); };
+  FSearch.Events.StateChanged = [this](TRunState state) { ShowState(state); };
+
+  connect(Button_createRecht, &QPushButton::clicked, this, &TForm1::Button_createRechtClick);
+  connect(Button_delete, &QPushButton::clicked, this, &TForm1::Button_deleteClick);
+  connect(ScrollBar_Numbers, &QScrollBar::valueChanged, this, &TForm1::ScrollBar_NumbersChange);
+  connect(ScrollBar_Mutate, &QScrollBar::valueChanged, this, &TForm1::ScrollBar_MutateChange);
+  connect(ScrollBar_Variantion, &QScrollBar::valueChanged, this,
+          &TForm1::ScrollBar_VariantionChange);
+  connect(ScrollBar_Size, &QScrollBar::valueChanged, this, &TForm1::ScrollBar_SizeChange);
+  ApplicationEvents1->OnIdle = [this](QObject* sender, bool& done) {
+    ApplicationEvents1Idle(sender, done);
+  };
+
+  FormCreate();
+}
+
+void TForm1::FormCreate() {
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, WindowColor);
+  setPalette(palette);
+  SetCaption(Label_Numbers, QString::number(ScrollBar_Numbers->Position()));
+  SetCaption(Label_area, "0");
+  SetCaption(Label_Mutate, QString::number(ScrollBar_Mutate->Position()));
+  SetCaption(Label_Variation, QString::number(ScrollBar_Variantion->Position()));
+  SetCaption(Label_Size, QString::number(ScrollBar_Size->Position()));
+  SetCaption(Label_gesArea, QString::number(ImagePaint->width() * ImagePaint->height()));
+  ShowTotalSquareArea();
+  FSearch.CreatePicture();
+}
+
+void TForm1::Button_createRechtClick() {
+  FSearch.Create();
+  ApplicationEvents1->Wake();
+}
+
+void TForm1::Button_deleteClick() { FSearch.Delete(); }
+
+void TForm1::ScrollBar_NumbersChange() {
+  SetCaption(Label_Numbers, QString::number(ScrollBar_Numbers->Position()));
+  ShowTotalSquareArea();
+  AnnounceTotalSquareArea(ScrollBar_Numbers);
+}
+
+void TForm1::ScrollBar_SizeChange() {
+  SetCaption(Label_Size, QString::number(ScrollBar_Size->Position()));
+  ShowTotalSquareArea();
+  AnnounceTotalSquareArea(ScrollBar_Size);
+}
+
+void TForm1::ScrollBar_MutateChange() {
+  SetCaption(Label_Mutate, QString::number(ScrollBar_Mutate->Position()));
+}
+
+void TForm1::ScrollBar_VariantionChange() {
+  SetCaption(Label_Variation, QString::number(ScrollBar_Variantion->Position()));
+}
+
+// The loop sleeps unless a run goes on.
+void TForm1::ApplicationEvents1Idle(QObject* /*Sender*/, bool& Done) {
+  Done = false;
+  if (FSearch.Running()) {
+    FSearch.RunGeneration();
+  } else {
+    Done = true;
+  }
+}
+
+void TForm1::ShowPicture(const TBitmap& picture) {
+  ImagePaint->Draw(picture);
+  PictureMenu->EnableCommands();
+}
+
+void TForm1::ShowScore(int score) {
+  ScorePacer->Change([&] { Label_area->setText(QString::number(score)); });
+}
+
+// A screen reader hears a run start, and end with the score it ended at.
+void TForm1::ShowState(TRunState state) {
+  switch (state) {
+    case TRunState::Running:
+      SetStatus("Optimierung läuft ...", RunningColor);
+      Announcer->Announce(Label_Ready->text());
+      break;
+    case TRunState::Ended:
+      SetStatus("Programm bereit", TextColor);
+      Announcer->Announce(Label_Ready->text() + ", " + Spoken(Label2, Label_area));
+      break;
+    case TRunState::NoRun:
+      SetStatus("Programm bereit", TextColor);
+      Announcer->Announce(Label_Ready->text());
+      break;
+  }
+  PictureMenu->EnableCommands();
+}
+
+QLabel* TForm1::MakeLabel(const char* text, int left, int top, QLabel* label) {
+  if (label == nullptr) label = new QLabel(this);
+  label->setText(QString::fromUtf8(text));
+  label->setFont(TahomaOfHeight(11));
+  SetTextColor(label, TextColor);
+  label->setContentsMargins(0, Leading, 0, 0);
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+// A user moving the count or the size hears the new total after the new position.
+void TForm1::AnnounceTotalSquareArea(const TScrollBar* moved) {
+  if (moved->hasFocus()) {
+    Announcer->Announce(Spoken(Label8, Label_gesRecht));
+  }
+}
+
+void TForm1::SetStatus(const char* text, const QColor& color) {
+  SetTextColor(Label_Ready, color);
+  SetCaption(Label_Ready, QString::fromUtf8(text));
+}
+
+// What the squares of one layout cover when none overlaps: n squares of side 2s. A screen
+// reader hears it with the count's and the size's slider, whose description carries it.
+void TForm1::ShowTotalSquareArea() {
+  const long double side = 2 * ScrollBar_Size->Position();
+  const std::int64_t total = Round(side * side * ScrollBar_Numbers->Position());
+  SetCaption(Label_gesRecht, QString::number(total));
+  for (TScrollBar* bar : {ScrollBar_Numbers, ScrollBar_Size}) {
+    bar->setAccessibleDescription(RangeOf(bar) + ", " + Spoken(Label8, Label_gesRecht));
+  }
+}
+
+// The picture's menu opens on a right-click on the picture, and from the keyboard where the
+// focus has no menu of its own: on the buttons.
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+  const bool onPicture = ImagePaint->geometry().contains(event->pos());
+  if (event->reason() == QContextMenuEvent::Mouse && !onPicture) return;
+  // Run to its end here, as Qt's own context menus are: opened with popup() instead, the menu
+  // missed about every other quick right-click (its release came too soon) under X11.
+  PictureMenu->exec(event->reason() == QContextMenuEvent::Mouse
+                        ? event->globalPos()
+                        : ImagePaint->mapToGlobal(ImagePaint->rect().center()));
+}
+
+// Shift+F10 asks the focus for its menu, as the menu key does: a slider's own, or, from a
+// button, the picture's.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  QWidget* focus = focusWidget();
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier && focus) {
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, focus->rect().center(),
+                           focus->mapToGlobal(focus->rect().center()));
+    QApplication::sendEvent(focus, &menu);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+#include <memory>
+
+#include "engine/search.h"
+#include "window/announcer.h"
+#include "window/button.h"
+#include "window/frame_pacer.h"
+#include "window/idle.h"
+#include "window/image.h"
+#include "window/picture_menu.h"
+#include "window/scrollbar.h"
+#include "window/status_bar.h"
+
+// The main window: the field picture on the left, the commands, sliders and labels on the
+// right. It has the search: it reads the sliders for it, runs a generation whenever the
+// application is otherwise idle, and shows what the search tells it changed.
+class TForm1 : public QWidget {
+ public:
+  static constexpr int ClientWidth = 784;  // the outer 800 by 459 less a usual frame
+  static constexpr int ClientHeight = 420;
+
+  TForm1();
+
+  void FormCreate();
+  void Button_createRechtClick();
+  void Button_deleteClick();
+  void ScrollBar_NumbersChange();
+  void ScrollBar_SizeChange();
+  void ScrollBar_MutateChange();
+  void ScrollBar_VariantionChange();
+  void ApplicationEvents1Idle(QObject* Sender, bool& Done);
+
+  // The window shows whatever the search tells it, whoever drives the search.
+  TSearch& Search() { return FSearch; }
+  const TSearch& Search() const { return FSearch; }
+
+  TImage* ImagePaint;       // the field: the best layout of the latest generation
+  QLabel* Label1;           // "Rechtecke per Click:", names ScrollBar_Numbers
+  QLabel* Label_Numbers;    // ScrollBar_Numbers's position
+  QLabel* Label_area;       // the score, in red
+  QLabel* Label2;           // "min. Überlagerungsfläche:", the score's caption
+  QLabel* Label3;           // "Mutationsrate:", names ScrollBar_Mutate
+  QLabel* Label_Mutate;     // ScrollBar_Mutate's position
+  QLabel* Label_Ready;      // the status: "Programm bereit" or "Optimierung läuft ..."
+  QLabel* Label4;           // "Variationsweite:", names ScrollBar_Variantion
+  QLabel* Label_Variation;  // ScrollBar_Variantion's position
+  QLabel* Label5;           // "Rechteckgröße:", names ScrollBar_Size
+  QLabel* Label_Size;       // ScrollBar_Size's position
+  QLabel* Label6;           // "Feldfläche ges.:", Label_gesArea's caption
+  QLabel* Label_gesArea;    // the field's area in pixels
+  QLabel* Label8;           // "Rechteckfläche ges.:", Label_gesRecht's caption
+  QLabel* Label_gesRecht;   // what the squares cover when none overlaps
+  TButton* Button_createRecht;
+  TButton* Button_delete;
+  TScrollBar* ScrollBar_Numbers;
+  TScrollBar* ScrollBar_Mutate;
+  TScrollBar* ScrollBar_Variantion;
+  TScrollBar* ScrollBar_Size;
+  TApplicationEvents* ApplicationEvents1;
+  TStatusBar* StatusBar;  // holds Label_Ready, Label2 and Label_area, for a screen reader
+  TAnnouncer* Announcer;  // tells a screen reader that a run starts and ends
+  TPictureMenu* PictureMenu;
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  // The sliders' positions and the picture's size, read by the search when it needs them.
+  class TSliders final : public TSettings {
+   public:
+    explicit TSliders(const TForm1& form) : Form(form) {}
+    int NumbersPosition() const override { return Form.ScrollBar_Numbers->Position(); }
+    int SizePosition() const override { return Form.ScrollBar_Size->Position(); }
+    int MutatePosition() const override { return Form.ScrollBar_Mutate->Position(); }
+    int VariationPosition() const override { return Form.ScrollBar_Variantion->Position(); }
+    int PictureWidth() const override { return Form.ImagePaint->width(); }
+    int PictureHeight() const override { return Form.ImagePaint->height(); }
+
+   private:
+    const TForm1& Form;
+  };
+
+  // What the search tells: a new picture, a new score, a run started, ended or dropped.
+  void ShowPicture(const TBitmap& picture);
+  void ShowScore(int score);
+  void ShowState(TRunState state);
+
+  // A label on the window, in its font and colour; label is a new QLabel unless given.
+  QLabel* MakeLabel(const char* text, int left, int top, QLabel* label = nullptr);
+  void AnnounceTotalSquareArea(const TScrollBar* moved);
+  void SetStatus(const char* text, const QColor& color);
+  void ShowTotalSquareArea();
+
+  TSliders FSliders{*this};
+  TSearch FSearch{FSliders};
+  // The score changes with every generation, far more often than a display shows it.
+  std::unique_ptr<TFramePacer> ScorePacer;
+};

@@ -1,0 +1,88 @@
+#include "window/picture_menu.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "engine/search.h"
+#include "output/bitmap_image.h"
+#include "output/picture_files.h"
+#include "output/replace_file.h"
+#include "window/frame_pacer.h"
+#include "window/idle.h"
+
+namespace {
+
+const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
+const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
+
+// The ending of the name decides; a name with neither ending takes the filter's format.
+TPictureFormat FormatFor(const QString& name, const QString& filter) {
+  if (name.endsWith(".png", Qt::CaseInsensitive)) return TPictureFormat::Png;
+  if (name.endsWith(".svg", Qt::CaseInsensitive)) return TPictureFormat::Svg;
+  return filter == SvgFilter ? TPictureFormat::Svg : TPictureFormat::Png;
+}
+
+}  // namespace
+
+TPictureMenu::TPictureMenu(QWidget* window, const TSearch& search, TApplicationEvents& idle)
+    : QMenu(window), FWindow(window), FSearch(search), FIdle(idle) {
+  setFont(window->font());  // a popup takes the application's font, not its parent's
+  Action_watch = addAction("Jede Generation zeigen");
+  Action_watch->setCheckable(true);
+  Action_copy = addAction("Bild kopieren");
+  Action_copy->setShortcut(QKeySequence::Copy);
+  Action_save = addAction("Bild speichern unter …");
+  Action_save->setShortcut(QKeySequence::Save);
+  window->addActions({Action_copy, Action_save});
+  connect(Action_watch, &QAction::toggled, this, &TPictureMenu::WatchEveryGenerationToggled);
+  connect(Action_copy, &QAction::triggered, this, &TPictureMenu::CopyPicture);
+  connect(Action_save, &QAction::triggered, this, &TPictureMenu::SavePictureAs);
+  EnableCommands();
+}
+
+// Copying and saving wait until the picture shows a layout.
+void TPictureMenu::EnableCommands() {
+  const bool shown = FSearch.ShowsLayout();
+  Action_copy->setEnabled(shown);
+  Action_save->setEnabled(shown);
+}
+
+// The run goes on from where it is, a generation a display frame while watched: the same
+// generations as at full speed, only slower.
+void TPictureMenu::WatchEveryGenerationToggled(bool on) {
+  FIdle.SetPause(on ? TFramePacer::FrameMilliseconds : 0);
+}
+
+void TPictureMenu::CopyPicture() {
+  QGuiApplication::clipboard()->setImage(ImageOf(FSearch.Picture()).copy());
+}
+
+void TPictureMenu::SavePictureAs() {
+  // The pictures folder, where the desktop has made one; the home folder otherwise.
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!QDir(folder).exists()) folder = QDir::homePath();
+  QFileDialog dialog(FWindow, "Bild speichern unter", folder + "/lurdan.png");
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters({PngFilter, SvgFilter});
+  dialog.setDefaultSuffix("png");
+  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+    dialog.setDefaultSuffix(filter == SvgFilter ? "svg" : "png");
+  });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString name = dialog.selectedFiles().constFirst();
+  // The picture as it is when the dialog closes: a run may have gone on meanwhile.
+  if (!FSearch.ShowsLayout()) return;
+  const std::string reason =
+      ReplaceFile(QFile::encodeName(name).toStdString(),
+                  PictureFile(FSearch.Arrangement(), FormatFor(name, dialog.selectedNameFilter())));
+  if (!reason.empty()) {
+    QMessageBox::warning(FWindow, "Bild speichern",
+                         QString("Das Bild konnte nicht als „%1“ gespeichert werden: %2")
+                             .arg(name, QString::fromLocal8Bit(reason.c_str())));
+  }
+}

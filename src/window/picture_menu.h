@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+
+class TApplicationEvents;
+class TSearch;
+
+// The picture's own menu: watching every generation, copying the picture and saving it. The
+// window holds its actions too, so that their keys work wherever the focus is in the window.
+class TPictureMenu : public QMenu {
+ public:
+  // window is where the menu's actions and dialogs belong; search and idle outlive the menu.
+  TPictureMenu(QWidget* window, const TSearch& search, TApplicationEvents& idle);
+
+  // The one place that decides which commands can be used, from the run's state and what the
+  // picture shows; run whenever either changes.
+  void EnableCommands();
+
+  QAction* Action_watch;  // "Jede Generation zeigen": one generation a frame while checked
+  QAction* Action_copy;   // "Bild kopieren", Ctrl+C
+  QAction* Action_save;   // "Bild speichern unter …", Ctrl+S
+
+ private:
+  void WatchEveryGenerationToggled(bool on);
+  void CopyPicture();
+  void SavePictureAs();
+
+  QWidget* FWindow;
+  const TSearch& FSearch;
+  TApplicationEvents& FIdle;
+};
