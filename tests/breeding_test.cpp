@@ -25,8 +25,6 @@ bool IsParent(const TLayoutScores& order, int layout) {
          order.begin() + ParentCount;
 }
 
-int Group(int layout) { return layout / 4; }
-
 }  // namespace
 
 // Each group of four layouts is bred from one parent: Ceil(layout / 4 - 0.9) names it, which is

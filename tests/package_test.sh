@@ -29,6 +29,13 @@ check() {  # check WHAT COMMAND...: runs the command, counts and reports a failu
   fi
 }
 
+# The commit the checkout stood at as the test started, where it had no uncommitted changes:
+# the clone below builds that one, even if the checkout moves on meanwhile.
+started_at=
+if [[ -z $(git -C "$source_dir" status --porcelain 2>/dev/null) ]]; then
+  started_at=$(git -C "$source_dir" rev-parse HEAD 2>/dev/null) || started_at=
+fi
+
 "$source_dir/scripts/package.sh" "$work/dist" "$work/build" >"$work/package.log" 2>&1 ||
   { cat "$work/package.log"; fail "package.sh"; }
 debs=("$work"/dist/*.deb)
@@ -42,14 +49,13 @@ echo "sha256: $(sha256sum "$deb")"
 same_when_built_elsewhere() {
   mkdir -p "$work/elsewhere/at/another/path"
   local clone=$work/elsewhere/at/another/path/lurdan
-  git clone -q "$source_dir" "$clone" &&
+  git clone -q "$source_dir" "$clone" && git -C "$clone" checkout -q "$started_at" &&
     "$clone/scripts/package.sh" "$work/elsewhere/dist" "$work/elsewhere/b" \
       >"$work/package-elsewhere.log" 2>&1 || { cat "$work/package-elsewhere.log"; return 1; }
   echo "sha256 of the clone's: $(sha256sum "$work"/elsewhere/dist/*.deb)"
   cmp "$deb" "$work"/elsewhere/dist/*.deb
 }
-if [[ -z $(git -C "$source_dir" status --porcelain 2>/dev/null) ]] &&
-  git -C "$source_dir" rev-parse 2>/dev/null; then
+if [[ -n $started_at ]]; then
   check "a clone built at another path, later, gives the same package" same_when_built_elsewhere
 else
   echo "not compared with a clone's package: the checkout has uncommitted changes or no git"

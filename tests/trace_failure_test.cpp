@@ -27,8 +27,7 @@ namespace {
 class TraceFailure : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    Folder = fs::temp_directory_path() / ("lurdan-trace-failure-" + name);
+    Folder = OwnFolder() / "files";
     fs::remove_all(Folder);
     fs::create_directories(Folder);
   }

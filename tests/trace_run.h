@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 
 struct TRun {
   int Status;  // the exit status, or -1 if the program did not exit by itself
@@ -24,16 +25,36 @@ inline std::string Slurp(const std::filesystem::path& path) {
   return text.str();
 }
 
+// A folder of this test process's own, made at the first call and removed when the process
+// ends: tests run in processes of their own, and two suites (the plain and the sanitizer build)
+// may run the same test at the same time. Others may pass through it (a test drops to nobody).
+inline const std::filesystem::path& OwnFolder() {
+  struct TFolder {
+    std::filesystem::path Path;
+    ~TFolder() {
+      std::error_code ignored;
+      std::filesystem::permissions(Path, std::filesystem::perms::owner_all, ignored);
+      std::filesystem::remove_all(Path, ignored);
+    }
+  };
+  static const TFolder folder = [] {
+    std::string path = (std::filesystem::temp_directory_path() / "lurdan-test-XXXXXX").string();
+    if (mkdtemp(path.data()) == nullptr) std::abort();
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all |
+                                           std::filesystem::perms::group_exec |
+                                           std::filesystem::perms::others_exec);
+    return TFolder{path};
+  }();
+  return folder.Path;
+}
+
 // Runs `before lurdan-trace arguments` with standard output to a file, or to stdoutTo (a shell
 // redirection) where given, and the program at its place in the build or at program. Arguments
 // are already quoted for the shell.
 inline TRun RunTrace(const std::string& arguments, const std::string& before = "",
                      const std::string& stdoutTo = "", const std::string& program = LURDAN_TRACE) {
-  // Tests run in parallel processes, so each gets files of its own.
-  const auto dir = std::filesystem::temp_directory_path();
-  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  const auto out = dir / ("lurdan-trace-" + name + ".out");
-  const auto err = dir / ("lurdan-trace-" + name + ".err");
+  const auto out = OwnFolder() / "trace.out";
+  const auto err = OwnFolder() / "trace.err";
   std::filesystem::remove(out);
   const std::string command = before + " '" + program + "' " + arguments + " " +
                               (stdoutTo.empty() ? ">'" + out.string() + "'" : stdoutTo) + " 2>'" +

@@ -56,7 +56,7 @@ TEST(Trace, SameArgumentsGiveTheSameRun) {
 }
 
 TEST(Trace, WritesThePictureAsPng) {
-  const auto path = std::filesystem::temp_directory_path() / "lurdan-trace-WritesThePicture.png";
+  const auto path = OwnFolder() / "picture.png";
   std::filesystem::remove(path);
   const TRun run = RunTrace("--generations 2 --picture '" + path.string() + "'");
   EXPECT_EQ(run.Status, 0);
@@ -123,7 +123,7 @@ TEST(Trace, UnwritablePictureIsAnError) {
 // The SVG, drawn at the picture's size, is the PNG pixel for pixel, whatever the layout: large
 // squares overlapping, squares of size 0, one square, squares thrown about.
 TEST(Trace, TheSvgDrawsThePngsPixels) {
-  const auto dir = std::filesystem::temp_directory_path();
+  const auto dir = OwnFolder();
   const auto png = dir / "lurdan-trace-svg.png";
   const auto svg = dir / "lurdan-trace-svg.svg";
   const auto drawn = dir / "lurdan-trace-svg-drawn.png";
@@ -148,7 +148,7 @@ TEST(Trace, TheSvgDrawsThePngsPixels) {
 
 // The layout written is the last generation's best, square by square in the layout's order.
 TEST(Trace, TheLayoutIsTheEnginesBest) {
-  const auto csv = std::filesystem::temp_directory_path() / "lurdan-trace-layout.csv";
+  const auto csv = OwnFolder() / "layout.csv";
   ASSERT_EQ(
       RunTrace("--numbers 30 --size 40 --mutate 5 --generations 40 --layout '" + csv.string() + "'")
           .Status,

@@ -204,12 +204,11 @@ namespace {
 // Bred rectangles keep each half side at least this long, so none degenerates into a line.
 constexpr int MinHalfSide = 10;
 
-// Layouts 4k to 4k + 3 are bred from parent k: Ceil(layout / 4 - 0.9), which for a layout
-// 4k + r lies between k - 0.9 and k - 0.15, so it is k. Worked out in floating point, it
-// switched the rounding mode twice for every layout bred.
-int Group(int layout) { return layout / 4; }
-
 }  // namespace
+
+// Ceil(layout / 4 - 0.9) for a layout 4k + r lies between k - 0.9 and k - 0.15, so it is k.
+// Worked out in floating point, it switched the rounding mode twice for every layout bred.
+int Group(int layout) { return layout / 4; }
 
 int HalfSideForArea(int squareArea, int otherHalfSide) {
   const int divisor = 4 * otherHalfSide;

@@ -35,6 +35,9 @@ struct THalfSizes {
 };
 THalfSizes ShapeForArea(int halfWidth, int squareArea, const TShapeLimits& limits);
 
+// The parent a layout is bred from: layouts 4k to 4k + 3 form group k, bred from parent k.
+int Group(int layout);
+
 // The half side that, with the other half side, keeps a rectangle's full area:
 // squareArea / (2 * otherHalfSide) / 2, rounded to the nearest whole number, a tie to the even
 // one. squareArea >= 0, otherHalfSide > 0.

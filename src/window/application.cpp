@@ -6,11 +6,11 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTranslator>
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "window/fitting_scales.h"
 
 namespace {
 
@@ -43,31 +43,22 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
       {type, context.file, context.line, context.function, context.category, text});
 }
 
-// The scale of each screen, in Qt's order of screens, for QT_SCREEN_SCALE_FACTORS: as Qt has
-// it where a window of windowSize (at scale 1) fits the screen's free area, else the largest
-// whole number at which it fits. Empty where it fits every screen.
-QString FittingScales(QSize windowSize) {
-  const auto fits = [&](const QSize& room, qreal scale) {
-    return windowSize.width() * scale <= room.width() &&
-           windowSize.height() * scale <= room.height();
-  };
-  const double global = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                            ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                            : 1.0;
-  QStringList scales;
-  bool changed = false;
+// What the window manager adds around the window: the outer size the window was laid out
+// for, 800 by 459, less its client area.
+constexpr QSize UsualFrame(16, 39);
+
+// The question FittingScales answers, of the screens Qt found.
+TScaleQuestion ScaleQuestion(QSize windowSize) {
+  TScaleQuestion question{windowSize,
+                          UsualFrame,
+                          {},
+                          qEnvironmentVariable("QT_SCREEN_SCALE_FACTORS"),
+                          qEnvironmentVariable("QT_SCALE_FACTOR")};
   for (const QScreen* screen : QGuiApplication::screens()) {
     const qreal scale = screen->devicePixelRatio();
-    const QSize room = screen->availableGeometry().size() * scale;  // in device pixels
-    qreal fitting = scale;
-    if (!fits(room, scale)) {
-      fitting = std::max(1.0, std::ceil(scale) - 1);
-      while (fitting > 1 && !fits(room, fitting)) --fitting;
-      changed = true;
-    }
-    scales << QString::number(fitting / (global > 0 ? global : 1.0));
+    question.Screens.push_back({screen->availableGeometry().size() * scale, scale});
   }
-  return changed ? scales.join(';') : QString();
+  return question;
 }
 
 std::unique_ptr<QApplication> StartQt(int& argc, char** argv) {
@@ -91,18 +82,16 @@ std::unique_ptr<QApplication> OpenApplication(const char* programPath, QSize win
   // while the window stays at scale 1.
   QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
   auto application = StartQt(argc, argv);
-  // A screen too small for the window at its scale gets a smaller one: Qt takes the scales
-  // only as it starts, so it starts again, with every screen's scale given and none of its own
-  // worked out from the dpi. A user's own choice of scales stays as it is.
-  if (!qEnvironmentVariableIsSet("QT_SCREEN_SCALE_FACTORS")) {
-    const QString scales = FittingScales(windowSize);
-    if (!scales.isEmpty()) {
-      application.reset();
-      HeldMessages.clear();  // said again as Qt starts again
-      qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-      qputenv("QT_SCREEN_SCALE_FACTORS", scales.toUtf8());
-      application = StartQt(argc, argv);
-    }
+  // A screen too small for the window at its scale gets a smaller one. Qt reads
+  // QT_SCREEN_SCALE_FACTORS and QT_ENABLE_HIGHDPI_SCALING only while a QGuiApplication is made
+  // (when it sets up its high-dpi scaling), so it starts again, with every screen's scale given
+  // and none of its own worked out from the dpi. A user's own choice of scales stays as it is.
+  if (const QString scales = FittingScales(ScaleQuestion(windowSize)); !scales.isEmpty()) {
+    application.reset();
+    HeldMessages.clear();  // said again as Qt starts again
+    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    qputenv("QT_SCREEN_SCALE_FACTORS", scales.toUtf8());
+    application = StartQt(argc, argv);
   }
   for (const THeldMessage& held : HeldMessages) {
     const QMessageLogContext context(held.File, held.Line, held.Function, held.Category);
