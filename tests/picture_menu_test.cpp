@@ -113,4 +113,55 @@ TEST(PictureMenu, WatchingEveryGenerationRunsTheSameGenerations) {
   EXPECT_TRUE(form.PictureMenu->Action_copy->isEnabled());
 }
 
+// F5 pauses a run where it is and the program sleeps; F6 steps one generation at a time; F5
+// again goes on; out of turn the keys do nothing. Keys reach the window wherever the focus is.
+TEST(PictureMenu, PausesStepsAndGoesOnByKeys) {
+  ResetRandom();
+  TForm1 form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  const TSearch& search = form.Search();
+  TPictureMenu& menu = *form.PictureMenu;
+  EXPECT_FALSE(menu.Action_pause->isEnabled()) << "no run to pause";
+  EXPECT_FALSE(menu.Action_step->isEnabled());
+  QTest::keyClick(form.ScrollBar_Size, Qt::Key_F5);
+  EXPECT_EQ(search.State(), TRunState::NoRun);
+
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return search.Generation() >= 20; }));
+  EXPECT_FALSE(menu.Action_step->isEnabled()) << "no step while running";
+  QTest::keyClick(form.ScrollBar_Size, Qt::Key_F6);
+  QTest::keyClick(form.ScrollBar_Size, Qt::Key_F5);
+  ASSERT_EQ(search.State(), TRunState::Paused);
+  EXPECT_EQ(form.Label_Ready->text(), "Optimierung angehalten");
+  EXPECT_EQ(menu.Action_pause->text(), "Weiter");
+  EXPECT_TRUE(menu.Action_step->isEnabled());
+  EXPECT_EQ(form.Label_area->text().toInt(), search.Score());
+  ASSERT_TRUE(RunUntil([&] { return !form.ApplicationEvents1->Awake(); })) << "sleeps paused";
+  const long long pausedAt = search.Generation();
+  QApplication::processEvents();
+  EXPECT_EQ(search.Generation(), pausedAt);
+
+  for (int step = 1; step <= 3; ++step) {
+    QTest::keyClick(form.Button_delete, Qt::Key_F6);
+    EXPECT_EQ(search.Generation(), pausedAt + step);
+    EXPECT_EQ(search.State(), TRunState::Paused);
+  }
+  QTest::keyClick(form.ScrollBar_Mutate, Qt::Key_F5);
+  EXPECT_EQ(search.State(), TRunState::Running);
+  EXPECT_EQ(form.Label_Ready->text(), "Optimierung läuft ...");
+  EXPECT_EQ(menu.Action_pause->text(), "Anhalten");
+  ASSERT_TRUE(RunUntil([&] { return search.Generation() > pausedAt + 10; })) << "goes on";
+
+  QTest::keyClick(form.ScrollBar_Size, Qt::Key_F5);
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+  EXPECT_EQ(search.State(), TRunState::Running) << "a new run starts unpaused";
+  QTest::keyClick(form.ScrollBar_Size, Qt::Key_F5);
+  QTest::mouseClick(form.Button_delete, Qt::LeftButton);
+  EXPECT_EQ(search.State(), TRunState::NoRun);
+  EXPECT_EQ(form.Label_Ready->text(), "Programm bereit");
+  EXPECT_FALSE(menu.Action_pause->isEnabled());
+}
+
 }  // namespace

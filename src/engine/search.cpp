@@ -8,21 +8,36 @@ void TSearch::CreatePicture() { FArrangement.CreateBuffer(); }
 // The state is Running before the first generation, which may end the run at once.
 void TSearch::Create() {
   FGeneration = 0;
-  SetState(TRunState::Running);
+  Change(TRunState::Running, TRunChange::Started);
   FArrangement.ClearAll();
   FArrangement.SeedPopulation();
-  RunGeneration();
+  NextGeneration();
 }
 
 // Told after the picture is blank, so that whoever shows it finds nothing left to show.
 void TSearch::Delete() {
   FGeneration = 0;
   FArrangement.ClearAll();
-  SetState(TRunState::NoRun);
+  Change(TRunState::NoRun, TRunChange::Dropped);
 }
 
 void TSearch::RunGeneration() {
-  if (!Running()) return;
+  if (Running()) NextGeneration();
+}
+
+void TSearch::Pause() {
+  if (Running()) Change(TRunState::Paused, TRunChange::Paused);
+}
+
+void TSearch::Resume() {
+  if (Paused()) Change(TRunState::Running, TRunChange::Resumed);
+}
+
+void TSearch::Step() {
+  if (Paused()) NextGeneration();
+}
+
+void TSearch::NextGeneration() {
   ++FGeneration;
   FArrangement.RunGeneration();
 }
@@ -36,9 +51,9 @@ void TSearch::ShowScore(int score) {
   if (Events.ScoreChanged) Events.ScoreChanged(score);
 }
 
-void TSearch::ShowReady() { SetState(TRunState::Ended); }
+void TSearch::ShowReady() { Change(TRunState::Ended, TRunChange::Ended); }
 
-void TSearch::SetState(TRunState state) {
+void TSearch::Change(TRunState state, TRunChange change) {
   FState = state;
-  if (Events.StateChanged) Events.StateChanged(state);
+  if (Events.RunChanged) Events.RunChanged(change);
 }

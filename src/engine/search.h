@@ -7,8 +7,18 @@
 
 // Where a search stands. A run starts with the create command and is Running while its best
 // score is above StopScore; it has Ended once a generation scores StopScore or less, and there
-// is NoRun before the first create command and after the delete command.
-enum class TRunState { NoRun, Running, Ended };
+// is NoRun before the first create command and after the delete command. A running search may
+// be Paused after any generation, and go on, or step one generation at a time, from there.
+enum class TRunState { NoRun, Running, Paused, Ended };
+
+// How the run's state changed.
+enum class TRunChange {
+  Started,  // a new run, also while one was running or paused
+  Paused,
+  Resumed,
+  Ended,    // a generation scored StopScore or less
+  Dropped,  // the delete command
+};
 
 // The search the window has: the population with its generation step (the arrangement), the
 // run's state, and how far the run has come. It reads the settings it is given at the moments
@@ -22,8 +32,8 @@ class TSearch : private TControls {
     std::function<void(const TBitmap& picture)> PictureChanged;
     // The best score of the latest generation, or 0 when the population is dropped.
     std::function<void(int score)> ScoreChanged;
-    // A run started (also when one was running), ended, or was dropped.
-    std::function<void(TRunState state)> StateChanged;
+    // The run's state changed; State() is the new one.
+    std::function<void(TRunChange change)> RunChanged;
   };
 
   // settings must outlive the search.
@@ -37,9 +47,18 @@ class TSearch : private TControls {
   void Delete();
   // One more generation of a running search; nothing otherwise.
   void RunGeneration();
+  // Holds a running search after the generation under way; nothing otherwise.
+  void Pause();
+  // A paused search runs on; nothing otherwise.
+  void Resume();
+  // One generation of a paused search, which stays paused unless the generation ends the run;
+  // nothing otherwise. Pausing, stepping and going on give the generations an unpaused run
+  // gives: they only choose when each runs.
+  void Step();
 
   TRunState State() const { return FState; }
   bool Running() const { return FState == TRunState::Running; }
+  bool Paused() const { return FState == TRunState::Paused; }
   // The best score of the latest generation; 0 without one.
   int Score() const { return FScore; }
   // The generations of this run so far; the first is 1.
@@ -65,7 +84,8 @@ class TSearch : private TControls {
   void ShowScore(int score) override;
   void ShowReady() override;
 
-  void SetState(TRunState state);
+  void Change(TRunState state, TRunChange change);
+  void NextGeneration();
 
   const TSettings& FSettings;
   TArrangement FArrangement;

@@ -132,10 +132,10 @@ TForm1::TForm1() {
   setTabOrder(ScrollBar_Variantion, ScrollBar_Size);
 
   ApplicationEvents1 = new TApplicationEvents(this);
-  PictureMenu = new TPictureMenu(this, FSearch, *ApplicationEvents1);
+  PictureMenu = new TPictureMenu(this, FSearch, *ApplicationEvents1, *Announcer);
   FSearch.Events.PictureChanged = [this](const TBitmap& picture) { ShowPicture(picture); };
   FSearch.Events.ScoreChanged = [this](int score) { ShowScore(score); };
-  FSearch.Events.StateChanged = [this](TRunState state) { ShowState(state); };
+  FSearch.Events.RunChanged = [this](TRunChange change) { ShowRun(change); };
 
   connect(Button_createRecht, &QPushButton::clicked, this, &TForm1::Button_createRechtClick);
   connect(Button_delete, &QPushButton::clicked, this, &TForm1::Button_deleteClick);
@@ -211,18 +211,29 @@ void TForm1::ShowScore(int score) {
   ScorePacer->Change([&] { Label_area->setText(QString::number(score)); });
 }
 
-// A screen reader hears a run start, and end with the score it ended at.
-void TForm1::ShowState(TRunState state) {
-  switch (state) {
-    case TRunState::Running:
+// The status line follows the run's state; a screen reader hears each change, an end and a
+// pause with the score.
+void TForm1::ShowRun(TRunChange change) {
+  switch (change) {
+    case TRunChange::Started:
       SetStatus("Optimierung läuft ...", RunningColor);
       Announcer->Announce(Label_Ready->text());
       break;
-    case TRunState::Ended:
+    case TRunChange::Paused:
+      SetStatus("Optimierung angehalten", RunningColor);
+      Announcer->Announce(QString("Angehalten, Generation %1, %2")
+                              .arg(FSearch.Generation())
+                              .arg(Spoken(Label2, Label_area)));
+      break;
+    case TRunChange::Resumed:
+      SetStatus("Optimierung läuft ...", RunningColor);
+      Announcer->Announce("Weiter");
+      break;
+    case TRunChange::Ended:
       SetStatus("Programm bereit", TextColor);
       Announcer->Announce(Label_Ready->text() + ", " + Spoken(Label2, Label_area));
       break;
-    case TRunState::NoRun:
+    case TRunChange::Dropped:
       SetStatus("Programm bereit", TextColor);
       Announcer->Announce(Label_Ready->text());
       break;

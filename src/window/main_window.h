@@ -84,10 +84,10 @@ class TForm1 : public QWidget {
     const TForm1& Form;
   };
 
-  // What the search tells: a new picture, a new score, a run started, ended or dropped.
+  // What the search tells: a new picture, a new score, a change of the run's state.
   void ShowPicture(const TBitmap& picture);
   void ShowScore(int score);
-  void ShowState(TRunState state);
+  void ShowRun(TRunChange change);
 
   // A label on the window, in its font and colour; label is a new QLabel unless given.
   QLabel* MakeLabel(const char* text, int left, int top, QLabel* label = nullptr);

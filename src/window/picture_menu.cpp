@@ -12,6 +12,7 @@
 #include "output/bitmap_image.h"
 #include "output/picture_files.h"
 #include "output/replace_file.h"
+#include "window/announcer.h"
 #include "window/frame_pacer.h"
 #include "window/idle.h"
 
@@ -29,24 +30,36 @@ TPictureFormat FormatFor(const QString& name, const QString& filter) {
 
 }  // namespace
 
-TPictureMenu::TPictureMenu(QWidget* window, const TSearch& search, TApplicationEvents& idle)
-    : QMenu(window), FWindow(window), FSearch(search), FIdle(idle) {
+TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents& idle,
+                           TAnnouncer& announcer)
+    : QMenu(window), FWindow(window), FSearch(search), FIdle(idle), FAnnouncer(announcer) {
   setFont(window->font());  // a popup takes the application's font, not its parent's
   Action_watch = addAction("Jede Generation zeigen");
   Action_watch->setCheckable(true);
+  Action_pause = addAction("Anhalten");
+  Action_pause->setShortcut(Qt::Key_F5);
+  Action_step = addAction("Eine Generation weiter");
+  Action_step->setShortcut(Qt::Key_F6);
   Action_copy = addAction("Bild kopieren");
   Action_copy->setShortcut(QKeySequence::Copy);
   Action_save = addAction("Bild speichern unter …");
   Action_save->setShortcut(QKeySequence::Save);
-  window->addActions({Action_copy, Action_save});
+  window->addActions({Action_pause, Action_step, Action_copy, Action_save});
   connect(Action_watch, &QAction::toggled, this, &TPictureMenu::WatchEveryGenerationToggled);
+  connect(Action_pause, &QAction::triggered, this, &TPictureMenu::PauseOrResume);
+  connect(Action_step, &QAction::triggered, this, &TPictureMenu::Step);
   connect(Action_copy, &QAction::triggered, this, &TPictureMenu::CopyPicture);
   connect(Action_save, &QAction::triggered, this, &TPictureMenu::SavePictureAs);
   EnableCommands();
 }
 
-// Copying and saving wait until the picture shows a layout.
+// Pausing needs a run that goes on, stepping a paused one; copying and saving wait until the
+// picture shows a layout.
 void TPictureMenu::EnableCommands() {
+  const bool paused = FSearch.Paused();
+  Action_pause->setEnabled(FSearch.Running() || paused);
+  Action_pause->setText(paused ? "Weiter" : "Anhalten");
+  Action_step->setEnabled(paused);
   const bool shown = FSearch.ShowsLayout();
   Action_copy->setEnabled(shown);
   Action_save->setEnabled(shown);
@@ -56,6 +69,25 @@ void TPictureMenu::EnableCommands() {
 // generations as at full speed, only slower.
 void TPictureMenu::WatchEveryGenerationToggled(bool on) {
   FIdle.SetPause(on ? TFramePacer::FrameMilliseconds : 0);
+}
+
+// The idle loop sleeps while the search is paused, and runs again once it goes on.
+void TPictureMenu::PauseOrResume() {
+  if (FSearch.Paused()) {
+    FSearch.Resume();
+    FIdle.Wake();
+  } else {
+    FSearch.Pause();
+  }
+}
+
+// A step that ends the run is heard as its end.
+void TPictureMenu::Step() {
+  FSearch.Step();
+  if (FSearch.Paused()) {
+    FAnnouncer.Announce(
+        QString("Generation %1, %2").arg(FSearch.Generation()).arg(FSearch.Score()));
+  }
 }
 
 void TPictureMenu::CopyPicture() {

@@ -3,30 +3,37 @@
 #include <QAction>
 #include <QMenu>
 
+class TAnnouncer;
 class TApplicationEvents;
 class TSearch;
 
-// The picture's own menu: watching every generation, copying the picture and saving it. The
-// window holds its actions too, so that their keys work wherever the focus is in the window.
+// The picture's own menu: watching every generation, pausing and stepping the run, copying the
+// picture and saving it. The window holds its actions too, so that their keys work wherever
+// the focus is in the window.
 class TPictureMenu : public QMenu {
  public:
-  // window is where the menu's actions and dialogs belong; search and idle outlive the menu.
-  TPictureMenu(QWidget* window, const TSearch& search, TApplicationEvents& idle);
+  // window is where the menu's actions and dialogs belong; the others outlive the menu.
+  TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents& idle, TAnnouncer& announcer);
 
   // The one place that decides which commands can be used, from the run's state and what the
   // picture shows; run whenever either changes.
   void EnableCommands();
 
   QAction* Action_watch;  // "Jede Generation zeigen": one generation a frame while checked
+  QAction* Action_pause;  // "Anhalten", or "Weiter" while paused, F5
+  QAction* Action_step;   // "Eine Generation weiter" while paused, F6
   QAction* Action_copy;   // "Bild kopieren", Ctrl+C
   QAction* Action_save;   // "Bild speichern unter …", Ctrl+S
 
  private:
   void WatchEveryGenerationToggled(bool on);
+  void PauseOrResume();
+  void Step();
   void CopyPicture();
   void SavePictureAs();
 
   QWidget* FWindow;
-  const TSearch& FSearch;
+  TSearch& FSearch;
   TApplicationEvents& FIdle;
+  TAnnouncer& FAnnouncer;
 };
