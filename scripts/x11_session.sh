@@ -6,12 +6,13 @@
 # its own after sourcing).
 
 xvfb=
+window_manager=
 program_pid=
 window=
 work=$(mktemp -d)
 
 end_session() {
-  kill $program_pid $xvfb 2>/dev/null || true
+  kill $program_pid $window_manager $xvfb 2>/dev/null || true
   rm -rf "$work"
 }
 trap end_session EXIT
@@ -33,7 +34,10 @@ eventually() {  # eventually COMMAND...
 }
 
 # Starts Xvfb on a display it picks itself, with a screen of $xvfb_screen (1024x768x24 unless
-# set), and points DISPLAY at it.
+# set), points DISPLAY at it, and starts openbox on it, as a desktop has a window manager: it
+# gives the focus back to the window when a dialog or menu closes, where without one the focus
+# falls to the root window and the window's next shortcut is lost. Without openbox installed
+# (scripts/setup.sh test installs it) the display stays without one.
 start_xvfb() {
   # Xvfb writes the display's number, and a newline, once it accepts connections: into a file
   # of this start's own, so that an earlier Xvfb's number is never taken for it. Without
@@ -48,6 +52,13 @@ start_xvfb() {
   number_written() { read -r number <"$display_file"; }  # read succeeds on a whole line only
   eventually number_written || fail "Xvfb did not start"
   export DISPLAY=:$number
+  window_manager=
+  command -v openbox >/dev/null || return 0
+  openbox --sm-disable >/dev/null 2>&1 &
+  window_manager=$!
+  # A window manager that has taken the display over says so on the root window.
+  managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  eventually managed || fail "openbox did not take the display over"
 }
 
 # Waits until the window with the given id is shown and drawn: two looks in a row see the same

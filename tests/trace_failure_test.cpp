@@ -185,7 +185,13 @@ TEST_F(TraceFailure, TheManualQuotesTheUsage) {
     if (!line.starts_with("  --")) continue;
     ++options;
     const std::string name = line.substr(2, line.find(' ', 2) - 2);
-    const std::string help = line.substr(line.find_first_not_of(' ', line.find("  ", 2)));
+    // The help beside the name, or on the next line below a long one.
+    std::size_t gap = line.find("  ", 2);
+    if (gap == std::string::npos) {
+      std::getline(usage, line);
+      gap = 0;
+    }
+    const std::string help = line.substr(line.find_first_not_of(' ', gap));
     SCOPED_TRACE(name);
     EXPECT_NE(manual.find(name), std::string::npos);
     EXPECT_NE(manual.find(help), std::string::npos) << help;

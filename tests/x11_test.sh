@@ -4,7 +4,8 @@
 # has ended the process uses no CPU, and closing the window ends the process at once with
 # status 0: right after start, during a run, and after one. The picture's menu opens on a
 # right-click; Ctrl+C copies the picture and Ctrl+S saves it through the file dialog, both the
-# trace's picture of the same run pixel for pixel.
+# trace's picture of the same run pixel for pixel, though the run was paused and stepped with
+# F5 and F6 on its way; Ctrl+G shows the trace's picture of the whole last generation.
 #   tests/x11_test.sh PATH/TO/lurdan PATH/TO/x11-close PATH/TO/lurdan-trace
 set -euo pipefail
 program=$1
@@ -42,13 +43,18 @@ sleeps() {  # no CPU used for a second
 }
 
 click 668 22  # "Rechtecke erstellen"
+# Paused at once, stepped, and sent on: the same generations, so the same end.
+xdotool key --window "$window" F5
 eventually shows_red || fail "no red squares after a click on 'Rechtecke erstellen'"
 echo "after create: $red red pixels"
+eventually sleeps || fail "the paused run still uses CPU"
+xdotool key --window "$window" F6 F6 F6 F5
 
 # The run at the start-up settings ends by itself. Its picture, copied with Ctrl+C, and saved
 # as SVG with Ctrl+S through the file dialog driven by keys, is the trace's of the same run.
 eventually sleeps || fail "the first run never came to rest"
-"$trace" --generations 1000000 --picture "$work/trace.png" >/dev/null
+"$trace" --generations 1000000 --picture "$work/trace.png" \
+  --generation-picture "$work/trace-generation.png" >/dev/null
 same_as_trace() {  # same_as_trace PNG WHAT
   local differing
   differing=$(compare -metric AE "$1" "$work/trace.png" null: 2>&1) || true
@@ -65,8 +71,10 @@ same_as_trace "$work/copied.png" "copied with Ctrl+C" || fail "the copied pictur
 # A right-click on the picture opens its menu, once the pointer is over the picture.
 xdotool mousemove --window "$window" 300 200
 pointer_on_picture() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local left=$X top=$Y
   eval "$(xdotool getmouselocation --shell)"
-  [[ $WINDOW == "$window" ]]
+  ((X >= left + 12 && X < left + 592 && Y >= top + 12 && Y < top + 412))
 }
 eventually pointer_on_picture || fail "the pointer did not reach the picture"
 xdotool click 3
@@ -76,7 +84,7 @@ eventually popup_open || {
 }
 eval "$(xdotool getwindowgeometry --shell "$popup")"
 echo "the picture's menu: $WIDTH x $HEIGHT at $X, $Y"
-((HEIGHT > 40)) || fail "the picture's menu is too small for its three items"
+((HEIGHT > 100)) || fail "the picture's menu is too small for its six items"
 xdotool key Escape
 popup_closed() { ! popup_open; }
 eventually popup_closed || fail "Escape did not close the picture's menu"
@@ -100,6 +108,18 @@ eventually dialog_closed || fail "the dialog stayed open"
 rsvg-convert -w 580 -h 400 "$work/saved.svg" -o "$work/saved.png"
 same_as_trace "$work/saved.png" "saved as SVG with Ctrl+S" || fail "the saved SVG is not the run's"
 [[ -z $(find "$work" -name '.lurdan-*') ]] || fail "a temporary file was left beside the picture"
+# The whole last generation, as the trace draws it.
+xdotool key --window "$window" ctrl+g
+shows_generation() {
+  import -window "$window" "$work/shot.png" &&
+    convert "$work/shot.png" -crop 580x400+12+12 +repage "$work/field.png" &&
+    differing=$(compare -metric AE "$work/field.png" "$work/trace-generation.png" null: 2>&1)
+}
+eventually shows_generation ||
+  fail "Ctrl+G did not show the trace's whole generation ($differing pixels differ)"
+echo "Ctrl+G: $differing pixels differ from the trace's whole generation"
+xdotool key --window "$window" ctrl+g
+eventually shows_red || fail "Ctrl+G again did not bring the best layout back"
 
 
 # While the run goes on and the left button is held down over the picture, the count slider's

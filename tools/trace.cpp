@@ -31,6 +31,7 @@ struct TTraceSettings : TUnwatchedControls {
   int Generations = 1000;
   // The file names' bytes as given.
   std::optional<std::string> Picture;
+  std::optional<std::string> GenerationPicture;
   std::optional<std::string> Layout;
 };
 
@@ -69,6 +70,8 @@ constexpr TOption Options[] = {
      TNumber{&TTraceSettings::Generations, 1, 1'000'000'000}},
     {"--picture", "FILE", "write the last picture to FILE, as SVG if it ends in .svg, else PNG",
      TFile{&TTraceSettings::Picture}},
+    {"--generation-picture", "FILE", "write the whole last generation to FILE, as --picture does",
+     TFile{&TTraceSettings::GenerationPicture}},
     {"--layout", "FILE", "write the last generation's best layout to FILE as CSV",
      TFile{&TTraceSettings::Layout}},
     {"--help", "", "show this text", TFlag{UsageText}},
@@ -94,7 +97,10 @@ std::string UsageText() {
       synopsis += item;
       lineLength += item.size();
     }
-    shown.resize(std::max<std::size_t>(shown.size() + 1, 17), ' ');
+    // The help in a column of its own, below a name too long for the column's left.
+    constexpr std::size_t NameColumn = 17;
+    shown += shown.size() < NameColumn ? std::string(NameColumn - shown.size(), ' ')
+                                       : "\n" + std::string(NameColumn + 2, ' ');
     lines += "  " + shown + option.Help;
     if (const auto* number = std::get_if<TNumber>(&option.Kind)) {
       lines += ", " + std::to_string(number->Min) + " to " + std::to_string(number->Max) + " (" +
@@ -263,6 +269,9 @@ int main(int argc, char** argv) {
   TTraceSettings settings;
   ParseArguments(argc, argv, settings);
   if (settings.Picture) CheckOutput("--picture", *settings.Picture);
+  if (settings.GenerationPicture) {
+    CheckOutput("--generation-picture", *settings.GenerationPicture);
+  }
   if (settings.Layout) CheckOutput("--layout", *settings.Layout);
 
   TArrangement engine(settings);
@@ -285,6 +294,10 @@ int main(int argc, char** argv) {
   };
   if (settings.Picture) {
     write("--picture", *settings.Picture, PictureFile(engine, PictureFormatOf(*settings.Picture)));
+  }
+  if (settings.GenerationPicture) {
+    write("--generation-picture", *settings.GenerationPicture,
+          GenerationPictureFile(engine, PictureFormatOf(*settings.GenerationPicture)));
   }
   if (settings.Layout) write("--layout", *settings.Layout, Csv(*engine.ShownLayout()));
   return Success;

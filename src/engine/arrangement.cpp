@@ -36,6 +36,7 @@ void TArrangement::SeedPopulation() {
 
 void TArrangement::EmptyLayouts() {
   for (TLayout& layout : Layouts) layout.clear();
+  FScored = false;  // the generation scored is gone with its layouts
 }
 
 void TArrangement::EmptyOverlaps() {
@@ -291,22 +292,39 @@ void TArrangement::Breed(const TLayoutScores& /*Sums*/, const TLayoutScores& Ord
       Controls.MutatePosition(), shift, static_cast<int>(Round(shift / 1.0L)), width, height,
       ShapeLimits(width, height)};
 
-  // Only parents are ever read, and they are never written, so children are written in place.
-  // A parent that falls in another parent's group is still bred, for the sake of the sequence
-  // of random numbers, and its child is dropped.
+  // Only parents are ever read, and they are never written. A child is written into the
+  // layout kept aside from the last breeding and then swapped in, so that the layout it
+  // replaces stays as it was scored, without a copy. A parent that falls in another parent's
+  // group is still bred, for the sake of the sequence of random numbers, and its child is
+  // dropped.
   for (int i = 0; i < LayoutCount; ++i) {
     const int parent = Parents[Group(i)];
     if (parent == i) continue;
     const bool keepChild = std::find(Parents.begin(), Parents.end(), i) == Parents.end();
     const TLayout& source = Layouts[parent];
+    TLayout& children = FReplaced[i];
+    children.resize(source.size());
     for (std::size_t j = 0; j < source.size(); ++j) {
       const TBaseRecht child = Offspring(source[j], settings, Controls.SizePosition());
       if (keepChild) {
-        Place(Layouts[i][j], child.CenterX(), child.CenterY(), child.HalfWidth(),
-              child.HalfHeight());
+        Place(children[j], child.CenterX(), child.CenterY(), child.HalfWidth(), child.HalfHeight());
       }
     }
+    if (keepChild) std::swap(Layouts[i], children);
   }
+  FBred = true;
+}
+
+TGeneration TArrangement::LastGeneration() const {
+  TGeneration generation;
+  for (int k = 0; k < LayoutCount; ++k) {
+    const int index = FLastOrder[k];
+    const bool kept = k < ParentCount;
+    // A parent is never replaced; every other layout is, once bred.
+    const TLayout& layout = FBred && !kept ? FReplaced[index] : Layouts[index];
+    generation[k] = {&layout, FLastSums[k], kept};
+  }
+  return generation;
 }
 
 void TArrangement::RunGeneration() {
@@ -318,6 +336,10 @@ void TArrangement::RunGeneration() {
   // once its picture is looked at.
   ScoreLayouts(Sums);
   RankLayouts(Sums, Order, 0, LayoutCount - 1);
+  FLastSums = Sums;
+  FLastOrder = Order;
+  FScored = true;
+  FBred = false;
   DrawLayoutWhenRead(Order[0], Sums[0]);
   Controls.ShowScore(Sums[0]);
   if (Sums[0] <= StopScore) {

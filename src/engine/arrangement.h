@@ -59,6 +59,16 @@ struct TPictureShape {
   TColor Brush;
 };
 
+// One layout of the generation last scored, at its place in the ranking.
+struct TRankedLayout {
+  const TLayout* Layout;
+  int Score;
+  bool Kept;  // one of the ParentCount best, kept unchanged for the next generation
+};
+// The generation last scored, best first; its layouts stay as they were scored until the next
+// generation is scored or the population is dropped.
+using TGeneration = std::array<TRankedLayout, LayoutCount>;
+
 // The evolutionary search: a population of LayoutCount layouts of equal squares, their overlap
 // rectangles, and the off-screen picture of the best one. It reads its settings from and shows
 // its results on a TControls, and knows nothing else of the window.
@@ -98,7 +108,13 @@ class TArrangement {
   bool OverlapsArePairsOf(int index) const;
 
   // Replaces every layout but the ParentCount best by a mutated copy of its group's parent.
+  // The layouts it replaces are kept aside, so that the generation scored can still be shown.
   void Breed(const TLayoutScores& Sums, const TLayoutScores& Order);
+
+  // Whether a generation has been scored since the population was seeded.
+  bool HasScoredGeneration() const { return FScored; }
+  // The generation last scored by RunGeneration; HasScoredGeneration must be true.
+  TGeneration LastGeneration() const;
 
   // One generation as the idle loop runs it; shows the best layout and its score.
   void RunGeneration();
@@ -126,6 +142,13 @@ class TArrangement {
 
   TControls& Controls;
   TEdgeArrays FEdges;  // of the layout being scored
-  int FShown = -1;     // the index of the layout the picture shows, or -1
+  // The last generation's ranking, and the layouts Breed replaced after it, which children
+  // were written into instead of the layouts themselves and then swapped with them.
+  TLayoutScores FLastSums{};
+  TLayoutScores FLastOrder{};
+  bool FScored = false;
+  bool FBred = false;
+  std::array<TLayout, LayoutCount> FReplaced;
+  int FShown = -1;  // the index of the layout the picture shows, or -1
   TLayoutPainter FPainter;
 };

@@ -3,7 +3,11 @@
 TSearch::TSearch(const TSettings& settings)
     : FSettings(settings), FArrangement(static_cast<TControls&>(*this)) {}
 
-void TSearch::CreatePicture() { FArrangement.CreateBuffer(); }
+void TSearch::CreatePicture() {
+  FArrangement.CreateBuffer();
+  FGenerationPicture.SetWidth(FArrangement.Buffer.Width());
+  FGenerationPicture.SetHeight(FArrangement.Buffer.Height());
+}
 
 // The state is Running before the first generation, which may end the run at once.
 void TSearch::Create() {
@@ -42,8 +46,26 @@ void TSearch::NextGeneration() {
   FArrangement.RunGeneration();
 }
 
+void TSearch::ShowWholeGeneration(bool on) {
+  FWhole = on;
+  ShowPicture(FArrangement.Buffer);
+}
+
+const TBitmap& TSearch::Picture() const {
+  return ShowsWholeGeneration() ? FGenerationPicture : FArrangement.Buffer;
+}
+
+// The generation's picture is owed, as the best layout's is: the layouts it shows stay as they
+// were scored until the next generation is scored, which owes a new picture.
 void TSearch::ShowPicture(const TBitmap& buffer) {
-  if (Events.PictureChanged) Events.PictureChanged(buffer);
+  if (ShowsWholeGeneration()) {
+    FGenerationPicture.Owe(
+        [this] { FGenerationPainter.Paint(FArrangement.LastGeneration(), FGenerationPicture); });
+  } else {
+    FGenerationPicture.Forgive();  // what it would show may be gone; it is not shown
+  }
+  if (Events.PictureChanged)
+    Events.PictureChanged(ShowsWholeGeneration() ? FGenerationPicture : buffer);
 }
 
 void TSearch::ShowScore(int score) {

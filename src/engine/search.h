@@ -4,6 +4,7 @@
 
 #include "engine/arrangement.h"
 #include "engine/controls.h"
+#include "engine/generation_picture.h"
 
 // Where a search stands. A run starts with the create command and is Running while its best
 // score is above StopScore; it has Ended once a generation scores StopScore or less, and there
@@ -28,7 +29,8 @@ class TSearch : private TControls {
  public:
   // What changed, for whoever shows the search; each may be left empty.
   struct TEvents {
-    // The picture shows a new layout, or none: every generation, and on creating and deleting.
+    // The picture shows a new layout or generation, or none: every generation, on creating and
+    // deleting, and when the view changes.
     std::function<void(const TBitmap& picture)> PictureChanged;
     // The best score of the latest generation, or 0 when the population is dropped.
     std::function<void(int score)> ScoreChanged;
@@ -64,9 +66,15 @@ class TSearch : private TControls {
   // The generations of this run so far; the first is 1.
   long long Generation() const { return FGeneration; }
 
-  // The population, its overlaps and the picture, to look at.
+  // The picture shows the best layout of the generation last scored, or, once asked, the whole
+  // generation; it is painted only when read, at most once a generation.
+  void ShowWholeGeneration(bool on);
+  bool ShowsWholeGeneration() const { return FWhole && FArrangement.HasScoredGeneration(); }
+
+  // The population, its overlaps and the pictures, to look at.
   const TArrangement& Arrangement() const { return FArrangement; }
-  const TBitmap& Picture() const { return FArrangement.Buffer; }
+  // The picture as shown: the best layout's, the whole generation's, or blank.
+  const TBitmap& Picture() const;
   // Whether the picture shows a layout (not before a run's first generation, nor after Delete).
   bool ShowsLayout() const { return FArrangement.ShownLayout() != nullptr; }
 
@@ -89,6 +97,9 @@ class TSearch : private TControls {
 
   const TSettings& FSettings;
   TArrangement FArrangement;
+  bool FWhole = false;
+  TBitmap FGenerationPicture;
+  TGenerationPainter FGenerationPainter;
   TRunState FState = TRunState::NoRun;
   int FScore = 0;
   long long FGeneration = 0;

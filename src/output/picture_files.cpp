@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cstdio>
 
+#include "engine/generation_picture.h"
 #include "output/bitmap_image.h"
 
 TPictureFormat PictureFormatOf(std::string_view fileName) {
@@ -21,6 +22,18 @@ std::string PictureFile(const TArrangement& engine, TPictureFormat format) {
   return format == TPictureFormat::Svg
              ? Svg(engine.ShownShapes(), engine.Buffer.Width(), engine.Buffer.Height())
              : Png(engine.Buffer);
+}
+
+std::string GenerationPictureFile(const TArrangement& engine, TPictureFormat format) {
+  const TGeneration generation = engine.LastGeneration();
+  if (format == TPictureFormat::Svg) {
+    return Svg(GenerationShapes(generation), FieldWidth, FieldHeight);
+  }
+  TBitmap picture;
+  picture.SetWidth(FieldWidth);
+  picture.SetHeight(FieldHeight);
+  TGenerationPainter().Paint(generation, picture);
+  return Png(picture);
 }
 
 std::string Png(const TBitmap& picture) {

@@ -15,7 +15,10 @@ enum class TPictureFormat { Png, Svg };
 // SVG for a name ending in ".svg" (in any case), otherwise PNG.
 TPictureFormat PictureFormatOf(std::string_view fileName);
 
+// The picture of the best layout of the generation last scored, as the window shows it.
 std::string PictureFile(const TArrangement& engine, TPictureFormat format);
+// The picture of the whole generation last scored; one must have been.
+std::string GenerationPictureFile(const TArrangement& engine, TPictureFormat format);
 
 std::string Png(const TBitmap& picture);
 

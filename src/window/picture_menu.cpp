@@ -36,6 +36,9 @@ TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents&
   setFont(window->font());  // a popup takes the application's font, not its parent's
   Action_watch = addAction("Jede Generation zeigen");
   Action_watch->setCheckable(true);
+  Action_whole = addAction("Ganze Generation zeigen");
+  Action_whole->setCheckable(true);
+  Action_whole->setShortcut(Qt::CTRL | Qt::Key_G);
   Action_pause = addAction("Anhalten");
   Action_pause->setShortcut(Qt::Key_F5);
   Action_step = addAction("Eine Generation weiter");
@@ -44,8 +47,9 @@ TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents&
   Action_copy->setShortcut(QKeySequence::Copy);
   Action_save = addAction("Bild speichern unter …");
   Action_save->setShortcut(QKeySequence::Save);
-  window->addActions({Action_pause, Action_step, Action_copy, Action_save});
+  window->addActions({Action_whole, Action_pause, Action_step, Action_copy, Action_save});
   connect(Action_watch, &QAction::toggled, this, &TPictureMenu::WatchEveryGenerationToggled);
+  connect(Action_whole, &QAction::toggled, this, &TPictureMenu::WholeGenerationToggled);
   connect(Action_pause, &QAction::triggered, this, &TPictureMenu::PauseOrResume);
   connect(Action_step, &QAction::triggered, this, &TPictureMenu::Step);
   connect(Action_copy, &QAction::triggered, this, &TPictureMenu::CopyPicture);
@@ -53,14 +57,15 @@ TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents&
   EnableCommands();
 }
 
-// Pausing needs a run that goes on, stepping a paused one; copying and saving wait until the
-// picture shows a layout.
+// Pausing needs a run that goes on, stepping a paused one; the whole generation, copying and
+// saving wait until the picture shows a layout.
 void TPictureMenu::EnableCommands() {
   const bool paused = FSearch.Paused();
   Action_pause->setEnabled(FSearch.Running() || paused);
   Action_pause->setText(paused ? "Weiter" : "Anhalten");
   Action_step->setEnabled(paused);
   const bool shown = FSearch.ShowsLayout();
+  Action_whole->setEnabled(shown);
   Action_copy->setEnabled(shown);
   Action_save->setEnabled(shown);
 }
@@ -70,6 +75,8 @@ void TPictureMenu::EnableCommands() {
 void TPictureMenu::WatchEveryGenerationToggled(bool on) {
   FIdle.SetPause(on ? TFramePacer::FrameMilliseconds : 0);
 }
+
+void TPictureMenu::WholeGenerationToggled(bool on) { FSearch.ShowWholeGeneration(on); }
 
 // The idle loop sleeps while the search is paused, and runs again once it goes on.
 void TPictureMenu::PauseOrResume() {
@@ -109,9 +116,11 @@ void TPictureMenu::SavePictureAs() {
   const QString name = dialog.selectedFiles().constFirst();
   // The picture as it is when the dialog closes: a run may have gone on meanwhile.
   if (!FSearch.ShowsLayout()) return;
-  const std::string reason =
-      ReplaceFile(QFile::encodeName(name).toStdString(),
-                  PictureFile(FSearch.Arrangement(), FormatFor(name, dialog.selectedNameFilter())));
+  const TPictureFormat format = FormatFor(name, dialog.selectedNameFilter());
+  const std::string reason = ReplaceFile(QFile::encodeName(name).toStdString(),
+                                         FSearch.ShowsWholeGeneration()
+                                             ? GenerationPictureFile(FSearch.Arrangement(), format)
+                                             : PictureFile(FSearch.Arrangement(), format));
   if (!reason.empty()) {
     QMessageBox::warning(FWindow, "Bild speichern",
                          QString("Das Bild konnte nicht als „%1“ gespeichert werden: %2")

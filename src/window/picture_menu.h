@@ -20,6 +20,7 @@ class TPictureMenu : public QMenu {
   void EnableCommands();
 
   QAction* Action_watch;  // "Jede Generation zeigen": one generation a frame while checked
+  QAction* Action_whole;  // "Ganze Generation zeigen": all layouts of a generation, Ctrl+G
   QAction* Action_pause;  // "Anhalten", or "Weiter" while paused, F5
   QAction* Action_step;   // "Eine Generation weiter" while paused, F6
   QAction* Action_copy;   // "Bild kopieren", Ctrl+C
@@ -27,6 +28,7 @@ class TPictureMenu : public QMenu {
 
  private:
   void WatchEveryGenerationToggled(bool on);
+  void WholeGenerationToggled(bool on);
   void PauseOrResume();
   void Step();
   void CopyPicture();

@@ -1,0 +1,140 @@
+#include "engine/generation_picture.h"
+
+#include <array>
+#include <string>
+
+namespace {
+
+// Each digit three pixels wide and five high, a row of bits a pixel row, the leftmost pixel
+// in the highest bit.
+constexpr int DigitWidth = 3;
+constexpr int DigitHeight = 5;
+constexpr std::array<std::array<unsigned char, DigitHeight>, 10> Digits{{
+    {7, 5, 5, 5, 7},  // 0
+    {2, 6, 2, 2, 7},  // 1
+    {7, 1, 7, 4, 7},  // 2
+    {7, 1, 7, 1, 7},  // 3
+    {5, 5, 7, 1, 1},  // 4
+    {7, 4, 7, 1, 7},  // 5
+    {7, 4, 7, 5, 7},  // 6
+    {7, 1, 1, 1, 1},  // 7
+    {7, 5, 7, 5, 7},  // 8
+    {7, 5, 7, 1, 7},  // 9
+}};
+
+constexpr TColor KeptFrame = clWhite;
+constexpr TColor Figures = clWhite;
+constexpr TColor FiguresBox = clBlack;
+
+// A quarter of a field coordinate (never negative), half up.
+int Quarter(int coordinate) { return (coordinate + 2) / 4; }
+
+TRect TileAt(int rank) {
+  const int left = rank % GridColumns * TileWidth;
+  const int top = rank / GridColumns * TileHeight;
+  return {left, top, left + TileWidth, top + TileHeight};
+}
+
+// The layout at a quarter of its size, as edges only.
+void ScaleDown(const TLayout& layout, TLayout& scaled) {
+  scaled.clear();
+  for (const TBaseRecht& r : layout) {
+    scaled.emplace_back(
+        TRect{Quarter(r.Left()), Quarter(r.Top()), Quarter(r.Right()), Quarter(r.Bottom())});
+  }
+}
+
+TRect Moved(const TRect& r, int dx, int dy) {
+  return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+// What is drawn over a tile's layout: the white frame of a kept layout, as four lines, and the
+// score in the top-left corner, a black box with the figures' pixels in white, a run of lit
+// pixels in a row a shape. A shape of one pixel's height or width is all outline.
+void AppendMarks(std::vector<TPictureShape>& shapes, const TRect& tile, int score, bool kept) {
+  const auto line = [&](int left, int top, int right, int bottom, TColor color) {
+    shapes.push_back({{left, top, right, bottom}, color, color});
+  };
+  if (kept) {
+    line(tile.Left, tile.Top, tile.Right, tile.Top + 1, KeptFrame);
+    line(tile.Left, tile.Bottom - 1, tile.Right, tile.Bottom, KeptFrame);
+    line(tile.Left, tile.Top, tile.Left + 1, tile.Bottom, KeptFrame);
+    line(tile.Right - 1, tile.Top, tile.Right, tile.Bottom, KeptFrame);
+  }
+  const std::string figures = std::to_string(score);
+  const int boxLeft = tile.Left + 1;
+  const int boxTop = tile.Top + 1;
+  const int count = static_cast<int>(figures.size());
+  line(boxLeft, boxTop, boxLeft + 1 + count * (DigitWidth + 1), boxTop + DigitHeight + 2,
+       FiguresBox);
+  for (int row = 0; row < DigitHeight; ++row) {
+    const int y = boxTop + 1 + row;
+    for (int d = 0; d < count; ++d) {
+      const unsigned bits = Digits[static_cast<std::size_t>(figures[d] - '0')][row];
+      const int x = boxLeft + 1 + d * (DigitWidth + 1);
+      for (int column = 0; column < DigitWidth;) {
+        if ((bits >> (DigitWidth - 1 - column) & 1u) == 0) {
+          ++column;
+          continue;
+        }
+        int end = column;
+        while (end < DigitWidth && (bits >> (DigitWidth - 1 - end) & 1u) != 0) ++end;
+        line(x + column, y, x + end, y + 1, Figures);
+        column = end;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<TPictureShape> GenerationShapes(const TGeneration& generation) {
+  const TPictureColors& colors = PictureColors;
+  std::vector<TPictureShape> shapes;
+  TLayout scaled;
+  TLayout overlaps;
+  for (int rank = 0; rank < LayoutCount; ++rank) {
+    const TRankedLayout& ranked = generation[rank];
+    const TRect tile = TileAt(rank);
+    shapes.push_back({tile, colors.Pen, colors.Frame});
+    ScaleDown(*ranked.Layout, scaled);
+    overlaps.clear();
+    for (std::size_t a = 0; a < scaled.size(); ++a) {
+      for (std::size_t b = a + 1; b < scaled.size(); ++b) {
+        TRect shared;
+        if (IntersectRect(shared, scaled[a].Edges(), scaled[b].Edges())) {
+          overlaps.emplace_back(shared);
+        }
+      }
+    }
+    for (const TBaseRecht& r : scaled) {
+      shapes.push_back({Moved(r.Edges(), tile.Left, tile.Top), colors.Pen, colors.Rectangle});
+    }
+    for (const TBaseRecht& r : overlaps) {
+      shapes.push_back({Moved(r.Edges(), tile.Left, tile.Top), colors.Pen, colors.Overlap});
+    }
+    AppendMarks(shapes, tile, ranked.Score, ranked.Kept);
+  }
+  return shapes;
+}
+
+void TGenerationPainter::Paint(const TGeneration& generation, TBitmap& picture) {
+  FTile.SetWidth(TileWidth);
+  FTile.SetHeight(TileHeight);
+  std::vector<TPictureShape> marks;
+  for (int rank = 0; rank < LayoutCount; ++rank) {
+    const TRankedLayout& ranked = generation[rank];
+    const TRect tile = TileAt(rank);
+    ScaleDown(*ranked.Layout, FScaled);
+    FPainter.Paint(FScaled, PictureColors, FTile);
+    picture.Canvas.Draw(tile.Left, tile.Top, FTile);
+    marks.clear();
+    AppendMarks(marks, tile, ranked.Score, ranked.Kept);
+    for (const TPictureShape& mark : marks) {
+      picture.Canvas.Pen.Color = mark.Pen;
+      picture.Canvas.Brush.Color = mark.Brush;
+      picture.Canvas.Rectangle(mark.Edges.Left, mark.Edges.Top, mark.Edges.Right,
+                               mark.Edges.Bottom);
+    }
+  }
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/arrangement.h"
+#include "engine/layout_painter.h"
+
+// The whole generation in one picture the size of the field: its LayoutCount layouts at a
+// quarter of their size, four rows of four tiles, best first, row by row. Each tile is the
+// picture of its layout (frame, squares, overlaps) with every edge divided by four, rounded half
+// up, so that squares that only touch still only touch; the kept layouts (the first row) are
+// framed in white; each tile shows its score in the top-left corner in digits of a font of our
+// own, white on a black box, so that the figures look the same on every machine and stay crisp
+// at every scale.
+//
+// GenerationShapes lists the shapes the picture is painted from, in their order, for the SVG;
+// TGenerationPainter paints the same pixels faster, each tile by the layout painter.
+
+inline constexpr int GridColumns = 4;
+inline constexpr int TileWidth = FieldWidth / GridColumns;                    // 145
+inline constexpr int TileHeight = FieldHeight / (LayoutCount / GridColumns);  // 100
+
+std::vector<TPictureShape> GenerationShapes(const TGeneration& generation);
+
+class TGenerationPainter {
+ public:
+  // Paints generation over all of picture, which is FieldWidth by FieldHeight; a layout holds
+  // at most TLayoutPainter::MaxRectangles rectangles.
+  void Paint(const TGeneration& generation, TBitmap& picture);
+
+ private:
+  TLayoutPainter FPainter;
+  TBitmap FTile;
+  TLayout FScaled;
+};

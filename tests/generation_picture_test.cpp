@@ -1,0 +1,128 @@
+// The whole generation in one picture: the generation as it was scored, and its picture, which
+// the painter must paint pixel for pixel as the shapes it is defined by, one after another.
+
+#include "engine/generation_picture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine_fixture.h"
+#include "pixel_art.h"
+
+namespace {
+
+// The shapes painted one after another, as the picture is defined.
+std::vector<std::string> PaintedPlainly(const std::vector<TPictureShape>& shapes) {
+  TBitmap picture;
+  MakeBitmap(picture, FieldWidth, FieldHeight);
+  for (const TPictureShape& shape : shapes) {
+    picture.Canvas.Pen.Color = shape.Pen;
+    picture.Canvas.Brush.Color = shape.Brush;
+    picture.Canvas.Rectangle(shape.Edges.Left, shape.Edges.Top, shape.Edges.Right,
+                             shape.Edges.Bottom);
+  }
+  return PixelArt(picture);
+}
+
+std::vector<std::string> Painted(const TGeneration& generation) {
+  TBitmap picture;
+  MakeBitmap(picture, FieldWidth, FieldHeight);
+  TGenerationPainter().Paint(generation, picture);
+  return PixelArt(picture);
+}
+
+// The pixels of one tile of the picture.
+std::vector<std::string> Tile(const std::vector<std::string>& picture, int rank) {
+  std::vector<std::string> tile;
+  const int left = rank % GridColumns * TileWidth;
+  const int top = rank / GridColumns * TileHeight;
+  for (int y = top; y < top + TileHeight; ++y) tile.push_back(picture[y].substr(left, TileWidth));
+  return tile;
+}
+
+}  // namespace
+
+// Breeding replaces twelve layouts; the generation scored before it is still there to be shown,
+// best first, with its scores, and its four best marked as kept.
+TEST_F(EngineTest, TheLastGenerationIsTheOneScoredBeforeBreeding) {
+  Engine.SeedPopulation();
+  for (int g = 0; g < 5; ++g) Engine.RunGeneration();
+  ASSERT_TRUE(Engine.HasScoredGeneration());
+  const auto scored = Engine.Layouts;
+  TLayoutScores sums{};
+  Engine.ScoreLayouts(sums);
+  Engine.RunGeneration();
+  ASSERT_GT(Controls.Score, StopScore) << "the generation was bred";
+  const TGeneration generation = Engine.LastGeneration();
+  for (int k = 0; k < LayoutCount; ++k) {
+    SCOPED_TRACE(k);
+    const auto at = std::find_if(scored.begin(), scored.end(), [&](const TLayout& layout) {
+      return std::equal(layout.begin(), layout.end(), generation[k].Layout->begin(),
+                        generation[k].Layout->end(), SameGeometry);
+    });
+    ASSERT_NE(at, scored.end()) << "a layout that was not scored";
+    EXPECT_EQ(generation[k].Score, sums[at - scored.begin()]);
+    EXPECT_EQ(generation[k].Kept, k < ParentCount);
+    if (k > 0) {
+      EXPECT_LE(generation[k - 1].Score, generation[k].Score);
+    }
+  }
+  EXPECT_EQ(generation[0].Score, Controls.Score);
+
+  Engine.ClearAll();
+  EXPECT_FALSE(Engine.HasScoredGeneration());
+}
+
+struct TGenerationCase {
+  const char* name;
+  int numbers, size, mutate, variation, generations;
+};
+
+class GenerationPictureTest : public EngineTest,
+                              public ::testing::WithParamInterface<TGenerationCase> {};
+
+TEST_P(GenerationPictureTest, ThePainterPaintsTheShapes) {
+  const TGenerationCase& c = GetParam();
+  Controls.Numbers = c.numbers;
+  Controls.Size = c.size;
+  Controls.Mutate = c.mutate;
+  Controls.Variation = c.variation;
+  Engine.SeedPopulation();
+  for (int g = 0; g < c.generations; ++g) Engine.RunGeneration();
+  const TGeneration generation = Engine.LastGeneration();
+  EXPECT_EQ(Painted(generation), PaintedPlainly(GenerationShapes(generation)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, GenerationPictureTest,
+                         ::testing::Values(TGenerationCase{"Defaults", 15, 61, 1, 1, 20},
+                                           TGenerationCase{"Crowded", 100, 100, 1, 1, 30},
+                                           TGenerationCase{"Points", 100, 0, 1, 1, 3},
+                                           TGenerationCase{"One", 1, 100, 1, 1, 1},
+                                           TGenerationCase{"Thrown", 40, 3, 50, 100, 50}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tile: the frame, white for a kept layout, and the score in the top-left corner in white
+// figures on a black box; squares that only touch still only touch at a quarter of the size.
+TEST(GenerationPicture, TilesAreFramedAndScored) {
+  TLayout touching{TBaseRecht({100, 100, 200, 200}), TBaseRecht({200, 100, 300, 200})};
+  TGeneration generation;
+  for (int k = 0; k < LayoutCount; ++k) generation[k] = {&touching, 0, k < ParentCount};
+  const auto picture = Painted(generation);
+  for (int rank : {0, ParentCount - 1, ParentCount, LayoutCount - 1}) {
+    SCOPED_TRACE(rank);
+    const auto tile = Tile(picture, rank);
+    const char frame = rank < ParentCount ? 'w' : 'g';
+    EXPECT_EQ(tile.front(), std::string(TileWidth, frame));
+    EXPECT_EQ(tile.back(), std::string(TileWidth, frame));
+    // "0" in the box: a ring of white three wide and five high.
+    EXPECT_EQ(tile[1].substr(1, 5), ".....");
+    EXPECT_EQ(tile[2].substr(1, 5), ".www.");
+    EXPECT_EQ(tile[3].substr(1, 5), ".w.w.");
+    EXPECT_EQ(tile[6].substr(1, 5), ".www.");
+    EXPECT_EQ(tile[7].substr(1, 5), ".....");
+    for (const std::string& row : tile) EXPECT_EQ(row.find('b'), std::string::npos);
+    EXPECT_EQ(tile[37].substr(25, 50),
+              "g" + std::string(23, 'r') + "gg" + std::string(23, 'r') + "g");
+  }
+}
