@@ -15,6 +15,7 @@
 
 #include "engine/arrangement.h"
 #include "engine/fixed_controls.h"
+#include "engine/generation_picture.h"
 #include "engine/random.h"
 #include "output/bitmap_image.h"
 #include "window/application.h"
@@ -107,6 +108,41 @@ void BM_Paint(benchmark::State& state) {
   }
 }
 
+// Painting the whole generation ("Ganze Generation zeigen") as the window shows it, beside
+// painting the best layout alone as BM_Paint does, turn about on the same population: the time
+// is the whole generation's, and whole_over_best how many times the best layout's it takes.
+void BM_GenerationPaint(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  TSeeded seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (int g = 0; g < 5; ++g) seeded.Engine.RunGeneration();
+  TLayoutScores sums{};
+  TLayoutScores order;
+  std::iota(order.begin(), order.end(), 0);
+  seeded.Engine.ScoreLayouts(sums);
+  TArrangement::RankLayouts(sums, order, 0, LayoutCount - 1);
+  const TGeneration generation = seeded.Engine.LastGeneration();
+  TBitmap picture;
+  picture.SetWidth(FieldWidth);
+  picture.SetHeight(FieldHeight);
+  TGenerationPainter painter;
+  Clock::duration best{};
+  Clock::duration whole{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    seeded.Engine.DrawLayoutWhenRead(order[0], sums[0]);
+    benchmark::DoNotOptimize(ImageOf(seeded.Engine.Buffer).constBits());
+    const Clock::time_point between = Clock::now();
+    painter.Paint(generation, picture);
+    benchmark::DoNotOptimize(ImageOf(picture).constBits());
+    const Clock::time_point end = Clock::now();
+    best += between - start;
+    whole += end - between;
+    state.SetIterationTime(std::chrono::duration<double>(end - between).count());
+  }
+  state.counters["whole_over_best"] =
+      std::chrono::duration<double>(whole).count() / std::chrono::duration<double>(best).count();
+}
+
 // The real window on the offscreen platform: a click on "Rechtecke erstellen", then the event
 // loop runs on its own for a second. Reports generations per second while the run went on (a
 // run at the defaults may end within the second), the longest pass of the loop, from one run
@@ -158,7 +194,8 @@ void BM_WindowRun(benchmark::State& state) {
 
 // The window watching every generation ("Jede Generation zeigen"), 100 large squares so that the
 // run goes on: for two seconds of the event loop, the generations a second (a display shows
-// about 60 frames a second) and the share of one core the process used meanwhile.
+// about 60 frames a second) and the share of one core the process used meanwhile. /1 watches
+// the whole generation ("Ganze Generation zeigen"), /0 the best layout.
 void BM_WatchedRun(benchmark::State& state) {
   for (auto _ : state) {
     ResetRandom();
@@ -168,6 +205,7 @@ void BM_WatchedRun(benchmark::State& state) {
     form->show();
     form->PictureMenu->Action_watch->setChecked(true);
     QApplication::processEvents();
+    const bool whole = state.range(0) != 0;
     int generations = 0;
     const auto idle = form->ApplicationEvents1->OnIdle;
     form->ApplicationEvents1->OnIdle = [&](QObject* sender, bool& done) {
@@ -175,6 +213,7 @@ void BM_WatchedRun(benchmark::State& state) {
       generations += !done;
     };
     QTest::mouseClick(form->Button_createRecht, Qt::LeftButton);
+    form->PictureMenu->Action_whole->setChecked(whole);
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
     QEventLoop loop;
@@ -199,7 +238,8 @@ BENCHMARK(BM_BufferFill);
 BENCHMARK(BM_Generation)->Apply(Settings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Paint)->Apply(Settings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowRun)->Apply(Settings)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WatchedRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerationPaint)->Apply(Settings)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WatchedRun)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

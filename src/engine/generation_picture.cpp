@@ -119,18 +119,14 @@ std::vector<TPictureShape> GenerationShapes(const TGeneration& generation) {
 }
 
 void TGenerationPainter::Paint(const TGeneration& generation, TBitmap& picture) {
-  FTile.SetWidth(TileWidth);
-  FTile.SetHeight(TileHeight);
-  std::vector<TPictureShape> marks;
   for (int rank = 0; rank < LayoutCount; ++rank) {
     const TRankedLayout& ranked = generation[rank];
     const TRect tile = TileAt(rank);
     ScaleDown(*ranked.Layout, FScaled);
-    FPainter.Paint(FScaled, PictureColors, FTile);
-    picture.Canvas.Draw(tile.Left, tile.Top, FTile);
-    marks.clear();
-    AppendMarks(marks, tile, ranked.Score, ranked.Kept);
-    for (const TPictureShape& mark : marks) {
+    FPainter.PaintArea(FScaled, PictureColors, picture, tile);
+    FMarks.clear();
+    AppendMarks(FMarks, tile, ranked.Score, ranked.Kept);
+    for (const TPictureShape& mark : FMarks) {
       picture.Canvas.Pen.Color = mark.Pen;
       picture.Canvas.Brush.Color = mark.Brush;
       picture.Canvas.Rectangle(mark.Edges.Left, mark.Edges.Top, mark.Edges.Right,

@@ -30,6 +30,6 @@ class TGenerationPainter {
 
  private:
   TLayoutPainter FPainter;
-  TBitmap FTile;
   TLayout FScaled;
+  std::vector<TPictureShape> FMarks;
 };

@@ -63,20 +63,28 @@ struct TCoverage {
 
 void TLayoutPainter::Paint(const std::vector<TBaseRecht>& layout, const TColors& colors,
                            TBitmap& bitmap) {
-  const int width = bitmap.Width();
-  const int height = bitmap.Height();
+  PaintArea(layout, colors, bitmap, {0, 0, bitmap.Width(), bitmap.Height()});
+}
+
+void TLayoutPainter::PaintArea(const std::vector<TBaseRecht>& layout, const TColors& colors,
+                               TBitmap& bitmap, const TRect& area) {
+  const int width = area.Right - area.Left;
+  const int height = area.Bottom - area.Top;
   FindEdges(layout, width, height);
   FStretches.clear();
+  TPixel* const origin = bitmap.ScanLine(area.Top) + area.Left;  // the pixels are paid now
+  const std::ptrdiff_t stride = bitmap.Width();
   for (int y = 0; y < height; ++y) {
+    TPixel* const row = origin + y * stride;
     switch (FRowWork[y]) {
       case Sweep:
         SweepRow(UpdateRowEdges(y), width, layout, colors);
         [[fallthrough]];
       case Repaint:
-        PaintRow(bitmap.ScanLine(y), y, PixelOf(colors.Pen));
+        PaintRow(row, y, PixelOf(colors.Pen));
         break;
       case CopyAbove:
-        std::copy_n(bitmap.ScanLine(y - 1), width, bitmap.ScanLine(y));
+        std::copy_n(row - stride, width, row);
         break;
     }
   }

@@ -28,6 +28,10 @@ class TLayoutPainter {
 
   // layout holds at most MaxRectangles rectangles.
   void Paint(const std::vector<TBaseRecht>& layout, const TColors& colors, TBitmap& bitmap);
+  // The same into area of bitmap (which must lie in it), as if area were a bitmap of its own:
+  // the layout's coordinates count from area's top-left corner, and the frame is area's edge.
+  void PaintArea(const std::vector<TBaseRecht>& layout, const TColors& colors, TBitmap& bitmap,
+                 const TRect& area);
 
  private:
   struct TEdge {
