@@ -77,7 +77,8 @@ check("the status line reads 'Programm bereit'", "Programm bereit" in by_name)
 
 # The status line and the score are the window's status bar, in that order.
 status_bars = [node for node in nodes if node.getRoleName() == "status bar"]
-status_read = [child.name for child in status_bars[0]] if status_bars else []
+status_read = [child.name for child in status_bars[0]
+               if child.getState().contains(pyatspi.STATE_SHOWING)] if status_bars else []
 check("the status line and the score form the status bar",
       status_read == ["Programm bereit", "min. Überlagerungsfläche:", "0"], ", ".join(status_read))
 

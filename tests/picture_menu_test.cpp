@@ -15,6 +15,7 @@
 #include "engine/fixed_controls.h"
 #include "engine/random.h"
 #include "output/bitmap_image.h"
+#include "output/picture_files.h"
 #include "window/main_window.h"
 
 namespace {
@@ -162,6 +163,38 @@ TEST(PictureMenu, PausesStepsAndGoesOnByKeys) {
   EXPECT_EQ(search.State(), TRunState::NoRun);
   EXPECT_EQ(form.Label_Ready->text(), "Programm bereit");
   EXPECT_FALSE(menu.Action_pause->isEnabled());
+}
+
+// Ctrl+G shows the whole last generation, as the trace writes it, and again the best layout;
+// before any layout it does nothing.
+TEST(PictureMenu, CtrlGShowsTheWholeGeneration) {
+  ResetRandom();
+  TFixedControls controls;
+  TArrangement engine(controls);
+  engine.CreateBuffer();
+  engine.ClearAll();
+  engine.SeedPopulation();
+  do engine.RunGeneration();
+  while (controls.Score > StopScore);
+  const QImage expected = QImage::fromData(
+      QByteArray::fromStdString(GenerationPictureFile(engine, TPictureFormat::Png)));
+
+  ResetRandom();
+  TForm1 form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QTest::keyClick(form.ScrollBar_Size, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_FALSE(form.PictureMenu->Action_whole->isChecked()) << "grey before any layout";
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return !Running(form); }));
+  const QImage best = form.ImagePaint->Picture().copy();
+  QTest::keyClick(form.ScrollBar_Size, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_TRUE(form.Search().ShowsWholeGeneration());
+  EXPECT_EQ(form.ImagePaint->Picture().convertToFormat(QImage::Format_RGB32),
+            expected.convertToFormat(QImage::Format_RGB32));
+  QTest::keyClick(form.Button_delete, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(form.ImagePaint->Picture(), best);
 }
 
 }  // namespace

@@ -246,9 +246,15 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
 
   QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(Form->StatusBar);
   ASSERT_EQ(bar->role(), QAccessible::StatusBar);
-  QStringList read;
-  for (int i = 0; i < bar->childCount(); ++i) read << bar->child(i)->text(QAccessible::Name);
-  EXPECT_EQ(read, QStringList({"Programm bereit", "min. Überlagerungsfläche:", "0"}));
+  // What a screen reader's status-bar command reads: what the status bar shows.
+  const auto statusRead = [&] {
+    QStringList read;
+    for (int i = 0; i < bar->childCount(); ++i) {
+      if (!bar->child(i)->state().invisible) read << bar->child(i)->text(QAccessible::Name);
+    }
+    return read;
+  };
+  EXPECT_EQ(statusRead(), QStringList({"Programm bereit", "min. Überlagerungsfläche:", "0"}));
 
   Form->ScrollBar_Numbers->setValue(2);
   QTest::mouseClick(Form->Button_createRecht, Qt::LeftButton);
@@ -263,6 +269,23 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
                 .arg(overlaps)
                 .arg(overlaps == 1 ? "Überlagerung" : "Überlagerungen")
                 .arg(Form->Label_area->text()));
+  const QString generation = QString::number(Form->Search().Generation());
+  EXPECT_EQ(statusRead(), QStringList({"Programm bereit", "min. Überlagerungsfläche:",
+                                       Form->Label_area->text(), "Generation " + generation}));
+
+  // The whole generation: its number, its best and worst score, and the four kept.
+  Form->PictureMenu->Action_whole->setChecked(true);
+  const TGeneration whole = Form->Search().Arrangement().LastGeneration();
+  EXPECT_EQ(description(Form->ImagePaint),
+            QString("Ganze Generation %1: 16 Anordnungen, die beste mit Fläche %2, die "
+                    "schlechteste mit Fläche %3; behalten werden die erste Reihe, Flächen %2, %4, "
+                    "%5, %6")
+                .arg(generation)
+                .arg(whole[0].Score)
+                .arg(whole[15].Score)
+                .arg(whole[1].Score)
+                .arg(whole[2].Score)
+                .arg(whole[3].Score));
 }
 
 }  // namespace

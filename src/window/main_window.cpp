@@ -120,9 +120,18 @@ TForm1::TForm1() {
     label->setParent(StatusBar);
     label->move(at);
   }
+  // The generation, last in the status bar, while there is a run.
+  Generation_spoken = new TSpokenText(StatusBar);
+  Generation_spoken->move(StatusBar->width() - 1, StatusBar->height() - 1);
+  Generation_spoken->Text = [this] { return QString("Generation %1").arg(FSearch.Generation()); };
+  Generation_spoken->hide();
   Announcer = new TAnnouncer(this);
   ImagePaint->setAccessibleName("Feld");
-  ImagePaint->Describe = [this] { return LayoutInWords(FSearch.Arrangement(), FSearch.Score()); };
+  ImagePaint->Describe = [this] {
+    return FSearch.ShowsWholeGeneration()
+               ? GenerationInWords(FSearch.Arrangement().LastGeneration(), FSearch.Generation())
+               : LayoutInWords(FSearch.Arrangement(), FSearch.Score());
+  };
   ImagePaint->setAccessibleDescription(
       "Die beste Anordnung der letzten Generation: Quadrate rot, Überlagerungen blau");
   setTabOrder(Button_createRecht, Button_delete);
@@ -238,6 +247,7 @@ void TForm1::ShowRun(TRunChange change) {
       Announcer->Announce(Label_Ready->text());
       break;
   }
+  Generation_spoken->setVisible(FSearch.State() != TRunState::NoRun);
   PictureMenu->EnableCommands();
 }
 

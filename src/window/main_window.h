@@ -12,6 +12,7 @@
 #include "window/image.h"
 #include "window/picture_menu.h"
 #include "window/scrollbar.h"
+#include "window/spoken_text.h"
 #include "window/status_bar.h"
 
 // The main window: the field picture on the left, the commands, sliders and labels on the
@@ -60,8 +61,9 @@ class TForm1 : public QWidget {
   TScrollBar* ScrollBar_Variantion;
   TScrollBar* ScrollBar_Size;
   TApplicationEvents* ApplicationEvents1;
-  TStatusBar* StatusBar;  // holds Label_Ready, Label2 and Label_area, for a screen reader
-  TAnnouncer* Announcer;  // tells a screen reader that a run starts and ends
+  TStatusBar* StatusBar;           // holds Label_Ready, Label2 and Label_area, for a screen reader
+  TSpokenText* Generation_spoken;  // "Generation G" in the status bar, heard, never shown
+  TAnnouncer* Announcer;           // tells a screen reader that a run starts and ends
   TPictureMenu* PictureMenu;
 
  protected:

@@ -3,8 +3,6 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "engine/arrangement.h"
-
 QString WordsOf(const QLabel* caption) { return caption->text().remove(':').trimmed(); }
 
 QString Spoken(const QLabel* caption, const QLabel* value) {
@@ -13,6 +11,21 @@ QString Spoken(const QLabel* caption, const QLabel* value) {
 
 QString RangeOf(const QScrollBar* bar) {
   return QString("%1 bis %2").arg(bar->minimum()).arg(bar->maximum());
+}
+
+QString GenerationInWords(const TGeneration& generation, long long number) {
+  QStringList kept;
+  for (const TRankedLayout& ranked : generation) {
+    if (ranked.Kept) kept << QString::number(ranked.Score);
+  }
+  return QString(
+             "Ganze Generation %1: %2 Anordnungen, die beste mit Fläche %3, die schlechteste "
+             "mit Fläche %4; behalten werden die erste Reihe, Flächen %5")
+      .arg(number)
+      .arg(generation.size())
+      .arg(generation.front().Score)
+      .arg(generation.back().Score)
+      .arg(kept.join(", "));
 }
 
 QString LayoutInWords(const TArrangement& arrangement, int score) {

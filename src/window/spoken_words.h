@@ -4,7 +4,7 @@
 
 class QLabel;
 class QScrollBar;
-class TArrangement;
+#include "engine/arrangement.h"
 
 // What a screen reader is told, in words, of the window's labels, sliders and picture.
 
@@ -14,6 +14,9 @@ QString WordsOf(const QLabel* caption);
 QString Spoken(const QLabel* caption, const QLabel* value);
 // A slider's range: "1 bis 100".
 QString RangeOf(const QScrollBar* bar);
+// The whole generation the picture shows: its number, its best and worst score, and the four
+// that are kept.
+QString GenerationInWords(const TGeneration& generation, long long number);
 // What the picture shows: "15 Quadrate, 4 Überlagerungen, Fläche 96" (the overlaps' summed
 // area, the score); empty while it shows no layout.
 QString LayoutInWords(const TArrangement& arrangement, int score);
