@@ -127,3 +127,29 @@ shows_red() {
   red=$(count_of FF0000)
   ((red > 10000))
 }
+
+# Whether the program shows a visible window titled TITLE; sets found to its id.
+window_titled() {  # window_titled TITLE
+  found=$(xdotool search --all --onlyvisible --pid "$program_pid" --name "^$1\$" 2>/dev/null |
+    head -1) || true
+  [[ -n $found ]]
+}
+
+# Waits for the file dialog titled TITLE, types PATH into its name field and presses Return.
+fill_file_dialog() {  # fill_file_dialog TITLE PATH
+  eventually window_titled "$1" || fail "no dialog '$1' opened"
+  local dialog=$found
+  wait_until_drawn "$dialog"
+  # Typed as a user types, into the window with the focus, once the window manager gave it.
+  has_focus() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+  eventually has_focus "$dialog" || fail "the dialog '$1' never got the focus"
+  xdotool key ctrl+a
+  xdotool type "$2"
+  xdotool key Return
+}
+
+# Waits until the window titled TITLE is gone.
+window_gone() {  # window_gone TITLE
+  no_such_window() { ! window_titled "$1"; }
+  eventually no_such_window "$1"
+}

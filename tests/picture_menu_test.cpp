@@ -2,14 +2,21 @@
 // offered, and watching every generation, which runs the same generations, only slower.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QTest>
+#include <cstring>
+#include <iostream>
 #include <vector>
 
 #include "engine/fixed_controls.h"
@@ -195,6 +202,93 @@ TEST(PictureMenu, CtrlGShowsTheWholeGeneration) {
             expected.convertToFormat(QImage::Format_RGB32));
   QTest::keyClick(form.Button_delete, Qt::Key_G, Qt::ControlModifier);
   EXPECT_EQ(form.ImagePaint->Picture(), best);
+}
+
+// What saving says, as the user it runs as: done in a child process that, run as root, drops
+// to nobody first; its answer comes back through a pipe. Empty where it saved.
+QString SavedAs(TForm1& form, const std::string& path, bool asNobody) {
+  int answer[2];
+  if (pipe(answer) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(answer[0]);
+    const passwd* nobody = getpwnam("nobody");
+    if (asNobody &&
+        (nobody == nullptr || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) {
+      _exit(2);
+    }
+    const QByteArray said =
+        form.PictureMenu->SavePicture(QString::fromStdString(path), TPictureFormat::Png).toUtf8();
+    const bool written = write(answer[1], said.data(), static_cast<std::size_t>(said.size())) ==
+                         static_cast<ssize_t>(said.size());
+    _exit(written ? 0 : 1);
+  }
+  close(answer[1]);
+  QByteArray said;
+  char chunk[1024];
+  for (ssize_t got; (got = read(answer[0], chunk, sizeof chunk)) > 0;) said.append(chunk, got);
+  close(answer[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child failed";
+  return QString::fromUtf8(said);
+}
+
+// Saving checks the file as lurdan-trace does, before anything is written: a pipe, a file the
+// user may not write and another user's file are refused with the reason, and left as they were;
+// the window never waits on a pipe.
+TEST(PictureMenu, SavingRefusesWhatTheTraceRefuses) {
+  ResetRandom();
+  TForm1 form;
+  form.show();
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return !Running(form); }));
+  char folderName[] = "/tmp/lurdan-save-XXXXXX";
+  ASSERT_NE(mkdtemp(folderName), nullptr);
+  const std::string folder = folderName;
+  chmod(folder.c_str(), 0777);  // anybody may make and rename files in it
+  const auto contentOf = [](const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+  };
+  const auto make = [](const std::string& path, mode_t mode, uid_t owner) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the old picture");
+    file.close();
+    ASSERT_EQ(chown(path.c_str(), owner, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+  };
+
+  const std::string fifo = folder + "/pipe.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  EXPECT_EQ(form.PictureMenu->SavePicture(QString::fromStdString(fifo), TPictureFormat::Png),
+            QString::fromStdString("Das Bild konnte nicht als „" + fifo +
+                                   "“ gespeichert werden: Das ist keine gewöhnliche Datei, "
+                                   "sondern eine Pipe, ein Gerät oder ein Socket."));
+
+  const bool root = geteuid() == 0;
+  const passwd* nobody = getpwnam("nobody");
+  const uid_t user = root && nobody != nullptr ? nobody->pw_uid : geteuid();
+  const std::string protectedFile = folder + "/protected.png";
+  make(protectedFile, 0444, user);
+  EXPECT_TRUE(SavedAs(form, protectedFile, root).endsWith(strerror(EACCES)));
+  EXPECT_EQ(contentOf(protectedFile), "the old picture");
+  if (root && nobody != nullptr) {
+    const std::string others = folder + "/others.png";
+    make(others, 0666, 0);  // writable by anybody, but not theirs to take
+    EXPECT_TRUE(SavedAs(form, others, true).endsWith(strerror(EPERM)));
+    EXPECT_EQ(contentOf(others), "the old picture");
+    struct stat status;
+    ASSERT_EQ(stat(others.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 0u) << "still root's";
+    const std::string mine = folder + "/mine.png";
+    EXPECT_EQ(SavedAs(form, mine, true), "");
+    EXPECT_TRUE(contentOf(mine).startsWith("\x89PNG"));
+  } else {
+    std::cout << "another user's file not tried: that needs root, to be somebody else\n";
+  }
+  EXPECT_TRUE(QDir(QString::fromStdString(folder)).removeRecursively());
 }
 
 }  // namespace

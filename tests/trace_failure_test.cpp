@@ -363,14 +363,23 @@ pid_t StartTrace(std::vector<std::string> arguments, int output, int ignored = 0
   _exit(127);
 }
 
-// Waits, for up to a minute, until the process sleeps in the given system call: the open of a
-// pipe that waits for a reader, or a write that waits for room.
-bool BlockedIn(pid_t pid, long call) {
+// What the program waits for, in ppoll with its stop signals let through: a reader of a pipe
+// (asked again every few milliseconds, no file watched), or room on standard output.
+enum class TWait { ForReader, ForRoom };
+
+// Waits, for up to a minute, until the process sleeps in ppoll watching no file (ForReader) or
+// standard output (ForRoom), as /proc tells: the call's number, then its arguments, the second
+// the count of files watched.
+bool Waiting(pid_t pid, TWait wait) {
   for (int tries = 0; tries < 6000; ++tries) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/syscall");
     long number = -1;
-    if (status >> number && number == call) return true;
-    usleep(10'000);
+    std::string files, count;
+    if (status >> number >> files >> count && number == SYS_ppoll &&
+        count == (wait == TWait::ForReader ? "0x0" : "0x1")) {
+      return true;
+    }
+    usleep(wait == TWait::ForReader ? 1'000 : 10'000);
   }
   return false;
 }
@@ -416,7 +425,7 @@ TEST_F(TraceFailure, SignalsEndTheWaits) {
                            output[1]);
       close(output[1]);
       ASSERT_GT(child, 0);
-      ASSERT_TRUE(BlockedIn(child, waitsForReader ? SYS_openat : SYS_write));
+      ASSERT_TRUE(Waiting(child, waitsForReader ? TWait::ForReader : TWait::ForRoom));
       kill(child, signal);
       EXPECT_EQ(ExitStatus(child), 128 + signal);
       const std::string printed = ReadAll(output[0]);
@@ -439,8 +448,154 @@ TEST_F(TraceFailure, AnInheritedIgnoredSignalStaysIgnored) {
   const pid_t child =
       StartTrace({"--generations", "3", "--picture", fifo.string()}, output, SIGHUP);
   close(output);
-  ASSERT_TRUE(BlockedIn(child, SYS_openat));
+  ASSERT_TRUE(Waiting(child, TWait::ForReader));
   kill(child, SIGHUP);
   kill(child, SIGTERM);
   EXPECT_EQ(ExitStatus(child), 128 + SIGTERM);
+}
+
+// Two options that would write the same file, by name or through a link, are a wrong
+// invocation, named both, before the run; so is the terminal standard output goes to.
+TEST_F(TraceFailure, OneFileForTwoOptionsIsRefused) {
+  const std::string picture = (Folder / "picture.png").string();
+  const std::string link = (Folder / "link.csv").string();
+  fs::create_symlink("picture.png", link);
+  const struct {
+    const char* what;
+    std::string arguments;
+    std::string named;
+  } cases[] = {
+      {"the same name", "--picture '" + picture + "' --layout '" + picture + "'",
+       "--picture '" + picture + "' and --layout '" + picture + "'"},
+      {"a link to the other, missing", "--picture '" + picture + "' --layout '" + link + "'",
+       "--picture '" + picture + "' and --layout '" + link + "'"},
+      {"the whole generation on the picture",
+       "--picture '" + link + "' --generation-picture '" + picture + "'",
+       "--picture '" + link + "' and --generation-picture '" + picture + "'"},
+  };
+  for (const bool exists : {false, true}) {
+    if (exists) Write(picture, "the old picture");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (exists ? ", there" : ", not there yet"));
+      const TRun run = RunTrace("--generations 2 " + c.arguments);
+      EXPECT_EQ(run.Status, 2);
+      EXPECT_EQ(run.Out, "") << "refused before the run";
+      EXPECT_EQ(run.Err, "lurdan-trace: " + c.named + ": are the same file\n");
+    }
+  }
+  EXPECT_EQ(Slurp(picture), "the old picture");
+}
+
+// In a terminal, --picture /dev/tty names where standard output goes: refused, as the
+// terminal's own name would be. script(1) gives the program a terminal of its own.
+TEST_F(TraceFailure, TheControllingTerminalIsStandardOutput) {
+  if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script(1)";
+  const fs::path said = Folder / "said.txt";
+  const std::string command = "script -qec \"'" LURDAN_TRACE "' --picture /dev/tty\" /dev/null >'" +
+                              said.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  const std::string text = Slurp(said);
+  EXPECT_NE(text.find("--picture '/dev/tty': is where standard output goes"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("\x89PNG"), std::string::npos);
+}
+
+// Stopped while the layout waits for a reader of its pipe, after the picture is written beside
+// its place: the picture stays the old one, as the layout does, and no temporary is left.
+TEST_F(TraceFailure, AStopBetweenTwoFilesLeavesBothOld) {
+  const fs::path picture = Folder / "old.png";
+  const fs::path layout = Folder / "layout";
+  Write(picture, "the old picture");
+  ASSERT_EQ(mkfifo(layout.c_str(), 0600), 0);
+  const int output = open("/dev/null", O_WRONLY);
+  const pid_t child = StartTrace(
+      {"--generations", "3", "--picture", picture.string(), "--layout", layout.string()}, output);
+  close(output);
+  ASSERT_TRUE(Waiting(child, TWait::ForReader));
+  kill(child, SIGTERM);
+  EXPECT_EQ(ExitStatus(child), 128 + SIGTERM);
+  EXPECT_EQ(Slurp(picture), "the old picture");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"layout", "old.png"}));
+}
+
+namespace {
+
+// Sleeps until `microseconds` after start, on the monotonic clock.
+void SleepUntil(const timespec& start, long microseconds) {
+  timespec until = start;
+  until.tv_nsec += microseconds * 1000;
+  until.tv_sec += until.tv_nsec / 1'000'000'000;
+  until.tv_nsec %= 1'000'000'000;
+  clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+}
+
+// The exit status; -2 if a signal ended the process (one that came before it could catch any),
+// -1 if it is still there a second after the signal (it is killed then).
+int ExitStatusWithinASecond(pid_t pid) {
+  int status = 0;
+  for (int tries = 0; tries < 1000; ++tries) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    usleep(1'000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  return -1;
+}
+
+}  // namespace
+
+// A stop signal is never missed, whatever the instant it comes at: swept over the first 60 ms
+// of a run that ends waiting for a reader of its picture's pipe, and of one whose standard
+// output is a pipe already full. Each run ends at once with 128 + the signal and whole lines.
+TEST_F(TraceFailure, AStopSignalAtAnyInstantEndsTheRun) {
+  const fs::path fifo = Folder / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  constexpr int Instants = 240;
+  constexpr long SpanMicroseconds = 60'000;
+  for (const bool fullOutput : {false, true}) {
+    SCOPED_TRACE(fullOutput ? "standard output a full pipe" : "a picture's pipe without reader");
+    int missed = 0;
+    int wrong = 0;
+    for (int instant = 0; instant < Instants; ++instant) {
+      int output[2];
+      ASSERT_EQ(pipe2(output, O_NONBLOCK), 0);
+      std::size_t filled = 0;
+      if (fullOutput) {
+        const std::string block(4096, 'x');
+        for (ssize_t put; (put = write(output[1], block.data(), block.size())) > 0;) {
+          filled += static_cast<std::size_t>(put);
+        }
+      }
+      fcntl(output[1], F_SETFL, 0);
+      timespec start;
+      clock_gettime(CLOCK_MONOTONIC, &start);
+      const pid_t child = fullOutput
+                              ? StartTrace({"--generations", "3"}, output[1])
+                              : StartTrace({"--numbers", "100", "--size", "100", "--generations",
+                                            "1", "--picture", fifo.string()},
+                                           output[1]);
+      close(output[1]);
+      ASSERT_GT(child, 0);
+      SleepUntil(start, SpanMicroseconds * instant / Instants);
+      kill(child, SIGTERM);
+      const int status = ExitStatusWithinASecond(child);
+      missed += status == -1;
+      std::string printed;
+      char chunk[65536];
+      for (ssize_t got; (got = read(output[0], chunk, sizeof chunk)) > 0;) {
+        printed.append(chunk, static_cast<std::size_t>(got));
+      }
+      close(output[0]);
+      printed.erase(0, filled);
+      const bool whole = printed.empty() || printed.back() == '\n';
+      // A run killed before it caught the signal at all ends by the signal itself.
+      wrong += status != 128 + SIGTERM && status != -1 && status != -2 ? 1 : 0;
+      wrong += whole ? 0 : 1;
+    }
+    EXPECT_EQ(missed, 0) << "runs still there a second after the signal";
+    EXPECT_EQ(wrong, 0) << "runs that ended otherwise, or with a broken line";
+  }
+  EXPECT_EQ(Names(), std::vector<std::string>{"fifo"});
 }

@@ -89,25 +89,28 @@ xdotool key Escape
 popup_closed() { ! popup_open; }
 eventually popup_closed || fail "Escape did not close the picture's menu"
 xdotool key --window "$window" ctrl+s
-dialog=
-dialog_open() {
-  dialog=$(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Bild speichern unter$' \
-    2>/dev/null | head -1) || true
-  [[ -n $dialog ]]
-}
-eventually dialog_open || fail "Ctrl+S opened no file dialog"
-wait_until_drawn "$dialog"
-dialog_open
-xdotool key --window "$dialog" ctrl+a
-xdotool type --window "$dialog" "$work/saved.svg"
-# Return closes the dialog at the key's press, so that sending its release fails: no matter.
-xdotool key --window "$dialog" Return 2>/dev/null || true
+fill_file_dialog "Bild speichern unter" "$work/saved.svg"
 eventually test -s "$work/saved.svg" || fail "the dialog saved nothing"
-dialog_closed() { ! dialog_open; }
-eventually dialog_closed || fail "the dialog stayed open"
+window_gone "Bild speichern unter" || fail "the dialog stayed open"
 rsvg-convert -w 580 -h 400 "$work/saved.svg" -o "$work/saved.png"
 same_as_trace "$work/saved.png" "saved as SVG with Ctrl+S" || fail "the saved SVG is not the run's"
 [[ -z $(find "$work" -name '.lurdan-*') ]] || fail "a temporary file was left beside the picture"
+# A pipe, chosen in the dialog, is refused with a message, after the
+# dialog's own question whether to replace it; the window does not wait for a reader.
+mkfifo "$work/pipe.png"
+xdotool key --window "$window" ctrl+s
+fill_file_dialog "Bild speichern unter" "$work/pipe.png"
+asked() {  # the dialog and, over it, its question
+  (($(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Bild speichern unter$' |
+    wc -l) == 2))
+}
+eventually asked || fail "no question whether to replace the pipe"
+xdotool key alt+j  # "Ja", to the question, which has the focus
+eventually window_titled "Bild speichern" || fail "saving to a pipe gave no message"
+wait_until_drawn "$found"
+xdotool key Return
+window_gone "Bild speichern" || fail "the message stayed open"
+echo "a pipe in the save dialog: refused with a message"
 # The whole last generation, as the trace draws it.
 xdotool key --window "$window" ctrl+g
 shows_generation() {

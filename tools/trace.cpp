@@ -2,6 +2,9 @@
 // the idle loop would, and prints every generation's best score on a line of its own.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,7 +17,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/arrangement.h"
 #include "engine/fixed_controls.h"
@@ -220,37 +225,70 @@ void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
   }
 }
 
+// The stop signals are held back all the time but while the program waits, in ppoll with this
+// mask: a signal that comes at any instant is then taken either before the wait, which it ends
+// at once, or during it; never just before a call that would block and miss it.
+sigset_t WaitMask;
+
+// Takes a stop signal that came while it was held back, without waiting.
+void TakeHeldBackSignals() {
+  const timespec now{0, 0};
+  ppoll(nullptr, 0, &now, &WaitMask);
+}
+
 // Each line goes out at once in one write, checked, so that a full disk or a closed pipe stops
-// the run at once instead of after it. False when a stop signal interrupted the write: the
-// line is then not out at all (a pipe takes so short a line whole or not at all).
+// the run at once instead of after it. The write waits for room first, where a stop signal
+// ends the wait: false then, and the line is not out at all. Once there is room, a line this
+// short goes into a pipe whole without waiting.
 bool PrintScore(int score) {
+  // ppoll takes a held-back signal only where it would sleep, and standard output mostly has
+  // room: so first a look that never has a file to wait for.
+  TakeHeldBackSignals();
+  if (StopSignal != 0) return false;
+  pollfd output{STDOUT_FILENO, POLLOUT, 0};
+  if (ppoll(&output, 1, nullptr, &WaitMask) < 0 && StopSignal != 0) return false;
   char line[16];
   const int length = std::snprintf(line, sizeof line, "%d\n", score);
   if (write(STDOUT_FILENO, line, static_cast<std::size_t>(length)) == length) return true;
-  if (StopSignal != 0) return false;
   Fail(WriteFailed, std::string("standard output: ") + std::strerror(errno));
 }
 
-// Without SA_RESTART, so that a signal also ends a wait: for a reader of the picture's pipe, or
-// for room in a full pipe on standard output. A signal the caller ignores (nohup, a shell's
-// background job) stays ignored.
+// A signal the caller ignores (nohup, a shell's background job) stays ignored, and is not held
+// back: it stays out of the program's way.
 void CatchStopSignals() {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
+  sigset_t caught;
+  sigemptyset(&caught);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     struct sigaction inherited {};
     sigaction(signal, nullptr, &inherited);
-    if (inherited.sa_handler != SIG_IGN) sigaction(signal, &action, nullptr);
+    if (inherited.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+    sigaddset(&caught, signal);
+  }
+  sigprocmask(SIG_BLOCK, &caught, &WaitMask);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    if (sigismember(&caught, signal)) sigdelset(&WaitMask, signal);
   }
   // Past a file size limit a write then fails with EFBIG instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
+// Whether path is the terminal "/dev/tty" names, the program's controlling terminal, while
+// standard output goes to that terminal too.
+bool IsTerminalOfStandardOutput(const std::string& path) {
+  struct stat file, tty;
+  return isatty(STDOUT_FILENO) && stat(path.c_str(), &file) == 0 && stat("/dev/tty", &tty) == 0 &&
+         S_ISCHR(file.st_mode) && file.st_rdev == tty.st_rdev &&
+         tcgetsid(STDOUT_FILENO) == getsid(0);
+}
+
 // Refuses, before any work, a file that could not be written or would land in the scores.
 void CheckOutput(const char* optionName, const std::string& path) {
   const std::string option = std::string(optionName) + " '" + path + "'";
-  if (IsSameFile(path, STDOUT_FILENO)) {
+  if (IsSameFile(path, STDOUT_FILENO) || IsTerminalOfStandardOutput(path)) {
     Fail(WrongInvocation, option + ": is where standard output goes, with the scores");
   }
   const std::string reason = CheckReplaceable(path);
@@ -268,11 +306,23 @@ int main(int argc, char** argv) {
   CatchStopSignals();
   TTraceSettings settings;
   ParseArguments(argc, argv, settings);
-  if (settings.Picture) CheckOutput("--picture", *settings.Picture);
+  // The files asked for, in the order they are written.
+  std::vector<std::pair<const char*, std::string>> files;
+  if (settings.Picture) files.emplace_back("--picture", *settings.Picture);
   if (settings.GenerationPicture) {
-    CheckOutput("--generation-picture", *settings.GenerationPicture);
+    files.emplace_back("--generation-picture", *settings.GenerationPicture);
   }
-  if (settings.Layout) CheckOutput("--layout", *settings.Layout);
+  if (settings.Layout) files.emplace_back("--layout", *settings.Layout);
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    for (std::size_t other = 0; other < f; ++other) {
+      if (SameTarget(files[other].second, files[f].second)) {
+        Fail(WrongInvocation, std::string(files[other].first) + " '" + files[other].second +
+                                  "' and " + files[f].first + " '" + files[f].second +
+                                  "': are the same file");
+      }
+    }
+  }
+  for (const auto& [option, path] : files) CheckOutput(option, path);
 
   TArrangement engine(settings);
   engine.CreateBuffer();
@@ -285,20 +335,41 @@ int main(int argc, char** argv) {
   }
 
   // Stopped: the lines printed are whole, and no picture of an unfinished run is written.
+  TakeHeldBackSignals();
   if (StopSignal != 0) return 128 + StopSignal;
-  const auto write = [](const char* option, const std::string& path, const std::string& bytes) {
-    const std::string reason = ReplaceFile(path, bytes, [] { return StopSignal != 0; });
-    // Interrupted while it waited for a reader of a pipe, say: stopped, and nothing replaced.
-    if (!reason.empty() && StopSignal != 0) std::exit(128 + StopSignal);
-    if (!reason.empty()) Fail(WriteFailed, std::string(option) + " '" + path + "': " + reason);
+  // Every file is written beside its place first, and only once all are whole are they renamed
+  // over the old ones, the stop signals held back: after any stop, all are new or all are old
+  // (but a pipe or a device, written to directly, takes its bytes when they come).
+  std::vector<TPrepared> prepared(files.size());
+  const auto abandonAll = [&] {
+    for (TPrepared& one : prepared) Abandon(one);
   };
-  if (settings.Picture) {
-    write("--picture", *settings.Picture, PictureFile(engine, PictureFormatOf(*settings.Picture)));
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    const auto& [option, path] = files[f];
+    const std::string bytes = std::string_view(option) == "--picture"
+                                  ? PictureFile(engine, PictureFormatOf(path))
+                              : std::string_view(option) == "--generation-picture"
+                                  ? GenerationPictureFile(engine, PictureFormatOf(path))
+                                  : Csv(*engine.ShownLayout());
+    const std::string reason = Prepare(path, bytes, TWaits{&WaitMask}, prepared[f]);
+    if (reason.empty()) continue;
+    abandonAll();
+    // Interrupted while it waited for a reader of a pipe, say: stopped, and nothing replaced.
+    if (StopSignal != 0) return 128 + StopSignal;
+    Fail(WriteFailed, std::string(option) + " '" + path + "': " + reason);
   }
-  if (settings.GenerationPicture) {
-    write("--generation-picture", *settings.GenerationPicture,
-          GenerationPictureFile(engine, PictureFormatOf(*settings.GenerationPicture)));
+  // A signal that came while the files were written, or while a write waited.
+  TakeHeldBackSignals();
+  if (StopSignal != 0) {
+    abandonAll();
+    return 128 + StopSignal;
   }
-  if (settings.Layout) write("--layout", *settings.Layout, Csv(*engine.ShownLayout()));
+  for (std::size_t f = 0; f < files.size(); ++f) {
+    const std::string reason = Commit(prepared[f]);
+    if (!reason.empty()) {
+      abandonAll();
+      Fail(WriteFailed, std::string(files[f].first) + " '" + files[f].second + "': " + reason);
+    }
+  }
   return Success;
 }

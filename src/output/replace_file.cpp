@@ -1,6 +1,7 @@
 #include "output/replace_file.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,9 @@
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
+
+// Where a pipe, a device or a socket is refused because nothing may wait on it.
+constexpr char NotAFileReason[] = "not a regular file";
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -58,10 +62,43 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-std::string WriteDirectly(const std::string& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+// Waits in ppoll until fd is ready for events, or, with a timeout, that many milliseconds at
+// most; false when a signal ended the wait (errno EINTR) or polling failed.
+bool Wait(int fd, short events, const sigset_t* mask, int timeoutMs = -1) {
+  pollfd watched{fd, events, 0};
+  const timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1'000'000L};
+  return ppoll(&watched, fd < 0 ? 0 : 1, timeoutMs < 0 ? nullptr : &timeout, mask) >= 0;
+}
+
+// Opens a pipe (or a device) for writing without blocking: a pipe without a reader says ENXIO
+// at once, and is asked again every few milliseconds, in ppoll, where a stop signal ends the
+// wait.
+int OpenWaiting(const std::string& path, const sigset_t* mask) {
+  constexpr int AskAgainMs = 5;
+  for (;;) {
+    const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 || errno != ENXIO) return fd;
+    if (!Wait(-1, 0, mask, AskAgainMs)) return -1;
+  }
+}
+
+// Writes all of bytes to a non-blocking fd, waiting for room where it must.
+bool WriteAllWaiting(int fd, std::string_view bytes, const sigset_t* mask) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (errno != EAGAIN || !Wait(fd, POLLOUT, mask)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string WriteDirectly(const std::string& path, std::string_view bytes, const sigset_t* mask) {
+  const int fd = OpenWaiting(path, mask);
   if (fd < 0) return Reason(errno);
-  const bool written = WriteAll(fd, bytes);
+  const bool written = WriteAllWaiting(fd, bytes, mask);
   const int error = errno;
   if (close(fd) != 0 && written) return Reason(errno);
   return written ? "" : Reason(error);
@@ -97,15 +134,20 @@ std::string CheckReplaceable(const std::string& path) {
   return "";
 }
 
-std::string ReplaceFile(const std::string& path, std::string_view bytes,
-                        const std::function<bool()>& stopped) {
+std::string Prepare(const std::string& path, std::string_view bytes, const TWaits& waits,
+                    TPrepared& prepared) {
+  prepared = {};
   const std::string target = Target(path);
   if (target.empty()) return Reason(errno);
   struct stat status;
   const bool exists = stat(target.c_str(), &status) == 0;
   if (exists && S_ISDIR(status.st_mode)) return Reason(EISDIR);
+  if (exists && S_ISSOCK(status.st_mode)) return Reason(ENXIO);  // what opening one says
   // A device or a pipe cannot be replaced by a file, and must not be.
-  if (exists && !S_ISREG(status.st_mode)) return WriteDirectly(target, bytes);
+  if (exists && !S_ISREG(status.st_mode)) {
+    if (waits.Mask == nullptr) return NotAFileReason;
+    return WriteDirectly(target, bytes, waits.Mask);
+  }
 
   std::string temporary;
   const int fd = CreateTemporaryBeside(target, temporary);
@@ -116,11 +158,58 @@ std::string ReplaceFile(const std::string& path, std::string_view bytes,
     error = errno;
   }
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && stopped && stopped()) error = EINTR;
-  if (error == 0 && rename(temporary.c_str(), target.c_str()) != 0) error = errno;
-  if (error == 0) return "";
-  unlink(temporary.c_str());
-  return Reason(error);
+  if (error != 0) {
+    unlink(temporary.c_str());
+    return Reason(error);
+  }
+  prepared = {temporary, target};
+  return "";
+}
+
+std::string Commit(TPrepared& prepared) {
+  if (prepared.Temporary.empty()) return "";
+  const int error = rename(prepared.Temporary.c_str(), prepared.Target.c_str()) == 0 ? 0 : errno;
+  if (error != 0) unlink(prepared.Temporary.c_str());
+  prepared = {};
+  return error == 0 ? "" : Reason(error);
+}
+
+void Abandon(TPrepared& prepared) {
+  if (!prepared.Temporary.empty()) unlink(prepared.Temporary.c_str());
+  prepared = {};
+}
+
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const TWaits& waits) {
+  TPrepared prepared;
+  const std::string reason = Prepare(path, bytes, waits, prepared);
+  return reason.empty() ? Commit(prepared) : reason;
+}
+
+bool IsSpecialFile(const std::string& path) {
+  const std::string target = Target(path);
+  struct stat status;
+  return !target.empty() && stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+         !S_ISDIR(status.st_mode);
+}
+
+bool SameTarget(const std::string& a, const std::string& b) {
+  const std::string first = Target(a);
+  const std::string second = Target(b);
+  if (first.empty() || second.empty()) return false;
+  struct stat one, other;
+  if (stat(first.c_str(), &one) == 0 && stat(second.c_str(), &other) == 0) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+  }
+  // Not there yet: the same name in the same folder.
+  const auto nameOf = [](const std::string& path) {
+    return path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+  };
+  struct stat folder, otherFolder;
+  const std::string firstFolder = FolderOf(first).empty() ? "." : FolderOf(first);
+  const std::string secondFolder = FolderOf(second).empty() ? "." : FolderOf(second);
+  return nameOf(first) == nameOf(second) && stat(firstFolder.c_str(), &folder) == 0 &&
+         stat(secondFolder.c_str(), &otherFolder) == 0 && folder.st_dev == otherFolder.st_dev &&
+         folder.st_ino == otherFolder.st_ino;
 }
 
 bool IsSameFile(const std::string& path, int fd) {

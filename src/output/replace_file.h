@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include <signal.h>
+
 #include <string>
 #include <string_view>
 
@@ -18,15 +19,42 @@
 // (unless root), and it is a file, a device or a pipe, not a folder or a socket.
 std::string CheckReplaceable(const std::string& path);
 
-// Replaces the file at path with bytes. An existing file keeps its mode, and its owner and group
-// where the system lets us keep them (always as root). A hard link to the old file keeps the old
-// content. On failure the old file is untouched and no temporary file is left.
-//
-// Opening a pipe waits for a reader, and writing to it for room; a signal that interrupts either
-// ends the write with the reason "Interrupted system call". stopped, where given, is asked
-// before the rename too: once it says yes, nothing is replaced.
-std::string ReplaceFile(const std::string& path, std::string_view bytes,
-                        const std::function<bool()>& stopped = {});
+// How a write that has to wait (for a reader of a pipe, or for room in it) waits. With a mask,
+// in ppoll with that signal mask: the caller keeps its stop signals blocked and lets them
+// through here only, so that one that comes at any instant ends the wait, with the reason
+// "Interrupted system call". Without one, nothing waits: a pipe, a device or a socket is refused
+// before anything is written, and a window never blocks on a file.
+struct TWaits {
+  const sigset_t* Mask = nullptr;
+};
+
+// A replacement written but not yet in place: the temporary file beside the target, or nothing
+// left to do where a device or a pipe was written to directly.
+struct TPrepared {
+  std::string Temporary;  // empty where there is nothing to rename
+  std::string Target;
+};
+
+// Writes bytes where path's replacement goes: into a temporary file beside the file path names,
+// flushed to the disk, with the old file's mode and, where the system lets us keep them (always
+// as root), its owner and group; or, for a device or a pipe, to it directly (where waits allow).
+// Nothing is replaced yet: Commit puts it in place, Abandon drops it.
+std::string Prepare(const std::string& path, std::string_view bytes, const TWaits& waits,
+                    TPrepared& prepared);
+// Renames the temporary file over the target; on failure it is removed.
+std::string Commit(TPrepared& prepared);
+void Abandon(TPrepared& prepared);
+
+// Prepare and Commit in one: replaces the file at path with bytes. A hard link to the old file
+// keeps the old content. On failure the old file is untouched and no temporary file is left.
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const TWaits& waits = {});
+
+// Whether path, after its links, names a file that exists and is no regular file or folder: a
+// pipe, a device or a socket.
+bool IsSpecialFile(const std::string& path);
+
+// Whether the two paths, after their links, name the same file, whether it exists or not.
+bool SameTarget(const std::string& a, const std::string& b);
 
 // Whether path, after its links, is the file, pipe or terminal that fd writes to.
 bool IsSameFile(const std::string& path, int fd);

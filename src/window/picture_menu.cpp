@@ -114,16 +114,30 @@ void TPictureMenu::SavePictureAs() {
   });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString name = dialog.selectedFiles().constFirst();
-  // The picture as it is when the dialog closes: a run may have gone on meanwhile.
-  if (!FSearch.ShowsLayout()) return;
-  const TPictureFormat format = FormatFor(name, dialog.selectedNameFilter());
-  const std::string reason = ReplaceFile(QFile::encodeName(name).toStdString(),
-                                         FSearch.ShowsWholeGeneration()
-                                             ? GenerationPictureFile(FSearch.Arrangement(), format)
-                                             : PictureFile(FSearch.Arrangement(), format));
-  if (!reason.empty()) {
-    QMessageBox::warning(FWindow, "Bild speichern",
-                         QString("Das Bild konnte nicht als „%1“ gespeichert werden: %2")
-                             .arg(name, QString::fromLocal8Bit(reason.c_str())));
+  const QString failure = SavePicture(name, FormatFor(name, dialog.selectedNameFilter()));
+  if (!failure.isEmpty()) QMessageBox::warning(FWindow, "Bild speichern", failure);
+}
+
+// The picture as it is when the dialog closes: a run may have gone on meanwhile. The file is
+// checked as lurdan-trace checks its files, before anything is written: a file the user may not
+// write or does not own is left as it is, though the dialog asked whether to replace it, and
+// nothing is written to a pipe, a device or a socket, which could keep the window waiting.
+QString TPictureMenu::SavePicture(const QString& name, TPictureFormat format) {
+  if (!FSearch.ShowsLayout()) return {};
+  const std::string path = QFile::encodeName(name).toStdString();
+  if (IsSpecialFile(path)) {
+    return QString(
+               "Das Bild konnte nicht als „%1“ gespeichert werden: Das ist keine "
+               "gewöhnliche Datei, sondern eine Pipe, ein Gerät oder ein Socket.")
+        .arg(name);
   }
+  std::string reason = CheckReplaceable(path);
+  if (reason.empty()) {
+    reason = ReplaceFile(path, FSearch.ShowsWholeGeneration()
+                                   ? GenerationPictureFile(FSearch.Arrangement(), format)
+                                   : PictureFile(FSearch.Arrangement(), format));
+  }
+  if (reason.empty()) return {};
+  return QString("Das Bild konnte nicht als „%1“ gespeichert werden: %2")
+      .arg(name, QString::fromLocal8Bit(reason.c_str()));
 }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QMenu>
 
+#include "output/picture_files.h"
+
 class TAnnouncer;
 class TApplicationEvents;
 class TSearch;
@@ -18,6 +20,10 @@ class TPictureMenu : public QMenu {
   // The one place that decides which commands can be used, from the run's state and what the
   // picture shows; run whenever either changes.
   void EnableCommands();
+
+  // Saves the picture as shown to the file name, in format; what went wrong, in a sentence for
+  // the user, or empty.
+  QString SavePicture(const QString& name, TPictureFormat format);
 
   QAction* Action_watch;  // "Jede Generation zeigen": one generation a frame while checked
   QAction* Action_whole;  // "Ganze Generation zeigen": all layouts of a generation, Ctrl+G
