@@ -68,7 +68,8 @@ picture = by_name.get("Feld")
 check("the picture is an image named 'Feld'",
       picture is not None and picture.getRoleName() == "image",
       picture.getRoleName() if picture else "missing")
-check("the picture has a description", picture is not None and "Quadrate" in picture.description,
+check("the picture says it is empty before a run",
+      picture is not None and picture.description == "Leeres Feld",
       picture.description if picture else "")
 for name in ("Rechtecke erstellen", "Rechtecke löschen"):
     node = by_name.get(name)
@@ -80,7 +81,7 @@ status_bars = [node for node in nodes if node.getRoleName() == "status bar"]
 status_read = [child.name for child in status_bars[0]
                if child.getState().contains(pyatspi.STATE_SHOWING)] if status_bars else []
 check("the status line and the score form the status bar",
-      status_read == ["Programm bereit", "min. Überlagerungsfläche:", "0"], ", ".join(status_read))
+      status_read == ["Programm bereit", "minimale Überlagerungsfläche", "0"], ", ".join(status_read))
 
 # A run's start and end, and clearing, are told as notifications that show, which a screen
 # reader speaks (it passes over a label's new text). The listening ends when the last comes,
@@ -105,10 +106,10 @@ GLib.timeout_add_seconds(30, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
 pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
 said = " | ".join(notified)
-check("pressing 'Rechtecke erstellen' notifies 'Optimierung läuft ...'",
-      notified[:1] == ["Optimierung läuft ..."], said)
+check("pressing 'Rechtecke erstellen' notifies 'Optimierung läuft', in words",
+      notified[:1] == ["Optimierung läuft"], said)
 check("the run's end notifies 'Programm bereit' with the score",
-      len(notified) > 1 and notified[1].startswith("Programm bereit, min. Überlagerungsfläche ") and
+      len(notified) > 1 and notified[1].startswith("Programm bereit, minimale Überlagerungsfläche ") and
       notified[1].split()[-1].isdigit(), said)
 check("pressing 'Rechtecke löschen' notifies 'Programm bereit'", notified[2:] == ["Programm bereit"],
       said)

@@ -167,12 +167,13 @@ TEST_F(WindowTest, DraggingTheThumbStopsTwoShortOfMax) {
   }
 }
 
-TEST_F(WindowTest, TabMovesThroughButtonsThenSliders) {
+TEST_F(WindowTest, TabMovesThroughButtonsThenSlidersThenThePicture) {
   Form->activateWindow();
   Form->Button_createRecht->setFocus();
-  const QWidget* chain[] = {Form->Button_delete,    Form->ScrollBar_Numbers,
-                            Form->ScrollBar_Mutate, Form->ScrollBar_Variantion,
-                            Form->ScrollBar_Size,   Form->Button_createRecht};
+  const QWidget* chain[] = {Form->Button_delete,     Form->ScrollBar_Numbers,
+                            Form->ScrollBar_Mutate,  Form->ScrollBar_Variantion,
+                            Form->ScrollBar_Size,    Form->ImagePaint,
+                            Form->Button_createRecht};
   for (const QWidget* next : chain) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), next);

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QMenu>
 #include <QTest>
@@ -111,13 +112,18 @@ TEST_F(WindowUserTest, EveryTabStepShowsWhereFocusWent) {
   Form->activateWindow();
   Form->Button_createRecht->setFocus();
   QImage before = Shot();
-  for (int step = 0; step < 6; ++step) {
+  for (int step = 0; step < 7; ++step) {
     QWidget* from = QApplication::focusWidget();
     QTest::keyClick(from, Qt::Key_Tab);
     QWidget* to = QApplication::focusWidget();
     ASSERT_NE(from, to);
     const QImage after = Shot();
-    const QRect place = to->geometry();
+    // The picture's mark lies around it, in the margin, its own pixels untouched.
+    const QRect place =
+        to == Form->ImagePaint ? to->geometry().adjusted(-2, -2, 2, 2) : to->geometry();
+    if (to == Form->ImagePaint) {
+      EXPECT_EQ(before.copy(to->geometry()), after.copy(to->geometry()));
+    }
     EXPECT_NE(before.copy(place), after.copy(place)) << "no focus shown on step " << step;
     before = after;
   }
@@ -239,10 +245,10 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
   };
   EXPECT_EQ(description(Form->ScrollBar_Mutate), "0 bis 50");
   EXPECT_EQ(description(Form->ScrollBar_Variantion), "1 bis 100");
-  EXPECT_EQ(description(Form->ScrollBar_Size), "0 bis 100, Rechteckfläche ges. 223260");
+  EXPECT_EQ(description(Form->ScrollBar_Size), "0 bis 100, Rechteckfläche gesamt 223260");
   QTest::keyClick(Form->ScrollBar_Numbers, Qt::Key_Right);
-  EXPECT_EQ(description(Form->ScrollBar_Numbers), "1 bis 100, Rechteckfläche ges. 238144");
-  EXPECT_EQ(description(Form->ScrollBar_Size), "0 bis 100, Rechteckfläche ges. 238144");
+  EXPECT_EQ(description(Form->ScrollBar_Numbers), "1 bis 100, Rechteckfläche gesamt 238144");
+  EXPECT_EQ(description(Form->ScrollBar_Size), "0 bis 100, Rechteckfläche gesamt 238144");
 
   QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(Form->StatusBar);
   ASSERT_EQ(bar->role(), QAccessible::StatusBar);
@@ -254,7 +260,7 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
     }
     return read;
   };
-  EXPECT_EQ(statusRead(), QStringList({"Programm bereit", "min. Überlagerungsfläche:", "0"}));
+  EXPECT_EQ(statusRead(), QStringList({"Programm bereit", "minimale Überlagerungsfläche", "0"}));
 
   Form->ScrollBar_Numbers->setValue(2);
   QTest::mouseClick(Form->Button_createRecht, Qt::LeftButton);
@@ -270,7 +276,7 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
                 .arg(overlaps == 1 ? "Überlagerung" : "Überlagerungen")
                 .arg(Form->Label_area->text()));
   const QString generation = QString::number(Form->Search().Generation());
-  EXPECT_EQ(statusRead(), QStringList({"Programm bereit", "min. Überlagerungsfläche:",
+  EXPECT_EQ(statusRead(), QStringList({"Programm bereit", "minimale Überlagerungsfläche",
                                        Form->Label_area->text(), "Generation " + generation}));
 
   // The whole generation: its number, its best and worst score, and the four kept.
@@ -286,6 +292,80 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
                 .arg(whole[1].Score)
                 .arg(whole[2].Score)
                 .arg(whole[3].Score));
+}
+
+// What the notifications say that show now, as a screen reader finds them, in order of the
+// alphabet.
+QStringList Heard(const TForm1& form) {
+  QStringList heard;
+  for (const QWidget* notification : form.Announcer->findChildren<QWidget*>()) {
+    if (notification->isVisible()) heard << notification->accessibleName();
+  }
+  heard.sort();
+  return heard;
+}
+
+// Lets the event loop run until done() says yes, for up to a minute.
+template <typename TCondition>
+bool Eventually(TCondition done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > 60'000) return false;
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  return true;
+}
+
+// A blind user's wishes: the empty picture said to be empty; a held arrow heard once, with the
+// last total; a check item's new state; a run that can never end told at its start; the
+// notifications gone once spoken.
+TEST_F(WindowUserTest, AScreenReaderHearsWhatABlindUserAsksFor) {
+  const auto description = [](QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+  };
+  EXPECT_EQ(description(Form->ImagePaint), "Leeres Feld");
+
+  Form->activateWindow();
+  Form->ScrollBar_Numbers->setFocus();
+  for (int press = 0; press < 5; ++press) QTest::keyClick(Form->ScrollBar_Numbers, Qt::Key_Right);
+  EXPECT_TRUE(Heard(*Form).isEmpty()) << "nothing while the key is held";
+  ASSERT_TRUE(Eventually([&] { return !Heard(*Form).isEmpty(); }));
+  EXPECT_EQ(Heard(*Form), QStringList{"Rechteckfläche gesamt 297680"});  // 20 squares of 122
+  ASSERT_TRUE(Eventually([&] { return Heard(*Form).isEmpty(); })) << "the spent one hidden";
+
+  Form->PictureMenu->Action_watch->setChecked(true);
+  EXPECT_EQ(Heard(*Form), QStringList{"Jede Generation zeigen an"});
+  Form->PictureMenu->Action_watch->setChecked(false);
+  EXPECT_TRUE(Heard(*Form).contains("Jede Generation zeigen aus"));
+  ASSERT_TRUE(Eventually([&] { return Heard(*Form).isEmpty(); }));
+
+  // 17 squares of size 61 cover more than the field, however breeding reshapes them.
+  Form->ScrollBar_Numbers->setValue(17);
+  QTest::mouseClick(Form->Button_createRecht, Qt::LeftButton);
+  EXPECT_EQ(Heard(*Form),
+            QStringList({"Die Quadrate sind zusammen größer als das Feld: die Suche kann nicht "
+                         "von selbst enden",
+                         "Optimierung läuft"}));
+  QTest::mouseClick(Form->Button_delete, Qt::LeftButton);
+  EXPECT_EQ(description(Form->ImagePaint), "Leeres Feld");
+}
+
+// Opened from the keyboard, the picture's menu has its first item chosen, for a screen reader
+// to speak; from the picture, a Tab stop now, too.
+TEST_F(WindowUserTest, TheMenuOpenedByKeysHasAnItemChosen) {
+  Form->activateWindow();
+  for (QWidget* from :
+       {static_cast<QWidget*>(Form->Button_delete), static_cast<QWidget*>(Form->ImagePaint)}) {
+    from->setFocus();
+    QAction* chosen = nullptr;
+    QTimer::singleShot(200, [&] {
+      chosen = Form->PictureMenu->activeAction();
+      Form->PictureMenu->close();
+    });
+    QTest::keyClick(from, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(chosen, Form->PictureMenu->Action_watch);
+  }
 }
 
 }  // namespace

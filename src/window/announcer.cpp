@@ -1,5 +1,7 @@
 #include "window/announcer.h"
 
+#include <QTimer>
+
 #include "window/accessible.h"
 
 namespace {
@@ -20,7 +22,16 @@ TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
   UseAccessibleInterface<TNotification, TAccessibleAs<QAccessible::Notification>>();
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setGeometry(0, 0, 1, 1);
-  for (QWidget*& notification : FNotifications) notification = new TNotification(this);
+  for (std::size_t n = 0; n < FNotifications.size(); ++n) {
+    QWidget* notification = FNotifications[n] = new TNotification(this);
+    QTimer* spent = FSpent[n] = new QTimer(this);
+    spent->setSingleShot(true);
+    spent->setInterval(SpokenWithinMs);
+    connect(spent, &QTimer::timeout, notification, [notification] {
+      notification->hide();
+      notification->setAccessibleName({});
+    });
+  }
 }
 
 void TAnnouncer::Announce(const QString& text) {
@@ -29,4 +40,6 @@ void TAnnouncer::Announce(const QString& text) {
   notification->hide();
   notification->setAccessibleName(text);
   notification->show();  // what the screen reader is told of: a notification shows
+  // Spoken by then: hidden again, so that a look over the window finds no stale words.
+  FSpent[FNext == 0 ? FNotifications.size() - 1 : FNext - 1]->start();
 }

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <array>
 
+class QTimer;
+
 // Tells a screen reader a short text once, as a desktop notification appearing: Orca speaks a
 // notification when it is shown, but passes over a plain label whose text changes, and reads
 // a description's change wrongly (Qt hands it the object, not the text). It holds two
@@ -17,7 +19,11 @@ class TAnnouncer : public QWidget {
 
   void Announce(const QString& text);
 
+  // A screen reader asks for a notification's text as it shows; after this it is hidden again.
+  static constexpr int SpokenWithinMs = 2000;
+
  private:
   std::array<QWidget*, 2> FNotifications;
+  std::array<QTimer*, 2> FSpent;  // hides its notification once spoken
   std::size_t FNext = 0;
 };

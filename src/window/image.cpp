@@ -35,6 +35,16 @@ void TImage::Draw(const TBitmap& bitmap) {
   FPacer.Change([&] { FSource = &bitmap; });
 }
 
+void TImage::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  parentWidget()->update(geometry().adjusted(-2, -2, 2, 2));
+}
+
+void TImage::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  parentWidget()->update(geometry().adjusted(-2, -2, 2, 2));
+}
+
 QImage TImage::Picture() const { return Empty() ? QImage() : ImageOf(*FSource); }
 
 void TImage::paintEvent(QPaintEvent* event) {

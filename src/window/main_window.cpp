@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <utility>
 
+#include "engine/least_overlap.h"
 #include "engine/rounding.h"
 #include "window/accessible.h"
 #include "window/grown_label.h"
@@ -79,6 +81,7 @@ TForm1::TForm1() {
   Label_Mutate = MakeLabel("___", 707, 277);
   Label_Ready = MakeLabel("Programm bereit", 610, 352, new TGrownLabel(this));
   Label_Ready->setFont(BoldTahomaOfHeight(11));
+  Label_Ready->setAccessibleName(WordsOf(Label_Ready));
   Label_Ready->adjustSize();
   Label4 = MakeLabel("Variationsweite:", 608, 227);
   Label_Variation = MakeLabel("___", 707, 227);
@@ -139,6 +142,16 @@ TForm1::TForm1() {
   setTabOrder(ScrollBar_Numbers, ScrollBar_Mutate);
   setTabOrder(ScrollBar_Mutate, ScrollBar_Variantion);
   setTabOrder(ScrollBar_Variantion, ScrollBar_Size);
+  // The picture is a stop too, last, where a screen reader reads what it shows.
+  ImagePaint->setFocusPolicy(Qt::StrongFocus);
+  setTabOrder(ScrollBar_Size, ImagePaint);
+  for (QLabel* label : {Label2, Label6, Label8}) label->setAccessibleName(WordsOf(label));
+  TotalTimer.setSingleShot(true);
+  TotalTimer.setInterval(300);
+  connect(&TotalTimer, &QTimer::timeout, this,
+          [this] { Announcer->Announce(Spoken(Label8, Label_gesRecht)); });
+  ProgressTimer.setInterval(10'000);
+  connect(&ProgressTimer, &QTimer::timeout, this, &TForm1::AnnounceProgress);
 
   ApplicationEvents1 = new TApplicationEvents(this);
   PictureMenu = new TPictureMenu(this, FSearch, *ApplicationEvents1, *Announcer);
@@ -226,7 +239,8 @@ void TForm1::ShowRun(TRunChange change) {
   switch (change) {
     case TRunChange::Started:
       SetStatus("Optimierung läuft ...", RunningColor);
-      Announcer->Announce(Label_Ready->text());
+      Announcer->Announce(WordsOf(Label_Ready));
+      AnnounceWhenEndless();
       break;
     case TRunChange::Paused:
       SetStatus("Optimierung angehalten", RunningColor);
@@ -240,12 +254,18 @@ void TForm1::ShowRun(TRunChange change) {
       break;
     case TRunChange::Ended:
       SetStatus("Programm bereit", TextColor);
-      Announcer->Announce(Label_Ready->text() + ", " + Spoken(Label2, Label_area));
+      Announcer->Announce(WordsOf(Label_Ready) + ", " + Spoken(Label2, Label_area));
       break;
     case TRunChange::Dropped:
       SetStatus("Programm bereit", TextColor);
-      Announcer->Announce(Label_Ready->text());
+      Announcer->Announce(WordsOf(Label_Ready));
       break;
+  }
+  // A long run is heard now and then, while it goes on.
+  if (FSearch.Running()) {
+    if (!ProgressTimer.isActive()) ProgressTimer.start();
+  } else {
+    ProgressTimer.stop();
   }
   Generation_spoken->setVisible(FSearch.State() != TRunState::NoRun);
   PictureMenu->EnableCommands();
@@ -262,16 +282,44 @@ QLabel* TForm1::MakeLabel(const char* text, int left, int top, QLabel* label) {
   return label;
 }
 
-// A user moving the count or the size hears the new total after the new position.
+// A user moving the count or the size hears the new total after the new position: once, when
+// the slider has come to rest, not for every step of a held key.
 void TForm1::AnnounceTotalSquareArea(const TScrollBar* moved) {
-  if (moved->hasFocus()) {
-    Announcer->Announce(Spoken(Label8, Label_gesRecht));
+  if (moved->hasFocus()) TotalTimer.start();
+}
+
+// Where the squares cannot lie with so little overlap as would end the run, however they are
+// placed, a screen reader is told at the start.
+void TForm1::AnnounceWhenEndless() {
+  const long long least = LeastOverlapSum(ScrollBar_Numbers->Position(), ScrollBar_Size->Position(),
+                                          ImagePaint->width(), ImagePaint->height());
+  if (least > StopScore) {
+    Announcer->Announce(
+        "Die Quadrate sind zusammen größer als das Feld: die Suche kann nicht von selbst enden");
   }
+}
+
+// Every ten seconds of a run: the generation and the score; not while a dialog is open.
+void TForm1::AnnounceProgress() {
+  if (!FSearch.Running() || QApplication::activeModalWidget() != nullptr) return;
+  Announcer->Announce(
+      QString("Generation %1, %2").arg(FSearch.Generation()).arg(Spoken(Label2, Label_area)));
 }
 
 void TForm1::SetStatus(const char* text, const QColor& color) {
   SetTextColor(Label_Ready, color);
   SetCaption(Label_Ready, QString::fromUtf8(text));
+  Label_Ready->setAccessibleName(WordsOf(Label_Ready));
+}
+
+// The picture's focus mark lies in the margin around it, so that its own pixels stay as drawn.
+void TForm1::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!ImagePaint->hasFocus()) return;
+  QPainter painter(this);
+  QPen pen(TextColor, 1, Qt::DotLine);
+  painter.setPen(pen);
+  painter.drawRect(ImagePaint->geometry().adjusted(-2, -2, 1, 1));
 }
 
 // What the squares of one layout cover when none overlaps: n squares of side 2s. A screen
@@ -290,6 +338,18 @@ void TForm1::ShowTotalSquareArea() {
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   const bool onPicture = ImagePaint->geometry().contains(event->pos());
   if (event->reason() == QContextMenuEvent::Mouse && !onPicture) return;
+  // Opened from the keyboard, its first item that can be chosen is chosen at once, as desktop
+  // menus do, so that a screen reader has an item to speak; once the menu shows.
+  if (event->reason() != QContextMenuEvent::Mouse) {
+    QTimer::singleShot(0, PictureMenu, [menu = PictureMenu] {
+      for (QAction* action : menu->actions()) {
+        if (action->isEnabled() && !action->isSeparator()) {
+          menu->setActiveAction(action);
+          break;
+        }
+      }
+    });
+  }
   // Run to its end here, as Qt's own context menus are: opened with popup() instead, the menu
   // missed about every other quick right-click (its release came too soon) under X11.
   PictureMenu->exec(event->reason() == QContextMenuEvent::Mouse

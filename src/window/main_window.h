@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -68,6 +69,7 @@ class TForm1 : public QWidget {
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -94,6 +96,8 @@ class TForm1 : public QWidget {
   // A label on the window, in its font and colour; label is a new QLabel unless given.
   QLabel* MakeLabel(const char* text, int left, int top, QLabel* label = nullptr);
   void AnnounceTotalSquareArea(const TScrollBar* moved);
+  void AnnounceWhenEndless();
+  void AnnounceProgress();
   void SetStatus(const char* text, const QColor& color);
   void ShowTotalSquareArea();
 
@@ -101,4 +105,6 @@ class TForm1 : public QWidget {
   TSearch FSearch{FSliders};
   // The score changes with every generation, far more often than a display shows it.
   std::unique_ptr<TFramePacer> ScorePacer;
+  QTimer TotalTimer;     // the total area is heard once the slider has rested this long
+  QTimer ProgressTimer;  // a run's progress is heard this often while it goes on
 };

@@ -15,6 +15,7 @@
 #include "window/announcer.h"
 #include "window/frame_pacer.h"
 #include "window/idle.h"
+#include "window/spoken_words.h"
 
 namespace {
 
@@ -74,9 +75,18 @@ void TPictureMenu::EnableCommands() {
 // generations as at full speed, only slower.
 void TPictureMenu::WatchEveryGenerationToggled(bool on) {
   FIdle.SetPause(on ? TFramePacer::FrameMilliseconds : 0);
+  AnnounceToggle(Action_watch);
 }
 
-void TPictureMenu::WholeGenerationToggled(bool on) { FSearch.ShowWholeGeneration(on); }
+// A screen reader hears a check item's new state: "Jede Generation zeigen an".
+void TPictureMenu::AnnounceToggle(const QAction* action) {
+  FAnnouncer.Announce(InWords(action->text()) + (action->isChecked() ? " an" : " aus"));
+}
+
+void TPictureMenu::WholeGenerationToggled(bool on) {
+  FSearch.ShowWholeGeneration(on);
+  AnnounceToggle(Action_whole);
+}
 
 // The idle loop sleeps while the search is paused, and runs again once it goes on.
 void TPictureMenu::PauseOrResume() {

@@ -35,6 +35,7 @@ class TPictureMenu : public QMenu {
  private:
   void WatchEveryGenerationToggled(bool on);
   void WholeGenerationToggled(bool on);
+  void AnnounceToggle(const QAction* action);
   void PauseOrResume();
   void Step();
   void CopyPicture();

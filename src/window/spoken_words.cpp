@@ -3,7 +3,13 @@
 #include <QLabel>
 #include <QScrollBar>
 
-QString WordsOf(const QLabel* caption) { return caption->text().remove(':').trimmed(); }
+QString InWords(QString text) {
+  text.replace("ges.", "gesamt").replace("min. ", "minimale ");
+  text.remove(':').remove("...").remove(QChar(0x2026));
+  return text.simplified();
+}
+
+QString WordsOf(const QLabel* caption) { return InWords(caption->text()); }
 
 QString Spoken(const QLabel* caption, const QLabel* value) {
   return WordsOf(caption) + " " + value->text();
@@ -30,7 +36,7 @@ QString GenerationInWords(const TGeneration& generation, long long number) {
 
 QString LayoutInWords(const TArrangement& arrangement, int score) {
   const TLayout* layout = arrangement.ShownLayout();
-  if (layout == nullptr) return {};
+  if (layout == nullptr) return "Leeres Feld";
   const auto squares = static_cast<qsizetype>(layout->size());
   const qsizetype overlaps = static_cast<qsizetype>(arrangement.ShownShapes().size()) - 1 - squares;
   return QString("%1 %2, %3 %4, Fläche %5")

@@ -8,15 +8,19 @@ class QScrollBar;
 
 // What a screen reader is told, in words, of the window's labels, sliders and picture.
 
-// A caption's words, without the colon and the spaces: "Rechteckfläche ges.".
+// A text as it is to be heard: abbreviations in words, no dots for "and so on", no colon:
+// "Rechteckfläche ges.:" is "Rechteckfläche gesamt", "Optimierung läuft ..." is
+// "Optimierung läuft", "Bild speichern unter …" is "Bild speichern unter".
+QString InWords(QString text);
+// A caption's words as they are to be heard: "Rechteckfläche gesamt".
 QString WordsOf(const QLabel* caption);
-// A caption and the value beside it, as one phrase: "Rechteckfläche ges. 223260".
+// A caption and the value beside it, as one phrase: "Rechteckfläche gesamt 223260".
 QString Spoken(const QLabel* caption, const QLabel* value);
 // A slider's range: "1 bis 100".
 QString RangeOf(const QScrollBar* bar);
 // The whole generation the picture shows: its number, its best and worst score, and the four
 // that are kept.
 QString GenerationInWords(const TGeneration& generation, long long number);
-// What the picture shows: "15 Quadrate, 4 Überlagerungen, Fläche 96" (the overlaps' summed
-// area, the score); empty while it shows no layout.
+// What the picture shows: "Leeres Feld" while it shows no layout, else "15 Quadrate, 4
+// Überlagerungen, Fläche 96" (the overlaps' summed area, the score).
 QString LayoutInWords(const TArrangement& arrangement, int score);
