@@ -120,6 +120,7 @@ check("pressing 'Rechtecke löschen' notifies 'Programm bereit'", notified[2:] =
 # one did.
 items = []
 focused = []
+item_facts = {}  # name: (role, checkable, checked, keys)
 
 
 def keys(*names):
@@ -136,10 +137,20 @@ def on_event(event):
     if event.type.startswith("object:state-changed:showing") and event.detail1 and \
             role in ("menu", "popup menu") and not items:
         event.source.clear_cache()
-        items.extend(child.name for child in event.source if child is not None)
+        for child in event.source:
+            if child is None:
+                continue
+            items.append(child.name)
+            state = child.getState()
+            try:
+                binding = child.queryAction().getKeyBinding(0)
+            except NotImplementedError:
+                binding = ""
+            item_facts[child.name] = (child.getRoleName(), state.contains(pyatspi.STATE_CHECKABLE),
+                                      state.contains(pyatspi.STATE_CHECKED), binding)
         keys("Down")
     elif event.type.startswith("object:state-changed:focused") and event.detail1 and \
-            role in ("menu item", "check menu item"):
+            role in ("menu item", "check menu item", "check box"):
         focused.append(event.source.name)
         keys("Escape")
         pyatspi.Registry.stop()
@@ -149,7 +160,19 @@ pyatspi.Registry.registerEventListener(on_event, "object:state-changed")
 GLib.idle_add(right_click_picture)
 GLib.timeout_add_seconds(30, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
-check("the picture's menu holds its items in order", items == MENU_ITEMS, ", ".join(items))
-check(f"Down reaches '{MENU_ITEMS[0]}' first", focused[:1] == MENU_ITEMS[:1], ", ".join(focused))
+# Heard as written, but for the ellipsis.
+spoken_items = [item.replace(" …", "") for item in MENU_ITEMS]
+check("the picture's menu holds its items in order, in words", items == spoken_items,
+      ", ".join(items))
+print("the menu's items:", item_facts, flush=True)
+watch = item_facts.get("Jede Generation zeigen", ("", False, False, ""))
+# Qt 6.4's bridge has no role of a check item in a menu and passes no "checkable" on: a check
+# box, then, whose state a screen reader says ("nicht markiert").
+check("'Jede Generation zeigen' is heard as a check item, not checked",
+      watch[0] in ("check menu item", "check box") and not watch[2], str(watch))
+copy = item_facts.get("Bild kopieren", ("", False, False, ""))
+check("'Bild kopieren' is heard with its keys", copy[3] == "Strg+C", str(copy))
+check(f"Down reaches '{spoken_items[0]}' first", focused[:1] == spoken_items[:1],
+      ", ".join(focused))
 
 sys.exit(1 if failures else 0)

@@ -368,4 +368,25 @@ TEST_F(WindowUserTest, TheMenuOpenedByKeysHasAnItemChosen) {
   }
 }
 
+// The picture's menu items as a screen reader is told of them: check items as such, with their
+// state; names in words; keys as the desktop writes them.
+TEST_F(WindowUserTest, TheMenuItemsTellTheirKindStateAndKeys) {
+  QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(Form->PictureMenu);
+  ASSERT_EQ(menu->childCount(), Form->PictureMenu->actions().size());
+  QAccessibleInterface* watch = menu->child(0);
+  EXPECT_EQ(watch->text(QAccessible::Name), "Jede Generation zeigen");
+  EXPECT_EQ(watch->role(), QAccessible::CheckBox);
+  EXPECT_TRUE(watch->state().checkable);
+  EXPECT_FALSE(watch->state().checked);
+  Form->PictureMenu->Action_watch->setChecked(true);
+  EXPECT_TRUE(watch->state().checked);
+  QAccessibleInterface* save = menu->child(menu->childCount() - 1);
+  EXPECT_EQ(save->text(QAccessible::Name), "Bild speichern unter");
+  EXPECT_EQ(save->role(), QAccessible::MenuItem);
+  EXPECT_EQ(save->text(QAccessible::Accelerator), "Strg+S");
+  EXPECT_TRUE(save->state().disabled) << "nothing to save yet";
+  EXPECT_EQ(menu->indexOfChild(save), menu->childCount() - 1);
+  EXPECT_EQ(menu->child(0), watch) << "made once";
+}
+
 }  // namespace

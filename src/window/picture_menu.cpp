@@ -12,6 +12,8 @@
 #include "output/bitmap_image.h"
 #include "output/picture_files.h"
 #include "output/replace_file.h"
+#include "window/accessible.h"
+#include "window/accessible_menu.h"
 #include "window/announcer.h"
 #include "window/frame_pacer.h"
 #include "window/idle.h"
@@ -34,6 +36,7 @@ TPictureFormat FormatFor(const QString& name, const QString& filter) {
 TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents& idle,
                            TAnnouncer& announcer)
     : QMenu(window), FWindow(window), FSearch(search), FIdle(idle), FAnnouncer(announcer) {
+  UseAccessibleInterface<TPictureMenu, TAccessibleMenu>();
   setFont(window->font());  // a popup takes the application's font, not its parent's
   Action_watch = addAction("Jede Generation zeigen");
   Action_watch->setCheckable(true);
