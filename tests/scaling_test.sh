@@ -16,15 +16,21 @@ ink_per_width() {  # ink_per_width WxH+X+Y
     -format '%[fx:mean*h]' info:
 }
 
+# A case: the dpi, the screen, the scale wanted, and QT_SCREEN_SCALE_FACTORS where set: a value
+# Qt cannot use counts as unset. At 192 dpi a 1600 x 870 screen holds the window at scale 2 but
+# not the window manager's frame around it.
 for case in "96 2048x1024 1" "120 2048x1024 1" "144 2048x1024 2" "192 2048x1024 2" \
-  "144 1280x1024 1" "144 2000x1200 2"; do
-  read -r dpi screen k <<<"$case"
+  "144 1280x1024 1" "144 2000x1200 2" "192 800x600 1 abc" "192 800x600 1 0" "192 800x600 1 -1" \
+  "192 1600x870 1"; do
+  read -r dpi screen k factors <<<"$case"
   xvfb_screen=${screen}x24
   start_xvfb
   echo "Xft.dpi: $dpi" | xrdb -merge
+  if [[ -n $factors ]]; then export QT_SCREEN_SCALE_FACTORS=$factors; fi
   start_program
+  unset QT_SCREEN_SCALE_FACTORS
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  echo "Xft.dpi $dpi on $screen: window $WIDTH x $HEIGHT"
+  echo "Xft.dpi $dpi on $screen${factors:+, factors $factors}: window $WIDTH x $HEIGHT"
   ((WIDTH == 784 * k && HEIGHT == 420 * k)) ||
     fail "at $dpi dpi on $screen the window is not $k times 784 x 420"
   import -window "$window" "$work/shot.png"
