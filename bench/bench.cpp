@@ -35,6 +35,18 @@ struct TSeeded {
   TArrangement Engine;
 };
 
+// A population bred a few times, scored and ranked as its next generation will be.
+struct TRanked : TSeeded {
+  TRanked(int count, int size) : TSeeded(count, size) {
+    for (int g = 0; g < 5; ++g) Engine.RunGeneration();
+    std::iota(Order.begin(), Order.end(), 0);
+    Engine.ScoreLayouts(Sums);
+    TArrangement::RankLayouts(Sums, Order, 0, LayoutCount - 1);
+  }
+  TLayoutScores Sums{};
+  TLayoutScores Order;
+};
+
 // Every pair of every layout tested and its overlap area summed, storing nothing.
 void BM_PairKernel(benchmark::State& state) {
   const TSeeded seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -94,15 +106,9 @@ void BM_Generation(benchmark::State& state) {
 // Painting one picture the window shows, of a population bred a few times: finding the best
 // layout's overlaps and painting the buffer, which the window draws as it is.
 void BM_Paint(benchmark::State& state) {
-  TSeeded seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (int g = 0; g < 5; ++g) seeded.Engine.RunGeneration();
-  TLayoutScores sums{};
-  TLayoutScores order;
-  std::iota(order.begin(), order.end(), 0);
-  seeded.Engine.ScoreLayouts(sums);
-  TArrangement::RankLayouts(sums, order, 0, LayoutCount - 1);
+  TRanked seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    seeded.Engine.DrawLayoutWhenRead(order[0], sums[0]);
+    seeded.Engine.DrawLayoutWhenRead(seeded.Order[0], seeded.Sums[0]);
     const QImage picture = ImageOf(seeded.Engine.Buffer);
     benchmark::DoNotOptimize(picture.constBits());
   }
@@ -113,13 +119,7 @@ void BM_Paint(benchmark::State& state) {
 // is the whole generation's, and whole_over_best how many times the best layout's it takes.
 void BM_GenerationPaint(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  TSeeded seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  for (int g = 0; g < 5; ++g) seeded.Engine.RunGeneration();
-  TLayoutScores sums{};
-  TLayoutScores order;
-  std::iota(order.begin(), order.end(), 0);
-  seeded.Engine.ScoreLayouts(sums);
-  TArrangement::RankLayouts(sums, order, 0, LayoutCount - 1);
+  TRanked seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const TGeneration generation = seeded.Engine.LastGeneration();
   TBitmap picture;
   picture.SetWidth(FieldWidth);
@@ -129,7 +129,7 @@ void BM_GenerationPaint(benchmark::State& state) {
   Clock::duration whole{};
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    seeded.Engine.DrawLayoutWhenRead(order[0], sums[0]);
+    seeded.Engine.DrawLayoutWhenRead(seeded.Order[0], seeded.Sums[0]);
     benchmark::DoNotOptimize(ImageOf(seeded.Engine.Buffer).constBits());
     const Clock::time_point between = Clock::now();
     painter.Paint(generation, picture);

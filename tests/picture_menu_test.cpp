@@ -21,11 +21,30 @@
 
 #include "engine/fixed_controls.h"
 #include "engine/random.h"
+#include "event_loop.h"
 #include "output/bitmap_image.h"
 #include "output/picture_files.h"
 #include "window/main_window.h"
 
 namespace {
+
+// A run at the sliders' first positions as lurdan-trace runs it, without a window, to its end,
+// with a fresh generator: what the window must show of the same run.
+struct TTraceRun {
+  TTraceRun() {
+    ResetRandom();
+    Engine.CreateBuffer();
+    Engine.ClearAll();
+    Engine.SeedPopulation();
+    do {
+      Engine.RunGeneration();
+      Scores.push_back(Controls.Score);
+    } while (Controls.Score > StopScore);
+  }
+  TFixedControls Controls;
+  TArrangement Engine{Controls};
+  std::vector<int> Scores;
+};
 
 // Records every score the search tells the window, after the window has shown it.
 void RecordScores(TForm1& form, std::vector<int>& scores) {
@@ -37,19 +56,6 @@ void RecordScores(TForm1& form, std::vector<int>& scores) {
 }
 
 bool Running(const TForm1& form) { return form.Label_Ready->text() != "Programm bereit"; }
-
-// Lets the event loop run until done() says yes, for up to two minutes. QTest::qWaitFor would
-// sleep 10 ms between passes, and so slow the idle loop down to a hundred generations a second.
-template <typename TCondition>
-bool RunUntil(TCondition done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 120'000) return false;
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  }
-  return true;
-}
 
 TEST(PictureMenu, HoldsItsCommandsAndOffersThemOnceALayoutIsShown) {
   ResetRandom();
@@ -91,17 +97,8 @@ TEST(PictureMenu, CopyPutsThePictureAsItIsOnTheClipboard) {
 // Watched, a run shows a generation a frame; switched back halfway, it goes on at full speed.
 // Either way it runs the generations a run at full speed runs, to the same end.
 TEST(PictureMenu, WatchingEveryGenerationRunsTheSameGenerations) {
-  ResetRandom();
-  TFixedControls controls;
-  TArrangement engine(controls);
-  engine.CreateBuffer();
-  engine.ClearAll();
-  engine.SeedPopulation();
-  std::vector<int> expected;
-  do {
-    engine.RunGeneration();
-    expected.push_back(controls.Score);
-  } while (controls.Score > StopScore);
+  TTraceRun trace;
+  const std::vector<int>& expected = trace.Scores;
   ASSERT_GT(expected.size(), 100u);
 
   ResetRandom();
@@ -117,7 +114,7 @@ TEST(PictureMenu, WatchingEveryGenerationRunsTheSameGenerations) {
   ASSERT_TRUE(RunUntil([&] { return !Running(form); }));
   scores.erase(scores.begin());  // the 0 that clearing shows
   EXPECT_EQ(scores, expected);
-  EXPECT_EQ(ImageOf(form.Search().Picture()), ImageOf(engine.Buffer));
+  EXPECT_EQ(ImageOf(form.Search().Picture()), ImageOf(trace.Engine.Buffer));
   EXPECT_TRUE(form.PictureMenu->Action_copy->isEnabled());
 }
 
@@ -175,14 +172,8 @@ TEST(PictureMenu, PausesStepsAndGoesOnByKeys) {
 // Ctrl+G shows the whole last generation, as the trace writes it, and again the best layout;
 // before any layout it does nothing.
 TEST(PictureMenu, CtrlGShowsTheWholeGeneration) {
-  ResetRandom();
-  TFixedControls controls;
-  TArrangement engine(controls);
-  engine.CreateBuffer();
-  engine.ClearAll();
-  engine.SeedPopulation();
-  do engine.RunGeneration();
-  while (controls.Score > StopScore);
+  TTraceRun trace;
+  const TArrangement& engine = trace.Engine;
   const QImage expected = QImage::fromData(
       QByteArray::fromStdString(GenerationPictureFile(engine, TPictureFormat::Png)));
 

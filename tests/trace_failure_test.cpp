@@ -384,12 +384,13 @@ bool Waiting(pid_t pid, TWait wait) {
   return false;
 }
 
-// The exit status, or -1 if the process is still there after a minute (it is killed then).
-int ExitStatus(pid_t pid) {
+// The exit status; -2 if a signal ended the process, -1 if it is still there after `seconds`
+// (it is killed then).
+int ExitStatus(pid_t pid, int seconds = 60) {
   int status = 0;
-  for (int tries = 0; tries < 6000; ++tries) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    usleep(10'000);
+  for (int tries = 0; tries < 1000 * seconds; ++tries) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    usleep(1'000);
   }
   kill(pid, SIGKILL);
   waitpid(pid, &status, 0);
@@ -531,19 +532,6 @@ void SleepUntil(const timespec& start, long microseconds) {
   clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
 }
 
-// The exit status; -2 if a signal ended the process (one that came before it could catch any),
-// -1 if it is still there a second after the signal (it is killed then).
-int ExitStatusWithinASecond(pid_t pid) {
-  int status = 0;
-  for (int tries = 0; tries < 1000; ++tries) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    usleep(1'000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
-
 }  // namespace
 
 // A stop signal is never missed, whatever the instant it comes at: swept over the first 60 ms
@@ -580,7 +568,7 @@ TEST_F(TraceFailure, AStopSignalAtAnyInstantEndsTheRun) {
       ASSERT_GT(child, 0);
       SleepUntil(start, SpanMicroseconds * instant / Instants);
       kill(child, SIGTERM);
-      const int status = ExitStatusWithinASecond(child);
+      const int status = ExitStatus(child, 1);
       missed += status == -1;
       std::string printed;
       char chunk[65536];

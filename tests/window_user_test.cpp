@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "engine/random.h"
+#include "event_loop.h"
 #include "window/main_window.h"
 
 namespace {
@@ -305,18 +306,6 @@ QStringList Heard(const TForm1& form) {
   return heard;
 }
 
-// Lets the event loop run until done() says yes, for up to a minute.
-template <typename TCondition>
-bool Eventually(TCondition done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 60'000) return false;
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
-
 // A blind user's wishes: the empty picture said to be empty; a held arrow heard once, with the
 // last total; a check item's new state; a run that can never end told at its start; the
 // notifications gone once spoken.
@@ -330,15 +319,15 @@ TEST_F(WindowUserTest, AScreenReaderHearsWhatABlindUserAsksFor) {
   Form->ScrollBar_Numbers->setFocus();
   for (int press = 0; press < 5; ++press) QTest::keyClick(Form->ScrollBar_Numbers, Qt::Key_Right);
   EXPECT_TRUE(Heard(*Form).isEmpty()) << "nothing while the key is held";
-  ASSERT_TRUE(Eventually([&] { return !Heard(*Form).isEmpty(); }));
+  ASSERT_TRUE(RunUntil([&] { return !Heard(*Form).isEmpty(); }));
   EXPECT_EQ(Heard(*Form), QStringList{"Rechteckfläche gesamt 297680"});  // 20 squares of 122
-  ASSERT_TRUE(Eventually([&] { return Heard(*Form).isEmpty(); })) << "the spent one hidden";
+  ASSERT_TRUE(RunUntil([&] { return Heard(*Form).isEmpty(); })) << "the spent one hidden";
 
   Form->PictureMenu->Action_watch->setChecked(true);
   EXPECT_EQ(Heard(*Form), QStringList{"Jede Generation zeigen an"});
   Form->PictureMenu->Action_watch->setChecked(false);
   EXPECT_TRUE(Heard(*Form).contains("Jede Generation zeigen aus"));
-  ASSERT_TRUE(Eventually([&] { return Heard(*Form).isEmpty(); }));
+  ASSERT_TRUE(RunUntil([&] { return Heard(*Form).isEmpty(); }));
 
   // 17 squares of size 61 cover more than the field, however breeding reshapes them.
   Form->ScrollBar_Numbers->setValue(17);
