@@ -71,17 +71,58 @@ for slider in Mutationsrate Variationsweite Rechteckgröße; do
   xdotool key Tab
   step "Tab: to the next slider" "$slider slider"
 done
-xdotool key Right
-step "Right on Rechteckgröße: the slider moved" "Rechteckfläche ges."
-xdotool key Left
-step "Left: back to the start-up size, with which a run ends in a moment" "ges. 223260"
+xdotool key Right Right Right Right
+step "Right four times, as a held key: the total once, in words, for the last position" \
+  "Rechteckfläche gesamt"
+xdotool key Left Left Left Left
+step "Left four times: back to the start-up size, with which a run ends in a moment" \
+  "gesamt 223260"
+xdotool key Tab
+step "Tab: to the picture, empty before a run" "Leeres Feld"
+xdotool key shift+F10
+step "Shift+F10 on the picture: its menu, the first item chosen" "Jede Generation zeigen"
+xdotool key Return
+step "Return: the check item switched on" "Jede Generation zeigen an"
+xdotool key shift+F10
+step "Shift+F10 again: the first item now checked" "Jede Generation zeigen"
+xdotool key Return
+step "Return: switched off again" "Jede Generation zeigen aus"
+xdotool key shift+Tab
 xdotool key shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
 step "Shift+Tab to Rechtecke erstellen" "Rechtecke erstellen"
 xdotool key space
-step "Space: Rechtecke erstellen pressed, the run starts and ends" "Programm bereit, min"
+step "Space: Rechtecke erstellen pressed, the run starts and ends" "Programm bereit, minimale"
 xdotool keydown Insert key KP_Enter KP_Enter keyup Insert
 step "Orca+KP_Enter twice: the status bar" "statusbar"
+xdotool key shift+F10
+step "Shift+F10 on the button: the picture's menu" "Jede Generation zeigen"
+xdotool key Up
+step "Up: the last item, with its keys" "Bild speichern unter"
+xdotool key Escape
+step "Escape: the menu closed" "Rechtecke erstellen"
 xdotool key Tab
 step "Tab to Rechtecke löschen" "Rechtecke löschen"
 xdotool key space
 step "Space: Rechtecke löschen pressed" "notification Programm bereit"
+# A run that can never end: 17 squares, started, paused, stepped, and heard every ten seconds.
+xdotool key Tab
+step "Tab: to the count slider" "Rechtecke per Click slider"
+xdotool key Right Right
+step "Right twice: 17 squares" "Rechteckfläche gesamt 253028"
+xdotool key shift+Tab shift+Tab
+step "Shift+Tab twice: to Rechtecke erstellen" "Rechtecke erstellen"
+xdotool key space
+step "Space: a run that cannot end is told so" "nicht von selbst enden"
+patience=30 step "ten seconds later: how far it has come" "Generation"
+xdotool key F5
+step "F5: paused" "Angehalten, Generation"
+xdotool key F6
+step "F6: one generation" "Generation"
+xdotool keydown Insert key KP_Enter KP_Enter keyup Insert
+step "Orca+KP_Enter twice: the status bar, with the state and the generation" "Generation"
+xdotool key F5
+step "F5: going on" "Weiter"
+xdotool key Tab
+step "Tab to Rechtecke löschen" "Rechtecke löschen"
+xdotool key space
+step "Space: the endless run dropped" "notification Programm bereit"

@@ -79,7 +79,8 @@ check("the status line reads 'Programm bereit'", "Programm bereit" in by_name)
 # The status line and the score are the window's status bar, in that order.
 status_bars = [node for node in nodes if node.getRoleName() == "status bar"]
 status_read = [child.name for child in status_bars[0]
-               if child.getState().contains(pyatspi.STATE_SHOWING)] if status_bars else []
+               if child.getState().contains(pyatspi.STATE_SHOWING) and child.name] \
+    if status_bars else []
 check("the status line and the score form the status bar",
       status_read == ["Programm bereit", "minimale Überlagerungsfläche", "0"], ", ".join(status_read))
 
@@ -171,7 +172,7 @@ watch = item_facts.get("Jede Generation zeigen", ("", False, False, ""))
 check("'Jede Generation zeigen' is heard as a check item, not checked",
       watch[0] in ("check menu item", "check box") and not watch[2], str(watch))
 copy = item_facts.get("Bild kopieren", ("", False, False, ""))
-check("'Bild kopieren' is heard with its keys", copy[3] == "Strg+C", str(copy))
+check("'Bild kopieren' is heard with its keys", copy[3].split(";")[-1] == "Strg+C", str(copy))
 check(f"Down reaches '{spoken_items[0]}' first", focused[:1] == spoken_items[:1],
       ", ".join(focused))
 

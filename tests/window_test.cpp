@@ -169,7 +169,8 @@ TEST_F(WindowTest, DraggingTheThumbStopsTwoShortOfMax) {
 
 TEST_F(WindowTest, TabMovesThroughButtonsThenSlidersThenThePicture) {
   Form->activateWindow();
-  Form->Button_createRecht->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  EXPECT_EQ(QApplication::focusWidget(), Form->Button_createRecht) << "the focus it opens with";
   const QWidget* chain[] = {Form->Button_delete,     Form->ScrollBar_Numbers,
                             Form->ScrollBar_Mutate,  Form->ScrollBar_Variantion,
                             Form->ScrollBar_Size,    Form->ImagePaint,

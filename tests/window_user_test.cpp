@@ -257,7 +257,8 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
   const auto statusRead = [&] {
     QStringList read;
     for (int i = 0; i < bar->childCount(); ++i) {
-      if (!bar->child(i)->state().invisible) read << bar->child(i)->text(QAccessible::Name);
+      const QString said = bar->child(i)->text(QAccessible::Name);
+      if (!bar->child(i)->state().invisible && !said.isEmpty()) read << said;
     }
     return read;
   };

@@ -64,8 +64,10 @@ class TAccessibleMenuItem : public QAccessibleInterface, public QAccessibleActio
   void doAction(const QString& name) override {
     if (name == pressAction() && FAction->isEnabled()) FAction->trigger();
   }
+  // As desktop toolkits give it: mnemonic, full path and accelerator, split by semicolons; a
+  // screen reader speaks the accelerator, the third.
   QStringList keyBindingsForAction(const QString&) const override {
-    return {FAction->shortcut().toString(QKeySequence::NativeText)};
+    return {";;" + FAction->shortcut().toString(QKeySequence::NativeText)};
   }
 
  private:

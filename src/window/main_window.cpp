@@ -125,9 +125,14 @@ TForm1::TForm1() {
   }
   // The generation, last in the status bar, while there is a run.
   Generation_spoken = new TSpokenText(StatusBar);
-  Generation_spoken->move(StatusBar->width() - 1, StatusBar->height() - 1);
-  Generation_spoken->Text = [this] { return QString("Generation %1").arg(FSearch.Generation()); };
-  Generation_spoken->hide();
+  // Over the empty room right of the score: a screen reader passes over an object of a pixel.
+  Generation_spoken->setGeometry(Label_area->x() + 90, Label_area->y(), 80, Label_area->height());
+  // Always there, so that a screen reader that has read the status bar once finds it again; it
+  // says nothing while there is no run.
+  Generation_spoken->Text = [this] {
+    return FSearch.State() == TRunState::NoRun ? QString()
+                                               : QString("Generation %1").arg(FSearch.Generation());
+  };
   Announcer = new TAnnouncer(this);
   ImagePaint->setAccessibleName("Feld");
   ImagePaint->Describe = [this] {
@@ -145,6 +150,8 @@ TForm1::TForm1() {
   // The picture is a stop too, last, where a screen reader reads what it shows.
   ImagePaint->setFocusPolicy(Qt::StrongFocus);
   setTabOrder(ScrollBar_Size, ImagePaint);
+  // The window opens with the focus on its first command, as before the picture took Tab.
+  Button_createRecht->setFocus();
   for (QLabel* label : {Label2, Label6, Label8}) label->setAccessibleName(WordsOf(label));
   TotalTimer.setSingleShot(true);
   TotalTimer.setInterval(300);
@@ -267,7 +274,6 @@ void TForm1::ShowRun(TRunChange change) {
   } else {
     ProgressTimer.stop();
   }
-  Generation_spoken->setVisible(FSearch.State() != TRunState::NoRun);
   PictureMenu->EnableCommands();
 }
 
