@@ -148,7 +148,7 @@ TForm1::TForm1() {
   setTabOrder(ScrollBar_Mutate, ScrollBar_Variantion);
   setTabOrder(ScrollBar_Variantion, ScrollBar_Size);
   // The picture is a stop too, last, where a screen reader reads what it shows.
-  ImagePaint->setFocusPolicy(Qt::StrongFocus);
+  ImagePaint->setFocusPolicy(Qt::TabFocus);  // a click on it leaves the focus where it is
   setTabOrder(ScrollBar_Size, ImagePaint);
   // The window opens with the focus on its first command, as before the picture took Tab.
   Button_createRecht->setFocus();
