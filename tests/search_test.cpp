@@ -88,7 +88,25 @@ TEST_F(SearchTest, CommandsOutOfTurnDoNothing) {
   Search.Step();
   EXPECT_EQ(Search.State(), TRunState::Ended);
   EXPECT_EQ(Changes, (std::vector{TRunChange::Started, TRunChange::Paused, TRunChange::Resumed,
-                                  TRunChange::Ended}));
+                                  TRunChange::Ended}))
+      << "a step that ends the run is told as its end";
+}
+
+TEST_F(SearchTest, AStepIsToldAndTheLeastScoreComesWithTheRun) {
+  Settings.Numbers = 17;  // more than the field holds, however breeding reshapes them
+  Search.Create();
+  EXPECT_GT(Search.LeastScore(), StopScore);
+  Search.Pause();
+  Search.Step();
+  Search.Step();
+  EXPECT_EQ(Changes, (std::vector{TRunChange::Started, TRunChange::Paused, TRunChange::Stepped,
+                                  TRunChange::Stepped}));
+  EXPECT_EQ(Search.Generation(), 3);
+  Search.Delete();
+  EXPECT_EQ(Search.LeastScore(), 0);
+  Settings.Numbers = 15;
+  Search.Create();
+  EXPECT_EQ(Search.LeastScore(), 0);
 }
 
 TEST_F(SearchTest, CreateAndDeleteWorkFromAPause) {

@@ -1,5 +1,7 @@
 #include "engine/search.h"
 
+#include "engine/least_overlap.h"
+
 TSearch::TSearch(const TSettings& settings)
     : FSettings(settings), FArrangement(static_cast<TControls&>(*this)) {}
 
@@ -12,6 +14,7 @@ void TSearch::CreatePicture() {
 // The state is Running before the first generation, which may end the run at once.
 void TSearch::Create() {
   FGeneration = 0;
+  FLeastScore = LeastOverlapSum(NumbersPosition(), SizePosition(), PictureWidth(), PictureHeight());
   Change(TRunState::Running, TRunChange::Started);
   FArrangement.ClearAll();
   FArrangement.SeedPopulation();
@@ -21,6 +24,7 @@ void TSearch::Create() {
 // Told after the picture is blank, so that whoever shows it finds nothing left to show.
 void TSearch::Delete() {
   FGeneration = 0;
+  FLeastScore = 0;
   FArrangement.ClearAll();
   Change(TRunState::NoRun, TRunChange::Dropped);
 }
@@ -38,7 +42,9 @@ void TSearch::Resume() {
 }
 
 void TSearch::Step() {
-  if (Paused()) NextGeneration();
+  if (!Paused()) return;
+  NextGeneration();
+  if (Paused()) Change(TRunState::Paused, TRunChange::Stepped);
 }
 
 void TSearch::NextGeneration() {

@@ -17,6 +17,7 @@ enum class TRunChange {
   Started,  // a new run, also while one was running or paused
   Paused,
   Resumed,
+  Stepped,  // one generation ran while paused, and the run stays paused
   Ended,    // a generation scored StopScore or less
   Dropped,  // the delete command
 };
@@ -65,6 +66,9 @@ class TSearch : private TControls {
   int Score() const { return FScore; }
   // The generations of this run so far; the first is 1.
   long long Generation() const { return FGeneration; }
+  // The least score any layout of this run can have, from the count and size it was created
+  // with (0 without a run); above StopScore, the run can never end by itself.
+  long long LeastScore() const { return FLeastScore; }
 
   // The picture shows the best layout of the generation last scored, or, once asked, the whole
   // generation; it is painted only when read, at most once a generation.
@@ -103,4 +107,5 @@ class TSearch : private TControls {
   TRunState FState = TRunState::NoRun;
   int FScore = 0;
   long long FGeneration = 0;
+  long long FLeastScore = 0;
 };

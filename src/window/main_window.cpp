@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <utility>
 
-#include "engine/least_overlap.h"
 #include "engine/rounding.h"
 #include "window/accessible.h"
 #include "window/grown_label.h"
@@ -157,8 +156,7 @@ TForm1::TForm1() {
   TotalTimer.setInterval(300);
   connect(&TotalTimer, &QTimer::timeout, this,
           [this] { Announcer->Announce(Spoken(Label8, Label_gesRecht)); });
-  ProgressTimer.setInterval(10'000);
-  connect(&ProgressTimer, &QTimer::timeout, this, &TForm1::AnnounceProgress);
+  Narrator = new TRunNarrator(FSearch, *Announcer, Label_Ready, Label2, this);
 
   ApplicationEvents1 = new TApplicationEvents(this);
   PictureMenu = new TPictureMenu(this, FSearch, *ApplicationEvents1, *Announcer);
@@ -240,40 +238,21 @@ void TForm1::ShowScore(int score) {
   ScorePacer->Change([&] { Label_area->setText(QString::number(score)); });
 }
 
-// The status line follows the run's state; a screen reader hears each change, an end and a
-// pause with the score.
+// The status line follows the run's state; then a screen reader hears of the change.
 void TForm1::ShowRun(TRunChange change) {
-  switch (change) {
-    case TRunChange::Started:
+  switch (FSearch.State()) {
+    case TRunState::Running:
       SetStatus("Optimierung läuft ...", RunningColor);
-      Announcer->Announce(WordsOf(Label_Ready));
-      AnnounceWhenEndless();
       break;
-    case TRunChange::Paused:
+    case TRunState::Paused:
       SetStatus("Optimierung angehalten", RunningColor);
-      Announcer->Announce(QString("Angehalten, Generation %1, %2")
-                              .arg(FSearch.Generation())
-                              .arg(Spoken(Label2, Label_area)));
       break;
-    case TRunChange::Resumed:
-      SetStatus("Optimierung läuft ...", RunningColor);
-      Announcer->Announce("Weiter");
-      break;
-    case TRunChange::Ended:
+    case TRunState::NoRun:
+    case TRunState::Ended:
       SetStatus("Programm bereit", TextColor);
-      Announcer->Announce(WordsOf(Label_Ready) + ", " + Spoken(Label2, Label_area));
-      break;
-    case TRunChange::Dropped:
-      SetStatus("Programm bereit", TextColor);
-      Announcer->Announce(WordsOf(Label_Ready));
       break;
   }
-  // A long run is heard now and then, while it goes on.
-  if (FSearch.Running()) {
-    if (!ProgressTimer.isActive()) ProgressTimer.start();
-  } else {
-    ProgressTimer.stop();
-  }
+  Narrator->Tell(change);
   PictureMenu->EnableCommands();
 }
 
@@ -292,24 +271,6 @@ QLabel* TForm1::MakeLabel(const char* text, int left, int top, QLabel* label) {
 // the slider has come to rest, not for every step of a held key.
 void TForm1::AnnounceTotalSquareArea(const TScrollBar* moved) {
   if (moved->hasFocus()) TotalTimer.start();
-}
-
-// Where the squares cannot lie with so little overlap as would end the run, however they are
-// placed, a screen reader is told at the start.
-void TForm1::AnnounceWhenEndless() {
-  const long long least = LeastOverlapSum(ScrollBar_Numbers->Position(), ScrollBar_Size->Position(),
-                                          ImagePaint->width(), ImagePaint->height());
-  if (least > StopScore) {
-    Announcer->Announce(
-        "Die Quadrate sind zusammen größer als das Feld: die Suche kann nicht von selbst enden");
-  }
-}
-
-// Every ten seconds of a run: the generation and the score; not while a dialog is open.
-void TForm1::AnnounceProgress() {
-  if (!FSearch.Running() || QApplication::activeModalWidget() != nullptr) return;
-  Announcer->Announce(
-      QString("Generation %1, %2").arg(FSearch.Generation()).arg(Spoken(Label2, Label_area)));
 }
 
 void TForm1::SetStatus(const char* text, const QColor& color) {

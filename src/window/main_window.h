@@ -12,6 +12,7 @@
 #include "window/idle.h"
 #include "window/image.h"
 #include "window/picture_menu.h"
+#include "window/run_narrator.h"
 #include "window/scrollbar.h"
 #include "window/spoken_text.h"
 #include "window/status_bar.h"
@@ -65,6 +66,7 @@ class TForm1 : public QWidget {
   TStatusBar* StatusBar;           // holds Label_Ready, Label2 and Label_area, for a screen reader
   TSpokenText* Generation_spoken;  // "Generation G" in the status bar, heard, never shown
   TAnnouncer* Announcer;           // tells a screen reader that a run starts and ends
+  TRunNarrator* Narrator;          // what a screen reader hears of the run
   TPictureMenu* PictureMenu;
 
  protected:
@@ -96,8 +98,6 @@ class TForm1 : public QWidget {
   // A label on the window, in its font and colour; label is a new QLabel unless given.
   QLabel* MakeLabel(const char* text, int left, int top, QLabel* label = nullptr);
   void AnnounceTotalSquareArea(const TScrollBar* moved);
-  void AnnounceWhenEndless();
-  void AnnounceProgress();
   void SetStatus(const char* text, const QColor& color);
   void ShowTotalSquareArea();
 
@@ -105,6 +105,5 @@ class TForm1 : public QWidget {
   TSearch FSearch{FSliders};
   // The score changes with every generation, far more often than a display shows it.
   std::unique_ptr<TFramePacer> ScorePacer;
-  QTimer TotalTimer;     // the total area is heard once the slider has rested this long
-  QTimer ProgressTimer;  // a run's progress is heard this often while it goes on
+  QTimer TotalTimer;  // the total area is heard once the slider has rested this long
 };

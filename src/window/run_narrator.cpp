@@ -1,0 +1,63 @@
+#include "window/run_narrator.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include "window/announcer.h"
+#include "window/spoken_words.h"
+
+TRunNarrator::TRunNarrator(const TSearch& search, TAnnouncer& announcer, const QLabel* status,
+                           const QLabel* scoreCaption, QObject* parent)
+    : QObject(parent),
+      FSearch(search),
+      FAnnouncer(announcer),
+      FStatus(status),
+      FScoreCaption(scoreCaption) {
+  FProgress.setInterval(ProgressMilliseconds);
+  connect(&FProgress, &QTimer::timeout, this, &TRunNarrator::TellProgress);
+}
+
+void TRunNarrator::Tell(TRunChange change) {
+  switch (change) {
+    case TRunChange::Started:
+      FAnnouncer.Announce(WordsOf(FStatus));
+      if (FSearch.LeastScore() > StopScore) {
+        FAnnouncer.Announce(
+            "Die Quadrate sind zusammen größer als das Feld: die Suche kann nicht von selbst "
+            "enden");
+      }
+      break;
+    case TRunChange::Paused:
+      FAnnouncer.Announce(
+          QString("Angehalten, Generation %1, %2").arg(FSearch.Generation()).arg(ScoreInWords()));
+      break;
+    case TRunChange::Resumed:
+      FAnnouncer.Announce("Weiter");
+      break;
+    case TRunChange::Stepped:
+      FAnnouncer.Announce(
+          QString("Generation %1, %2").arg(FSearch.Generation()).arg(FSearch.Score()));
+      break;
+    case TRunChange::Ended:
+      FAnnouncer.Announce(WordsOf(FStatus) + ", " + ScoreInWords());
+      break;
+    case TRunChange::Dropped:
+      FAnnouncer.Announce(WordsOf(FStatus));
+      break;
+  }
+  // The timer runs only while the run goes on, so a program at rest stays asleep.
+  if (!FSearch.Running()) {
+    FProgress.stop();
+  } else if (!FProgress.isActive()) {
+    FProgress.start();
+  }
+}
+
+void TRunNarrator::TellProgress() {
+  if (!FSearch.Running() || QApplication::activeModalWidget() != nullptr) return;
+  FAnnouncer.Announce(QString("Generation %1, %2").arg(FSearch.Generation()).arg(ScoreInWords()));
+}
+
+QString TRunNarrator::ScoreInWords() const {
+  return WordsOf(FScoreCaption) + " " + QString::number(FSearch.Score());
+}
