@@ -3,8 +3,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,10 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -276,19 +274,10 @@ void CatchStopSignals() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-// Whether path is the terminal "/dev/tty" names, the program's controlling terminal, while
-// standard output goes to that terminal too.
-bool IsTerminalOfStandardOutput(const std::string& path) {
-  struct stat file, tty;
-  return isatty(STDOUT_FILENO) && stat(path.c_str(), &file) == 0 && stat("/dev/tty", &tty) == 0 &&
-         S_ISCHR(file.st_mode) && file.st_rdev == tty.st_rdev &&
-         tcgetsid(STDOUT_FILENO) == getsid(0);
-}
-
 // Refuses, before any work, a file that could not be written or would land in the scores.
 void CheckOutput(const char* optionName, const std::string& path) {
   const std::string option = std::string(optionName) + " '" + path + "'";
-  if (IsSameFile(path, STDOUT_FILENO) || IsTerminalOfStandardOutput(path)) {
+  if (IsSameFile(path, STDOUT_FILENO)) {
     Fail(WrongInvocation, option + ": is where standard output goes, with the scores");
   }
   const std::string reason = CheckReplaceable(path);
@@ -306,25 +295,39 @@ int main(int argc, char** argv) {
   CatchStopSignals();
   TTraceSettings settings;
   ParseArguments(argc, argv, settings);
-  // The files asked for, in the order they are written.
-  std::vector<std::pair<const char*, std::string>> files;
-  if (settings.Picture) files.emplace_back("--picture", *settings.Picture);
-  if (settings.GenerationPicture) {
-    files.emplace_back("--generation-picture", *settings.GenerationPicture);
+  TArrangement engine(settings);
+  // The files asked for, in the order they are written, each with what goes into it at the end.
+  struct TOutput {
+    const char* Option;
+    std::string Path;
+    std::function<std::string()> Bytes;
+    std::string Named() const { return std::string(Option) + " '" + Path + "'"; }
+  };
+  std::vector<TOutput> files;
+  if (settings.Picture) {
+    files.push_back(
+        {"--picture", *settings.Picture,
+         [&, format = PictureFormatOf(*settings.Picture)] { return PictureFile(engine, format); }});
   }
-  if (settings.Layout) files.emplace_back("--layout", *settings.Layout);
+  if (settings.GenerationPicture) {
+    files.push_back({"--generation-picture", *settings.GenerationPicture,
+                     [&, format = PictureFormatOf(*settings.GenerationPicture)] {
+                       return GenerationPictureFile(engine, format);
+                     }});
+  }
+  if (settings.Layout) {
+    files.push_back({"--layout", *settings.Layout, [&] { return Csv(*engine.ShownLayout()); }});
+  }
   for (std::size_t f = 0; f < files.size(); ++f) {
     for (std::size_t other = 0; other < f; ++other) {
-      if (SameTarget(files[other].second, files[f].second)) {
-        Fail(WrongInvocation, std::string(files[other].first) + " '" + files[other].second +
-                                  "' and " + files[f].first + " '" + files[f].second +
-                                  "': are the same file");
+      if (SameTarget(files[other].Path, files[f].Path)) {
+        Fail(WrongInvocation,
+             files[other].Named() + " and " + files[f].Named() + ": are the same file");
       }
     }
   }
-  for (const auto& [option, path] : files) CheckOutput(option, path);
+  for (const TOutput& file : files) CheckOutput(file.Option, file.Path);
 
-  TArrangement engine(settings);
   engine.CreateBuffer();
   engine.ClearAll();
   engine.SeedPopulation();
@@ -345,18 +348,13 @@ int main(int argc, char** argv) {
     for (TPrepared& one : prepared) Abandon(one);
   };
   for (std::size_t f = 0; f < files.size(); ++f) {
-    const auto& [option, path] = files[f];
-    const std::string bytes = std::string_view(option) == "--picture"
-                                  ? PictureFile(engine, PictureFormatOf(path))
-                              : std::string_view(option) == "--generation-picture"
-                                  ? GenerationPictureFile(engine, PictureFormatOf(path))
-                                  : Csv(*engine.ShownLayout());
-    const std::string reason = Prepare(path, bytes, TWaits{&WaitMask}, prepared[f]);
+    const std::string reason =
+        Prepare(files[f].Path, files[f].Bytes(), TWaits{&WaitMask}, prepared[f]);
     if (reason.empty()) continue;
     abandonAll();
     // Interrupted while it waited for a reader of a pipe, say: stopped, and nothing replaced.
     if (StopSignal != 0) return 128 + StopSignal;
-    Fail(WriteFailed, std::string(option) + " '" + path + "': " + reason);
+    Fail(WriteFailed, files[f].Named() + ": " + reason);
   }
   // A signal that came while the files were written, or while a write waited.
   TakeHeldBackSignals();
@@ -368,7 +366,7 @@ int main(int argc, char** argv) {
     const std::string reason = Commit(prepared[f]);
     if (!reason.empty()) {
       abandonAll();
-      Fail(WriteFailed, std::string(files[f].first) + " '" + files[f].second + "': " + reason);
+      Fail(WriteFailed, files[f].Named() + ": " + reason);
     }
   }
   return Success;

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -214,6 +215,11 @@ bool SameTarget(const std::string& a, const std::string& b) {
 
 bool IsSameFile(const std::string& path, int fd) {
   struct stat file, stream;
-  return stat(path.c_str(), &file) == 0 && fstat(fd, &stream) == 0 &&
-         file.st_dev == stream.st_dev && file.st_ino == stream.st_ino;
+  if (stat(path.c_str(), &file) != 0 || fstat(fd, &stream) != 0) return false;
+  if (file.st_dev == stream.st_dev && file.st_ino == stream.st_ino) return true;
+  // "/dev/tty" names the process's controlling terminal, whichever that is: fd's, where fd is
+  // the terminal of this process's session.
+  struct stat tty;
+  return S_ISCHR(file.st_mode) && stat("/dev/tty", &tty) == 0 && file.st_rdev == tty.st_rdev &&
+         isatty(fd) && tcgetsid(fd) == getsid(0);
 }

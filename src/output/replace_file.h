@@ -56,5 +56,6 @@ bool IsSpecialFile(const std::string& path);
 // Whether the two paths, after their links, name the same file, whether it exists or not.
 bool SameTarget(const std::string& a, const std::string& b);
 
-// Whether path, after its links, is the file, pipe or terminal that fd writes to.
+// Whether path, after its links, is the file, pipe or terminal that fd writes to; "/dev/tty" is
+// that terminal where it is the controlling terminal.
 bool IsSameFile(const std::string& path, int fd);
