@@ -73,9 +73,10 @@ ALSO_FOR_AVX2 int PairOverlapSum(const int* lefts, const int* tops, const int* r
   return sum;
 }
 
-// Appends the intersection of every overlapping pair of layout's rectangles to overlaps, in the
-// order (0,1), (0,2), ..., (1,2), .... The four edges of an intersection are the larger left and
-// top and the smaller right and bottom of the pair's, all four worked out in one vector step.
+}  // namespace
+
+// The four edges of an intersection are the larger left and top and the smaller right and bottom
+// of the pair's, all four worked out in one vector step.
 ALSO_FOR_AVX2 void AppendSharedRects(const TLayout& layout, TLayout& overlaps) {
   using TEdges = int __attribute__((vector_size(sizeof(TRect))));  // left, top, right, bottom
   const auto edgesOf = [](const TBaseRecht& r) { return std::bit_cast<TEdges>(r.Edges()); };
@@ -93,8 +94,6 @@ ALSO_FOR_AVX2 void AppendSharedRects(const TLayout& layout, TLayout& overlaps) {
     }
   }
 }
-
-}  // namespace
 
 void TEdgeArrays::Fill(const TLayout& layout) {
   Lefts.clear();
@@ -312,16 +311,17 @@ void TArrangement::Breed(const TLayoutScores& /*Sums*/, const TLayoutScores& Ord
     }
     if (keepChild) std::swap(Layouts[i], children);
   }
-  FBred = true;
 }
 
 TGeneration TArrangement::LastGeneration() const {
+  // A generation is bred exactly when its best score is above StopScore. A parent is never
+  // replaced; every other layout of a bred generation is.
+  const bool bred = FLastSums[0] > StopScore;
   TGeneration generation;
   for (int k = 0; k < LayoutCount; ++k) {
     const int index = FLastOrder[k];
     const bool kept = k < ParentCount;
-    // A parent is never replaced; every other layout is, once bred.
-    const TLayout& layout = FBred && !kept ? FReplaced[index] : Layouts[index];
+    const TLayout& layout = bred && !kept ? FReplaced[index] : Layouts[index];
     generation[k] = {&layout, FLastSums[k], kept};
   }
   return generation;
@@ -339,7 +339,6 @@ void TArrangement::RunGeneration() {
   FLastSums = Sums;
   FLastOrder = Order;
   FScored = true;
-  FBred = false;
   DrawLayoutWhenRead(Order[0], Sums[0]);
   Controls.ShowScore(Sums[0]);
   if (Sums[0] <= StopScore) {

@@ -43,6 +43,10 @@ int Group(int layout);
 // one. squareArea >= 0, otherHalfSide > 0.
 int HalfSideForArea(int squareArea, int otherHalfSide);
 
+// Appends the intersection of every overlapping pair of layout's rectangles to overlaps, in the
+// order (0,1), (0,2), ..., (1,2), ....
+void AppendSharedRects(const TLayout& layout, TLayout& overlaps);
+
 // The edges of one layout's rectangles, one array per edge, so that loops over them vectorise.
 struct TEdgeArrays {
   void Fill(const TLayout& layout);
@@ -147,7 +151,6 @@ class TArrangement {
   TLayoutScores FLastSums{};
   TLayoutScores FLastOrder{};
   bool FScored = false;
-  bool FBred = false;
   std::array<TLayout, LayoutCount> FReplaced;
   int FShown = -1;  // the index of the layout the picture shows, or -1
   TLayoutPainter FPainter;

@@ -99,14 +99,7 @@ std::vector<TPictureShape> GenerationShapes(const TGeneration& generation) {
     shapes.push_back({tile, colors.Pen, colors.Frame});
     ScaleDown(*ranked.Layout, scaled);
     overlaps.clear();
-    for (std::size_t a = 0; a < scaled.size(); ++a) {
-      for (std::size_t b = a + 1; b < scaled.size(); ++b) {
-        TRect shared;
-        if (IntersectRect(shared, scaled[a].Edges(), scaled[b].Edges())) {
-          overlaps.emplace_back(shared);
-        }
-      }
-    }
+    AppendSharedRects(scaled, overlaps);
     for (const TBaseRecht& r : scaled) {
       shapes.push_back({Moved(r.Edges(), tile.Left, tile.Top), colors.Pen, colors.Rectangle});
     }
