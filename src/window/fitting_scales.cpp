@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-bool QtTakesScreenFactors(const QString& spec) {
-  const QStringList entries = spec.split(';');
+bool QtTakesScreenFactors(const QString& factors) {
+  const QStringList entries = factors.split(';');
   return std::any_of(entries.begin(), entries.end(), [](const QString& entry) {
     bool number = false;
     const double factor = entry.mid(entry.lastIndexOf('=') + 1).toDouble(&number);

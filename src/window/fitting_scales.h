@@ -25,7 +25,7 @@ struct TScaleQuestion {
 // Whether Qt takes factors from this QT_SCREEN_SCALE_FACTORS: a list split by ';', each entry a
 // factor or name=factor. Qt drops an entry that is no number above zero, and a list left empty
 // is as if it were not set: the screens then scale by their dpi.
-bool QtTakesScreenFactors(const QString& spec);
+bool QtTakesScreenFactors(const QString& factors);
 
 // QT_SCREEN_SCALE_FACTORS to start Qt again with, every screen's scale in Qt's order; empty
 // where the window fits every screen as it is, or where the user chose factors Qt takes.
