@@ -14,7 +14,9 @@ void TSearch::CreatePicture() {
 // The state is Running before the first generation, which may end the run at once.
 void TSearch::Create() {
   FGeneration = 0;
-  FLeastScore = LeastOverlapSum(NumbersPosition(), SizePosition(), PictureWidth(), PictureHeight());
+  FHistory.Start(
+      {NumbersPosition(), SizePosition(), VariationPosition(), MutatePosition()},
+      LeastOverlapSum(NumbersPosition(), SizePosition(), PictureWidth(), PictureHeight()));
   Change(TRunState::Running, TRunChange::Started);
   FArrangement.ClearAll();
   FArrangement.SeedPopulation();
@@ -24,7 +26,7 @@ void TSearch::Create() {
 // Told after the picture is blank, so that whoever shows it finds nothing left to show.
 void TSearch::Delete() {
   FGeneration = 0;
-  FLeastScore = 0;
+  FHistory.Close();
   FArrangement.ClearAll();
   Change(TRunState::NoRun, TRunChange::Dropped);
 }
@@ -50,6 +52,12 @@ void TSearch::Step() {
 void TSearch::NextGeneration() {
   ++FGeneration;
   FArrangement.RunGeneration();
+  FHistory.Current()->Record(FGeneration, FScore, *FArrangement.ShownLayout());
+  // The end is told once the generation is in the course, so that it is there for whoever hears.
+  if (FEnded) {
+    FEnded = false;
+    Change(TRunState::Ended, TRunChange::Ended);
+  }
 }
 
 void TSearch::ShowWholeGeneration(bool on) {
@@ -79,7 +87,7 @@ void TSearch::ShowScore(int score) {
   if (Events.ScoreChanged) Events.ScoreChanged(score);
 }
 
-void TSearch::ShowReady() { Change(TRunState::Ended, TRunChange::Ended); }
+void TSearch::ShowReady() { FEnded = true; }
 
 void TSearch::Change(TRunState state, TRunChange change) {
   FState = state;

@@ -4,6 +4,7 @@
 
 #include "engine/arrangement.h"
 #include "engine/controls.h"
+#include "engine/course.h"
 #include "engine/generation_picture.h"
 
 // Where a search stands. A run starts with the create command and is Running while its best
@@ -68,12 +69,18 @@ class TSearch : private TControls {
   long long Generation() const { return FGeneration; }
   // The least score any layout of this run can have, from the count and size it was created
   // with (0 without a run); above StopScore, the run can never end by itself.
-  long long LeastScore() const { return FLeastScore; }
+  long long LeastScore() const {
+    return FHistory.Current() != nullptr ? FHistory.Current()->LeastScore() : 0;
+  }
 
   // The picture shows the best layout of the generation last scored, or, once asked, the whole
   // generation; it is painted only when read, at most once a generation.
   void ShowWholeGeneration(bool on);
   bool ShowsWholeGeneration() const { return FWhole && FArrangement.HasScoredGeneration(); }
+
+  // The courses of this run and the runs before it: every generation's best score, and the best
+  // layout of each improvement, recorded whoever looks.
+  const THistory& History() const { return FHistory; }
 
   // The population, its overlaps and the pictures, to look at.
   const TArrangement& Arrangement() const { return FArrangement; }
@@ -107,5 +114,6 @@ class TSearch : private TControls {
   TRunState FState = TRunState::NoRun;
   int FScore = 0;
   long long FGeneration = 0;
-  long long FLeastScore = 0;
+  bool FEnded = false;  // the generation under way scored StopScore or less
+  THistory FHistory;
 };

@@ -1,0 +1,50 @@
+#include "engine/course.h"
+
+TCourse::TCourse(const TRunSettings& settings, long long leastScore)
+    : FSettings(settings), FLeastScore(leastScore) {}
+
+// Most generations are no improvement and cost one comparison.
+void TCourse::Record(long long generation, int score, const TLayout& best) {
+  FLastGeneration = generation;
+  if (!FImprovements.empty() && score >= FImprovements.back().Score) return;
+  FImprovements.push_back({generation, score});
+  TKeptLayout& kept = FKept.emplace_back(TKeptLayout{FImprovements.size() - 1, {}});
+  kept.Edges.reserve(best.size());
+  for (const TBaseRecht& r : best) kept.Edges.push_back(r.Edges());
+  FKeptBytes += sizeof(TKeptLayout) + kept.Edges.capacity() * sizeof(TRect);
+  if (FKeptBytes > LayoutBytes) ThinOut();
+}
+
+// Every other layout goes, counted from the first, and the newest stays whatever its place:
+// the gaps double where the layouts are oldest, and stay small where they are new.
+void TCourse::ThinOut() {
+  std::deque<TKeptLayout> kept;
+  FKeptBytes = 0;
+  for (std::size_t i = 0; i < FKept.size(); ++i) {
+    if (i % 2 != 0 && i + 1 != FKept.size()) continue;
+    FKeptBytes += sizeof(TKeptLayout) + FKept[i].Edges.capacity() * sizeof(TRect);
+    kept.push_back(std::move(FKept[i]));
+  }
+  FKept = std::move(kept);
+}
+
+std::size_t TCourse::Bytes() const {
+  return sizeof(TCourse) + FImprovements.capacity() * sizeof(TImprovement) + FKeptBytes;
+}
+
+void THistory::Start(const TRunSettings& settings, long long leastScore) {
+  Close();
+  FCurrent.emplace(settings, leastScore);
+}
+
+void THistory::Close() {
+  if (!FCurrent) return;
+  FEarlier.push_front(std::move(*FCurrent));
+  FCurrent.reset();
+  if (FEarlier.size() > EarlierRuns) FEarlier.pop_back();
+}
+
+const TCourse* THistory::Newest() const {
+  if (FCurrent) return &*FCurrent;
+  return FEarlier.empty() ? nullptr : &FEarlier.front();
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "engine/arrangement.h"
+#include "engine/rect.h"
+
+// The settings a run was created with, to tell runs apart.
+struct TRunSettings {
+  int Count;      // squares per layout
+  int Size;       // half a square's side
+  int Variation;  // largest shift of a bred square
+  int Mutation;   // percent of bred squares thrown anywhere
+};
+
+// A generation whose best score was lower than every generation's before it; the first
+// generation of a run is one.
+struct TImprovement {
+  long long Generation;
+  int Score;
+};
+
+// The best layout of an improvement, as its rectangles' edges: all its picture is painted from.
+struct TKeptLayout {
+  std::size_t Improvement;  // its index in the course's improvements
+  std::vector<TRect> Edges;
+};
+
+// One run's course: the best score of every generation, as a step list of the improvements
+// (a run's best score never rises, as the best layouts are kept unchanged), and the best layout
+// of each improvement. A run that goes on for ever must not fill the memory: once the kept
+// layouts pass LayoutBytes, every other one is let go, but never the first nor the newest, so
+// that the layouts thin out where they are oldest and the course stays whole.
+class TCourse {
+ public:
+  static constexpr std::size_t LayoutBytes = 16u << 20;
+
+  TCourse(const TRunSettings& settings, long long leastScore);
+
+  // Generation's best score, and its best layout, which is copied only if the score is lower
+  // than every score before. Generations come in order, one at a time.
+  void Record(long long generation, int score, const TLayout& best);
+
+  const TRunSettings& Settings() const { return FSettings; }
+  // The least score any layout of the run can have.
+  long long LeastScore() const { return FLeastScore; }
+  // In the order they came; empty before the first generation.
+  const std::vector<TImprovement>& Improvements() const { return FImprovements; }
+  // The layouts still kept, in the improvements' order; the first and the newest always are.
+  const std::deque<TKeptLayout>& KeptLayouts() const { return FKept; }
+  // The latest generation and its best score, which is the run's best; 0 before the first.
+  long long LastGeneration() const { return FLastGeneration; }
+  int BestScore() const { return FImprovements.empty() ? 0 : FImprovements.back().Score; }
+
+  // What the course takes of the memory, its bookkeeping included.
+  std::size_t Bytes() const;
+
+ private:
+  void ThinOut();
+
+  TRunSettings FSettings;
+  long long FLeastScore;
+  std::vector<TImprovement> FImprovements;
+  std::deque<TKeptLayout> FKept;
+  std::size_t FKeptBytes = 0;
+  long long FLastGeneration = 0;
+};
+
+// The courses of this program's life: the current run's, and up to EarlierRuns before it,
+// newest first. A run ends up among the earlier ones when the next is created or it is dropped.
+class THistory {
+ public:
+  static constexpr std::size_t EarlierRuns = 4;
+
+  // A new current run; the one before, if any, becomes the newest earlier run.
+  void Start(const TRunSettings& settings, long long leastScore);
+  // The current run, if any, becomes the newest earlier run; no current run.
+  void Close();
+
+  TCourse* Current() { return FCurrent ? &*FCurrent : nullptr; }
+  const TCourse* Current() const { return FCurrent ? &*FCurrent : nullptr; }
+  const std::deque<TCourse>& Earlier() const { return FEarlier; }
+  // The current course, or without one the newest earlier one; null before the first run.
+  const TCourse* Newest() const;
+
+ private:
+  std::optional<TCourse> FCurrent;
+  std::deque<TCourse> FEarlier;
+};

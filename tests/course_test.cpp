@@ -1,0 +1,167 @@
+// The course a search records: every improvement with its best layout, kept within its memory
+// however long the run, and the runs before it.
+
+#include "engine/course.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/fixed_controls.h"
+#include "engine/random.h"
+#include "engine/search.h"
+
+namespace {
+
+std::vector<TRect> EdgesOf(const TLayout& layout) {
+  std::vector<TRect> edges;
+  for (const TBaseRecht& r : layout) edges.push_back(r.Edges());
+  return edges;
+}
+
+// A search run to its end (or to a cap), with every generation's score and best layout as the
+// search told and showed them.
+struct TWatchedRun {
+  TWatchedRun(int numbers, int size, int variation, int mutate, long long cap) {
+    ResetRandom();
+    Settings.Numbers = numbers;
+    Settings.Size = size;
+    Settings.Variation = variation;
+    Settings.Mutate = mutate;
+    Search.CreatePicture();
+    Search.Events.ScoreChanged = [this](int score) {
+      if (Search.ShowsLayout()) {
+        Scores.push_back(score);
+        Layouts.push_back(EdgesOf(*Search.Arrangement().ShownLayout()));
+      }
+    };
+    Search.Create();
+    while (Search.Running() && Search.Generation() < cap) Search.RunGeneration();
+  }
+
+  TFixedControls Settings;
+  TSearch Search{Settings};
+  std::vector<int> Scores;  // generation g's at g - 1
+  std::vector<std::vector<TRect>> Layouts;
+};
+
+struct TRunCase {
+  int Numbers, Size, Variation, Mutate;
+  long long Cap;
+};
+
+class CourseOfARun : public ::testing::TestWithParam<TRunCase> {};
+
+TEST_P(CourseOfARun, HoldsEveryImprovementWithItsBestLayout) {
+  const TRunCase& c = GetParam();
+  const TWatchedRun run(c.Numbers, c.Size, c.Variation, c.Mutate, c.Cap);
+  const TCourse* course = run.Search.History().Current();
+  ASSERT_NE(course, nullptr);
+  EXPECT_EQ(course->LastGeneration(), run.Search.Generation());
+  EXPECT_EQ(course->BestScore(), run.Search.Score());
+  const TRunSettings& settings = course->Settings();
+  EXPECT_EQ((std::vector{settings.Count, settings.Size, settings.Variation, settings.Mutation}),
+            (std::vector{c.Numbers, c.Size, c.Variation, c.Mutate}));
+
+  std::vector<TImprovement> expected;
+  for (std::size_t i = 0; i < run.Scores.size(); ++i) {
+    if (expected.empty() || run.Scores[i] < expected.back().Score) {
+      expected.push_back({static_cast<long long>(i) + 1, run.Scores[i]});
+    }
+  }
+  ASSERT_EQ(course->Improvements().size(), expected.size());
+  ASSERT_EQ(course->KeptLayouts().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const TImprovement& got = course->Improvements()[i];
+    EXPECT_EQ(got.Generation, expected[i].Generation) << "improvement " << i;
+    EXPECT_EQ(got.Score, expected[i].Score) << "improvement " << i;
+    const TKeptLayout& kept = course->KeptLayouts()[i];
+    EXPECT_EQ(kept.Improvement, i);
+    EXPECT_EQ(kept.Edges, run.Layouts[got.Generation - 1]) << "generation " << got.Generation;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, CourseOfARun,
+                         ::testing::Values(TRunCase{15, 61, 1, 1, 100000},  // the defaults
+                                           TRunCase{1, 61, 1, 1, 10},       // ends at once
+                                           TRunCase{30, 40, 20, 10, 3000},
+                                           TRunCase{100, 100, 1, 1, 300}));  // never ends
+
+TEST(Course, TheDefaultsImproveAsOftenAsTheTraceSays) {
+  const TWatchedRun run(15, 61, 1, 1, 100000);
+  const TCourse& course = *run.Search.History().Current();
+  EXPECT_EQ(course.LastGeneration(), 15376);
+  EXPECT_EQ(course.Improvements().size(), 276u);
+}
+
+// A course fed far more improvements of large layouts than its memory holds.
+TEST(Course, ThinsOutOldLayoutsButNeverTheFirstNorTheNewest) {
+  TLayout layout(100);
+  for (int i = 0; i < 100; ++i) Place(layout[i], 100 + i, 100 + i, 50, 50);
+  const std::size_t layoutBytes = sizeof(TKeptLayout) + layout.size() * sizeof(TRect);
+  const long long improvements = 3 * TCourse::LayoutBytes / layoutBytes;
+  TCourse course({100, 100, 1, 1}, 0);
+  for (long long g = 1; g <= improvements; ++g) {
+    layout[0].SetLeft(static_cast<int>(g));  // tells the layouts apart
+    course.Record(g, static_cast<int>(improvements - g + 1), layout);
+    course.Record(g, static_cast<int>(improvements - g + 1), layout);  // no improvement
+    ASSERT_LE(course.Bytes(), TCourse::LayoutBytes + sizeof(TCourse) +
+                                  course.Improvements().capacity() * sizeof(TImprovement));
+  }
+  ASSERT_EQ(course.Improvements().size(), static_cast<std::size_t>(improvements));
+  const auto& kept = course.KeptLayouts();
+  ASSERT_LT(kept.size(), course.Improvements().size());
+  EXPECT_GT(kept.size() * layoutBytes, TCourse::LayoutBytes / 4);
+  EXPECT_EQ(kept.front().Improvement, 0u);
+  EXPECT_EQ(kept.front().Edges[0].Left, 1);
+  EXPECT_EQ(kept.back().Improvement, course.Improvements().size() - 1);
+  EXPECT_EQ(kept.back().Edges[0].Left, improvements);
+  for (std::size_t i = 1; i < kept.size(); ++i) {
+    EXPECT_LT(kept[i - 1].Improvement, kept[i].Improvement);
+    EXPECT_EQ(kept[i].Edges[0].Left,
+              course.Improvements()[kept[i].Improvement].Generation);  // the layout of its own
+  }
+  // Thinned where oldest: the newest layouts are closer together than the oldest.
+  EXPECT_LT(kept[kept.size() - 1].Improvement - kept[kept.size() - 3].Improvement,
+            kept[2].Improvement - kept[0].Improvement);
+}
+
+TEST(History, KeepsTheCurrentRunAndFourBefore) {
+  THistory history;
+  EXPECT_EQ(history.Newest(), nullptr);
+  for (int run = 1; run <= 6; ++run) {
+    history.Start({run, 61, 1, 1}, 0);
+    ASSERT_NE(history.Current(), nullptr);
+    EXPECT_EQ(history.Current()->Settings().Count, run);
+    EXPECT_EQ(history.Newest(), history.Current());
+  }
+  ASSERT_EQ(history.Earlier().size(), THistory::EarlierRuns);
+  for (std::size_t i = 0; i < history.Earlier().size(); ++i) {
+    EXPECT_EQ(history.Earlier()[i].Settings().Count, 5 - static_cast<int>(i));  // newest first
+  }
+  history.Close();
+  EXPECT_EQ(history.Current(), nullptr);
+  EXPECT_EQ(history.Newest()->Settings().Count, 6);
+  EXPECT_EQ(history.Earlier().back().Settings().Count, 3);
+  history.Close();  // nothing more to close
+  EXPECT_EQ(history.Earlier().size(), THistory::EarlierRuns);
+}
+
+// The search records whoever looks, and a deleted run is an earlier one.
+TEST(History, FollowsTheSearchThroughCreateAndDelete) {
+  ResetRandom();
+  TFixedControls settings;
+  TSearch search(settings);
+  search.CreatePicture();
+  search.Create();
+  for (int i = 0; i < 50; ++i) search.RunGeneration();
+  search.Create();
+  EXPECT_EQ(search.History().Earlier().front().LastGeneration(), 51);
+  EXPECT_EQ(search.History().Current()->LastGeneration(), 1);
+  search.Delete();
+  EXPECT_EQ(search.History().Current(), nullptr);
+  EXPECT_EQ(search.History().Earlier().size(), 2u);
+  EXPECT_EQ(search.LeastScore(), 0);
+}
+
+}  // namespace
