@@ -139,7 +139,7 @@ def on_event(event):
             role in ("menu", "popup menu") and not items:
         event.source.clear_cache()
         for child in event.source:
-            if child is None:
+            if child is None or child.getRoleName() == "separator":
                 continue
             items.append(child.name)
             state = child.getState()

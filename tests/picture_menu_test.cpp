@@ -62,7 +62,9 @@ TEST(PictureMenu, HoldsItsCommandsAndOffersThemOnceALayoutIsShown) {
   TForm1 form;
   form.show();
   QStringList texts;
-  for (const QAction* action : form.PictureMenu->actions()) texts.push_back(action->text());
+  for (const QAction* action : form.PictureMenu->actions()) {
+    if (!action->isSeparator()) texts.push_back(action->text());
+  }
   QFile items(LURDAN_PICTURE_MENU_ITEMS);
   ASSERT_TRUE(items.open(QIODevice::ReadOnly | QIODevice::Text));
   EXPECT_EQ(texts, QString::fromUtf8(items.readAll()).split('\n', Qt::SkipEmptyParts));

@@ -370,12 +370,20 @@ TEST_F(WindowUserTest, TheMenuItemsTellTheirKindStateAndKeys) {
   EXPECT_FALSE(watch->state().checked);
   Form->PictureMenu->Action_watch->setChecked(true);
   EXPECT_TRUE(watch->state().checked);
-  QAccessibleInterface* save = menu->child(menu->childCount() - 1);
+  const auto& actions = Form->PictureMenu->actions();
+  const int saveIndex = static_cast<int>(actions.indexOf(Form->PictureMenu->Action_save));
+  QAccessibleInterface* save = menu->child(saveIndex);
   EXPECT_EQ(save->text(QAccessible::Name), "Bild speichern unter");
   EXPECT_EQ(save->role(), QAccessible::MenuItem);
   EXPECT_EQ(save->text(QAccessible::Accelerator), "Strg+S");
   EXPECT_TRUE(save->state().disabled) << "nothing to save yet";
-  EXPECT_EQ(menu->indexOfChild(save), menu->childCount() - 1);
+  EXPECT_EQ(menu->indexOfChild(save), saveIndex);
+  // The history stands in a group of its own, and can be opened at any time.
+  EXPECT_EQ(menu->child(saveIndex + 1)->role(), QAccessible::Separator);
+  QAccessibleInterface* history = menu->child(menu->childCount() - 1);
+  EXPECT_EQ(history->text(QAccessible::Name), "Verlauf");
+  EXPECT_EQ(history->text(QAccessible::Accelerator), "Strg+H");
+  EXPECT_FALSE(history->state().disabled);
   EXPECT_EQ(menu->child(0), watch) << "made once";
 }
 

@@ -1,5 +1,12 @@
 #include "engine/course.h"
 
+TLayout TKeptLayout::Layout() const {
+  TLayout layout;
+  layout.reserve(Edges.size());
+  for (const TRect& edges : Edges) layout.emplace_back(edges);
+  return layout;
+}
+
 TCourse::TCourse(const TRunSettings& settings, long long leastScore)
     : FSettings(settings), FLeastScore(leastScore) {}
 
@@ -35,6 +42,7 @@ std::size_t TCourse::Bytes() const {
 void THistory::Start(const TRunSettings& settings, long long leastScore) {
   Close();
   FCurrent.emplace(settings, leastScore);
+  ++FStarted;
 }
 
 void THistory::Close() {

@@ -27,6 +27,9 @@ struct TImprovement {
 struct TKeptLayout {
   std::size_t Improvement;  // its index in the course's improvements
   std::vector<TRect> Edges;
+
+  // The layout again, to paint: its rectangles with their edges set.
+  TLayout Layout() const;
 };
 
 // One run's course: the best score of every generation, as a step list of the improvements
@@ -85,8 +88,11 @@ class THistory {
   const std::deque<TCourse>& Earlier() const { return FEarlier; }
   // The current course, or without one the newest earlier one; null before the first run.
   const TCourse* Newest() const;
+  // How many runs have started, to tell a new run from the one before.
+  long long Started() const { return FStarted; }
 
  private:
+  long long FStarted = 0;
   std::optional<TCourse> FCurrent;
   std::deque<TCourse> FEarlier;
 };

@@ -29,6 +29,7 @@ void TSearch::Delete() {
   FHistory.Close();
   FArrangement.ClearAll();
   Change(TRunState::NoRun, TRunChange::Dropped);
+  TellCourse();
 }
 
 void TSearch::RunGeneration() {
@@ -53,6 +54,7 @@ void TSearch::NextGeneration() {
   ++FGeneration;
   FArrangement.RunGeneration();
   FHistory.Current()->Record(FGeneration, FScore, *FArrangement.ShownLayout());
+  TellCourse();
   // The end is told once the generation is in the course, so that it is there for whoever hears.
   if (FEnded) {
     FEnded = false;
@@ -92,4 +94,8 @@ void TSearch::ShowReady() { FEnded = true; }
 void TSearch::Change(TRunState state, TRunChange change) {
   FState = state;
   if (Events.RunChanged) Events.RunChanged(change);
+}
+
+void TSearch::TellCourse() {
+  if (Events.CourseChanged) Events.CourseChanged();
 }

@@ -38,6 +38,8 @@ class TSearch : private TControls {
     std::function<void(int score)> ScoreChanged;
     // The run's state changed; State() is the new one.
     std::function<void(TRunChange change)> RunChanged;
+    // The history changed: a generation was recorded, a run started or was dropped.
+    std::function<void()> CourseChanged;
   };
 
   // settings must outlive the search.
@@ -104,6 +106,7 @@ class TSearch : private TControls {
   void ShowReady() override;
 
   void Change(TRunState state, TRunChange change);
+  void TellCourse();
   void NextGeneration();
 
   const TSettings& FSettings;

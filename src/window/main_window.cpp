@@ -163,6 +163,10 @@ TForm1::TForm1() {
   FSearch.Events.PictureChanged = [this](const TBitmap& picture) { ShowPicture(picture); };
   FSearch.Events.ScoreChanged = [this](int score) { ShowScore(score); };
   FSearch.Events.RunChanged = [this](TRunChange change) { ShowRun(change); };
+  FSearch.Events.CourseChanged = [this] {
+    if (History != nullptr) History->Follow();
+  };
+  connect(PictureMenu->Action_history, &QAction::triggered, this, &TForm1::OpenHistory);
 
   connect(Button_createRecht, &QPushButton::clicked, this, &TForm1::Button_createRechtClick);
   connect(Button_delete, &QPushButton::clicked, this, &TForm1::Button_deleteClick);
@@ -198,6 +202,11 @@ void TForm1::Button_createRechtClick() {
 }
 
 void TForm1::Button_deleteClick() { FSearch.Delete(); }
+
+void TForm1::OpenHistory() {
+  if (History == nullptr) History = new THistoryWindow(FSearch, this);
+  History->Open();
+}
 
 void TForm1::ScrollBar_NumbersChange() {
   SetCaption(Label_Numbers, QString::number(ScrollBar_Numbers->Position()));

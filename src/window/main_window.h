@@ -9,6 +9,7 @@
 #include "window/announcer.h"
 #include "window/button.h"
 #include "window/frame_pacer.h"
+#include "window/history_window.h"
 #include "window/idle.h"
 #include "window/image.h"
 #include "window/picture_menu.h"
@@ -68,6 +69,10 @@ class TForm1 : public QWidget {
   TAnnouncer* Announcer;           // tells a screen reader that a run starts and ends
   TRunNarrator* Narrator;          // what a screen reader hears of the run
   TPictureMenu* PictureMenu;
+  THistoryWindow* History = nullptr;  // made when first opened; kept when closed
+
+  // Opens the history window, or brings it to the front.
+  void OpenHistory();
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;

@@ -2,33 +2,29 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include "engine/search.h"
 #include "output/bitmap_image.h"
 #include "output/picture_files.h"
-#include "output/replace_file.h"
 #include "window/accessible.h"
 #include "window/accessible_menu.h"
 #include "window/announcer.h"
 #include "window/frame_pacer.h"
 #include "window/idle.h"
+#include "window/save_file.h"
 #include "window/spoken_words.h"
 
 namespace {
 
-const QString PngFilter = QStringLiteral("PNG-Bild (*.png)");
-const QString SvgFilter = QStringLiteral("SVG-Grafik (*.svg)");
+const TSaveFormat PngFormat{"PNG-Bild (*.png)", "png"};
+const TSaveFormat SvgFormat{"SVG-Grafik (*.svg)", "svg"};
 
 // The ending of the name decides; a name with neither ending takes the filter's format.
 TPictureFormat FormatFor(const QString& name, const QString& filter) {
   if (name.endsWith(".png", Qt::CaseInsensitive)) return TPictureFormat::Png;
   if (name.endsWith(".svg", Qt::CaseInsensitive)) return TPictureFormat::Svg;
-  return filter == SvgFilter ? TPictureFormat::Svg : TPictureFormat::Png;
+  return filter == SvgFormat.Filter ? TPictureFormat::Svg : TPictureFormat::Png;
 }
 
 }  // namespace
@@ -51,7 +47,11 @@ TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents&
   Action_copy->setShortcut(QKeySequence::Copy);
   Action_save = addAction("Bild speichern unter …");
   Action_save->setShortcut(QKeySequence::Save);
-  window->addActions({Action_whole, Action_pause, Action_step, Action_copy, Action_save});
+  addSeparator();
+  Action_history = addAction("Verlauf …");
+  Action_history->setShortcut(Qt::CTRL | Qt::Key_H);
+  window->addActions(
+      {Action_whole, Action_pause, Action_step, Action_copy, Action_save, Action_history});
   connect(Action_watch, &QAction::toggled, this, &TPictureMenu::WatchEveryGenerationToggled);
   connect(Action_whole, &QAction::toggled, this, &TPictureMenu::WholeGenerationToggled);
   connect(Action_pause, &QAction::triggered, this, &TPictureMenu::PauseOrResume);
@@ -115,42 +115,20 @@ void TPictureMenu::CopyPicture() {
 }
 
 void TPictureMenu::SavePictureAs() {
-  // The pictures folder, where the desktop has made one; the home folder otherwise.
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (!QDir(folder).exists()) folder = QDir::homePath();
-  QFileDialog dialog(FWindow, "Bild speichern unter", folder + "/lurdan.png");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilters({PngFilter, SvgFilter});
-  dialog.setDefaultSuffix("png");
-  connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-    dialog.setDefaultSuffix(filter == SvgFilter ? "svg" : "png");
-  });
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString name = dialog.selectedFiles().constFirst();
-  const QString failure = SavePicture(name, FormatFor(name, dialog.selectedNameFilter()));
+  const auto choice =
+      AskWhereToSave(FWindow, "Bild speichern unter", "lurdan", {PngFormat, SvgFormat});
+  if (!choice) return;
+  const QString failure = SavePicture(choice->Name, FormatFor(choice->Name, choice->Filter));
   if (!failure.isEmpty()) QMessageBox::warning(FWindow, "Bild speichern", failure);
 }
 
-// The picture as it is when the dialog closes: a run may have gone on meanwhile. The file is
-// checked as lurdan-trace checks its files, before anything is written: a file the user may not
-// write or does not own is left as it is, though the dialog asked whether to replace it, and
-// nothing is written to a pipe, a device or a socket, which could keep the window waiting.
+// The picture as it is when the dialog closes: a run may have gone on meanwhile.
 QString TPictureMenu::SavePicture(const QString& name, TPictureFormat format) {
   if (!FSearch.ShowsLayout()) return {};
-  const std::string path = QFile::encodeName(name).toStdString();
-  if (IsSpecialFile(path)) {
-    return QString(
-               "Das Bild konnte nicht als „%1“ gespeichert werden: Das ist keine "
-               "gewöhnliche Datei, sondern eine Pipe, ein Gerät oder ein Socket.")
-        .arg(name);
-  }
-  std::string reason = CheckReplaceable(path);
-  if (reason.empty()) {
-    reason = ReplaceFile(path, FSearch.ShowsWholeGeneration()
-                                   ? GenerationPictureFile(FSearch.Arrangement(), format)
-                                   : PictureFile(FSearch.Arrangement(), format));
-  }
-  if (reason.empty()) return {};
-  return QString("Das Bild konnte nicht als „%1“ gespeichert werden: %2")
-      .arg(name, QString::fromLocal8Bit(reason.c_str()));
+  const QString reason = SaveFile(name, [&] {
+    return FSearch.ShowsWholeGeneration() ? GenerationPictureFile(FSearch.Arrangement(), format)
+                                          : PictureFile(FSearch.Arrangement(), format);
+  });
+  if (reason.isEmpty()) return {};
+  return QString("Das Bild konnte nicht als „%1“ gespeichert werden: %2").arg(name, reason);
 }

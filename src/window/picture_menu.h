@@ -25,12 +25,13 @@ class TPictureMenu : public QMenu {
   // the user, or empty.
   QString SavePicture(const QString& name, TPictureFormat format);
 
-  QAction* Action_watch;  // "Jede Generation zeigen": one generation a frame while checked
-  QAction* Action_whole;  // "Ganze Generation zeigen": all layouts of a generation, Ctrl+G
-  QAction* Action_pause;  // "Anhalten", or "Weiter" while paused, F5
-  QAction* Action_step;   // "Eine Generation weiter" while paused, F6
-  QAction* Action_copy;   // "Bild kopieren", Ctrl+C
-  QAction* Action_save;   // "Bild speichern unter …", Ctrl+S
+  QAction* Action_watch;    // "Jede Generation zeigen": one generation a frame while checked
+  QAction* Action_whole;    // "Ganze Generation zeigen": all layouts of a generation, Ctrl+G
+  QAction* Action_pause;    // "Anhalten", or "Weiter" while paused, F5
+  QAction* Action_step;     // "Eine Generation weiter" while paused, F6
+  QAction* Action_copy;     // "Bild kopieren", Ctrl+C
+  QAction* Action_save;     // "Bild speichern unter …", Ctrl+S
+  QAction* Action_history;  // "Verlauf …": the history window, Ctrl+H
 
  private:
   void WatchEveryGenerationToggled(bool on);

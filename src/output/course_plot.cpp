@@ -1,0 +1,288 @@
+#include "output/course_plot.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor ScoreRed = Qt::red;
+// The runs before the newest, newest first: the older, the darker.
+const QColor EarlierGreys[THistory::EarlierRuns] = {
+    QColor(0xC0, 0xC0, 0xC0), QColor(0x98, 0x98, 0x98), QColor(0x70, 0x70, 0x70),
+    QColor(0x50, 0x50, 0x50)};
+const QColor AxisColor = QColor(0xC0, 0xC0, 0xC0);
+const QColor GridColor = QColor(0x30, 0x30, 0x30);
+const QColor StopColor = QColor(0x00, 0x80, 0x00);  // the picture's green
+const QColor LeastColor = Qt::white;
+const QColor TextColor = Qt::white;
+constexpr int FontPixels = 10;
+constexpr int LineHeight = 12;
+
+QFont PlotFont() {
+  QFont font("Tahoma");
+  font.setPixelSize(FontPixels);
+  return font;
+}
+
+// The courses as they are drawn, from the oldest to the newest, so that the newest lies on top;
+// the newest, current or not, is red.
+struct TShownCourse {
+  const TCourse* Course;
+  QColor Color;
+};
+std::vector<TShownCourse> ShownCourses(const THistory& history) {
+  std::vector<TShownCourse> shown;
+  const TCourse* newest = history.Newest();
+  const auto& earlier = history.Earlier();
+  for (std::size_t i = earlier.size(); i-- > 0;) {
+    if (&earlier[i] != newest) shown.push_back({&earlier[i], EarlierGreys[i]});
+  }
+  if (newest != nullptr && !newest->Improvements().empty()) shown.push_back({newest, ScoreRed});
+  std::erase_if(shown, [](const TShownCourse& c) { return c.Course->Improvements().empty(); });
+  return shown;
+}
+
+// The step line of a course: flat while the best score holds, straight down where it falls.
+// Where many improvements fall within one pixel column only the lowest counts, so a line has
+// at most two points a column, however long the run: the logarithms are taken of those alone.
+TPlotLine StepLine(const TCourse& course, const TPlotScales& scales, const QColor& color) {
+  struct TStep {
+    double X;
+    long long Score;
+  };
+  std::vector<TStep> steps;
+  const auto& improvements = course.Improvements();
+  steps.push_back({scales.X(improvements.front().Generation), improvements.front().Score});
+  double column = std::floor(steps.back().X);
+  for (std::size_t i = 1; i < improvements.size(); ++i) {
+    const double x = scales.X(improvements[i].Generation);
+    if (std::floor(x) == column) {
+      steps.back().Score = improvements[i].Score;
+    } else {
+      steps.push_back({x, steps.back().Score});
+      steps.push_back({x, improvements[i].Score});
+      column = std::floor(x);
+    }
+  }
+  steps.push_back({scales.X(course.LastGeneration()), steps.back().Score});
+  TPlotLine line{{}, color};
+  line.Points.reserve(steps.size());
+  for (const TStep& step : steps) line.Points.emplace_back(step.X, scales.Y(step.Score));
+  return line;
+}
+
+// A step of 1, 2 or 5 times a power of ten that puts ticks at least minGap apart.
+long long TickStep(long long range, double width, double minGap) {
+  long long step = 1;
+  for (long long power = 1;; power *= 10) {
+    for (const int factor : {1, 2, 5}) {
+      step = factor * power;
+      if (width * static_cast<double>(step) / static_cast<double>(std::max(range, 1LL)) >= minGap)
+        return step;
+    }
+  }
+}
+
+void AddAxes(TCourseFigure& figure, const TPlotScales& s) {
+  // Score ticks at the powers of ten, and 0 at the bottom.
+  for (long long score = 1; score <= s.TopScore; score *= 10) {
+    const double y = s.Y(score);
+    figure.Lines.push_back({{{s.Left, y}, {s.Right, y}}, GridColor});
+    figure.Texts.push_back({{s.Left - 4, y + 4}, TPlotText::End, GermanNumber(score), TextColor});
+    if (score > s.TopScore / 10) break;
+  }
+  figure.Texts.push_back({{s.Left - 4, s.Bottom + 4}, TPlotText::End, "0", TextColor});
+  // Generation ticks at round numbers, starting from the first generation.
+  const long long step = TickStep(s.LastGeneration - 1, s.Right - s.Left, 70);
+  for (long long g = step; g <= s.LastGeneration; g += step) {
+    const double x = s.X(g);
+    figure.Lines.push_back({{{x, s.Bottom}, {x, s.Bottom + 3}}, AxisColor});
+    figure.Texts.push_back({{x, s.Bottom + 14}, TPlotText::Middle, GermanNumber(g), TextColor});
+  }
+  figure.Lines.push_back({{{s.Left, s.Top}, {s.Left, s.Bottom}, {s.Right, s.Bottom}}, AxisColor});
+  figure.Texts.push_back(
+      {{s.Left, s.Top - 4}, TPlotText::Start, "min. Überlagerungsfläche je Generation", TextColor});
+}
+
+QString SettingsText(const TCourse& course) {
+  const TRunSettings& r = course.Settings();
+  return QString("%1 Rechtecke, Größe %2, Variation %3, Mutation %4: beste %5")
+      .arg(r.Count)
+      .arg(r.Size)
+      .arg(r.Variation)
+      .arg(r.Mutation)
+      .arg(GermanNumber(course.BestScore()));
+}
+
+}  // namespace
+
+TPlotScales::TPlotScales(const THistory& history, QSize size)
+    : Left(64), Top(16), Right(size.width() - 12), Bottom(size.height() - 18) {
+  LastGeneration = 2;  // a run of one generation still spans the axis
+  TopScore = 10;
+  for (const TShownCourse& shown : ShownCourses(history)) {
+    LastGeneration = std::max(LastGeneration, shown.Course->LastGeneration());
+    TopScore = std::max<long long>(TopScore, shown.Course->Improvements().front().Score);
+  }
+}
+
+double TPlotScales::X(long long generation) const {
+  return Left + (Right - Left) * static_cast<double>(generation - 1) /
+                    static_cast<double>(LastGeneration - 1);
+}
+
+double TPlotScales::Y(long long score) const {
+  if (score <= 0) return Bottom;
+  return OneY() - (OneY() - Top) * std::log10(static_cast<double>(score)) /
+                      std::log10(static_cast<double>(TopScore));
+}
+
+long long TPlotScales::GenerationAt(double x) const {
+  const double g = 1 + (x - Left) / (Right - Left) * static_cast<double>(LastGeneration - 1);
+  return std::clamp(std::llround(g), 1LL, LastGeneration);
+}
+
+TCourseFigure CourseFigure(const THistory& history, QSize size,
+                           std::optional<TImprovement> selected) {
+  TCourseFigure figure{size, {}, {}, {}};
+  const TPlotScales s(history, size);
+  AddAxes(figure, s);
+  const std::vector<TShownCourse> shown = ShownCourses(history);
+
+  // The stop line, and the least score the newest run can reach where it is above 0.
+  figure.Lines.push_back({{{s.Left, s.Y(StopScore)}, {s.Right, s.Y(StopScore)}}, StopColor});
+  figure.Texts.push_back(
+      {{s.Right, s.Y(StopScore) - 3}, TPlotText::End, "Ende bei 100", StopColor});
+  const TCourse* newest = history.Newest();
+  if (newest != nullptr && newest->LeastScore() > 0) {
+    const double y = s.Y(newest->LeastScore());
+    figure.Lines.push_back({{{s.Left, y}, {s.Right, y}}, LeastColor, true});
+    figure.Texts.push_back({{s.Left + 4, y - 3}, TPlotText::Start, "kleinstmöglich", LeastColor});
+    if (newest->LeastScore() > StopScore) {
+      figure.Texts.push_back({{s.Left + 4, y + 12},
+                              TPlotText::Start,
+                              "Dieser Lauf kann nicht von selbst enden: kleinstmöglich " +
+                                  GermanNumber(newest->LeastScore()),
+                              LeastColor});
+    }
+  }
+
+  // The courses, and a legend line each, the newest on top.
+  double legendY = s.Top + LineHeight;
+  for (std::size_t i = shown.size(); i-- > 0;) {
+    figure.Lines.push_back(StepLine(*shown[i].Course, s, shown[i].Color));
+    figure.Texts.push_back(
+        {{s.Right - 4, legendY}, TPlotText::End, SettingsText(*shown[i].Course), shown[i].Color});
+    legendY += LineHeight;
+  }
+  // Drawn oldest first, so that the newest lies on top.
+  std::reverse(figure.Lines.end() - static_cast<std::ptrdiff_t>(shown.size()), figure.Lines.end());
+
+  if (selected) figure.Mark = QPointF(s.X(selected->Generation), s.Y(selected->Score));
+  return figure;
+}
+
+void PaintFigure(QPainter& painter, const TCourseFigure& figure) {
+  painter.fillRect(QRect(QPoint(0, 0), figure.Size), Qt::black);
+  for (const TPlotLine& line : figure.Lines) {
+    QPen pen(line.Color, 1);
+    if (line.Dashed) pen.setDashPattern({4, 3});
+    painter.setPen(pen);
+    painter.drawPolyline(line.Points.data(), static_cast<int>(line.Points.size()));
+  }
+  painter.setFont(PlotFont());
+  const QFontMetricsF metrics(painter.font());
+  for (const TPlotText& text : figure.Texts) {
+    const double width = metrics.horizontalAdvance(text.Text);
+    const double shift = text.Anchor == TPlotText::Start    ? 0
+                         : text.Anchor == TPlotText::Middle ? width / 2
+                                                            : width;
+    painter.setPen(text.Color);
+    painter.drawText(text.Baseline - QPointF(shift, 0), text.Text);
+  }
+  if (figure.Mark) {
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(*figure.Mark, 4, 4);
+  }
+}
+
+std::string FigurePng(const TCourseFigure& figure) {
+  QImage image(figure.Size, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    PaintFigure(painter, figure);
+  }
+  QByteArray bytes;
+  QBuffer device(&bytes);
+  device.open(QIODevice::WriteOnly);
+  image.save(&device, "PNG");
+  return bytes.toStdString();
+}
+
+namespace {
+
+QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
+
+QString Number(double value) { return QString::number(value, 'f', 2); }
+
+}  // namespace
+
+std::string FigureSvg(const TCourseFigure& figure) {
+  const int w = figure.Size.width();
+  const int h = figure.Size.height();
+  QString svg = QString(
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
+                    "viewBox=\"0 0 %1 %2\">\n<rect width=\"%1\" height=\"%2\" fill=\"#000000\"/>\n")
+                    .arg(w)
+                    .arg(h);
+  for (const TPlotLine& line : figure.Lines) {
+    svg += "<polyline fill=\"none\" stroke=\"" + line.Color.name() + "\" stroke-width=\"1\"";
+    if (line.Dashed) svg += " stroke-dasharray=\"4 3\"";
+    svg += " points=\"";
+    for (const QPointF& p : line.Points) svg += Number(p.x()) + "," + Number(p.y()) + " ";
+    svg += "\"/>\n";
+  }
+  for (const TPlotText& text : figure.Texts) {
+    const char* anchor = text.Anchor == TPlotText::Start    ? "start"
+                         : text.Anchor == TPlotText::Middle ? "middle"
+                                                            : "end";
+    svg += QString(
+               "<text x=\"%1\" y=\"%2\" text-anchor=\"%3\" fill=\"%4\" font-family=\"Tahoma, "
+               "sans-serif\" font-size=\"%5px\">%6</text>\n")
+               .arg(Number(text.Baseline.x()), Number(text.Baseline.y()), anchor, text.Color.name())
+               .arg(FontPixels)
+               .arg(Escaped(text.Text));
+  }
+  if (figure.Mark) {
+    svg += QString("<circle cx=\"%1\" cy=\"%2\" r=\"4\" fill=\"none\" stroke=\"#ffffff\"/>\n")
+               .arg(Number(figure.Mark->x()), Number(figure.Mark->y()));
+  }
+  svg += "</svg>\n";
+  return svg.toStdString();
+}
+
+std::string CourseCsv(const TCourse& course) {
+  std::string csv = "generation,score\n";
+  for (const TImprovement& step : course.Improvements()) {
+    csv += std::to_string(step.Generation) + "," + std::to_string(step.Score) + "\n";
+  }
+  if (!course.Improvements().empty() &&
+      course.Improvements().back().Generation != course.LastGeneration()) {
+    csv +=
+        std::to_string(course.LastGeneration()) + "," + std::to_string(course.BestScore()) + "\n";
+  }
+  return csv;
+}
+
+QString GermanNumber(long long number) {
+  return QLocale(QLocale::German, QLocale::Germany).toString(number);
+}

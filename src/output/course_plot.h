@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QSize>
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/course.h"
+
+class QPainter;
+
+// The plot of the runs' courses: the best score over the generations, the newest run in the
+// score's red and the runs before it in greys, on a logarithmic score axis. It is worked out
+// once as lines and texts, and those are painted on the screen or into a PNG, or written as SVG.
+
+// Where a generation and a score lie in the plot, for a plot of the given size and courses.
+class TPlotScales {
+ public:
+  TPlotScales(const THistory& history, QSize size);
+
+  double X(long long generation) const;
+  double Y(long long score) const;
+  // The generation at x, held to the plot's range.
+  long long GenerationAt(double x) const;
+
+  double Left, Top, Right, Bottom;  // the plot's area; the labels lie outside it
+  long long LastGeneration;         // at Right; the first generation is at Left
+  long long TopScore;               // at Top; 1 lies just above Bottom, and 0 at Bottom
+
+ private:
+  double OneY() const { return Bottom - 8; }
+};
+
+struct TPlotLine {
+  std::vector<QPointF> Points;
+  QColor Color;
+  bool Dashed = false;
+};
+
+struct TPlotText {
+  enum TAnchor { Start, Middle, End };
+  QPointF Baseline;  // where the text's anchor sits on its baseline
+  TAnchor Anchor;
+  QString Text;
+  QColor Color;
+};
+
+struct TCourseFigure {
+  QSize Size;
+  std::vector<TPlotLine> Lines;  // in the order they are drawn
+  std::vector<TPlotText> Texts;
+  std::optional<QPointF> Mark;  // the chosen improvement
+};
+
+// The selected improvement of the newest course is marked, where given.
+TCourseFigure CourseFigure(const THistory& history, QSize size,
+                           std::optional<TImprovement> selected = std::nullopt);
+
+// On a black background, in the font the window uses.
+void PaintFigure(QPainter& painter, const TCourseFigure& figure);
+std::string FigurePng(const TCourseFigure& figure);
+std::string FigureSvg(const TCourseFigure& figure);
+
+// A header "generation,score", then the first generation, every generation that scored lower
+// than all before it, and the last generation unless it is one of those.
+std::string CourseCsv(const TCourse& course);
+
+// A number as German text shows it: 1.234.567.
+QString GermanNumber(long long number);

@@ -1,0 +1,155 @@
+#include "window/course_view.h"
+
+#include <QAccessibleWidget>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "window/accessible.h"
+
+namespace {
+
+// A screen reader finds the plot as a chart named "Verlauf", and asks it what it shows.
+class TAccessibleCourse : public QAccessibleWidget {
+ public:
+  explicit TAccessibleCourse(TCourseView* view) : QAccessibleWidget(view, QAccessible::Chart) {}
+
+  QString text(QAccessible::Text type) const override {
+    if (type == QAccessible::Name) return "Verlauf";
+    if (type == QAccessible::Description) {
+      return static_cast<const TCourseView*>(widget())->Describe();
+    }
+    return QAccessibleWidget::text(type);
+  }
+};
+
+long long GenerationOf(const TCourse& course, const TKeptLayout& kept) {
+  return course.Improvements()[kept.Improvement].Generation;
+}
+
+}  // namespace
+
+TCourseView::TCourseView(const THistory& history, QWidget* parent)
+    : QWidget(parent), FHistory(history) {
+  UseAccessibleInterface<TCourseView, TAccessibleCourse>();
+  setFocusPolicy(Qt::StrongFocus);
+}
+
+void TCourseView::Follow() {
+  FPacer.Change([] {});
+}
+
+std::optional<std::size_t> TCourseView::ShownIndex() const {
+  const TCourse* course = FHistory.Newest();
+  if (course == nullptr || course->KeptLayouts().empty()) return {};
+  const auto& kept = course->KeptLayouts();
+  if (!FChosen || FRun != FHistory.Started()) return kept.size() - 1;
+  // The last kept at or before the one chosen, which thinning out may have let go.
+  const auto after = std::upper_bound(
+      kept.begin(), kept.end(), *FChosen,
+      [&](long long g, const TKeptLayout& k) { return g < GenerationOf(*course, k); });
+  return after == kept.begin() ? 0 : static_cast<std::size_t>(after - kept.begin()) - 1;
+}
+
+const TKeptLayout* TCourseView::Shown() const {
+  const auto index = ShownIndex();
+  return index ? &FHistory.Newest()->KeptLayouts()[*index] : nullptr;
+}
+
+std::optional<TImprovement> TCourseView::ShownImprovement() const {
+  const TKeptLayout* shown = Shown();
+  if (shown == nullptr) return {};
+  return FHistory.Newest()->Improvements()[shown->Improvement];
+}
+
+TCourseFigure TCourseView::Figure() const {
+  return CourseFigure(FHistory, size(), ShownImprovement());
+}
+
+QString TCourseView::Describe() const {
+  const TCourse* course = FHistory.Newest();
+  if (course == nullptr || course->Improvements().empty()) return "Noch kein Lauf";
+  return QString("Fläche von %1 auf %2 in %3 Generationen, %4 Verbesserungen, kleinstmöglich %5")
+      .arg(course->Improvements().front().Score)
+      .arg(course->BestScore())
+      .arg(course->LastGeneration())
+      .arg(course->Improvements().size())
+      .arg(course->LeastScore());
+}
+
+void TCourseView::Choose(std::size_t keptIndex) {
+  const TCourse* course = FHistory.Newest();
+  if (course == nullptr || keptIndex >= course->KeptLayouts().size()) return;
+  FChosen = GenerationOf(*course, course->KeptLayouts()[keptIndex]);
+  FRun = FHistory.Started();
+  update();
+  if (Chosen) Chosen();
+}
+
+// The improvement whose step the pointer is over: the last one at or before its generation.
+void TCourseView::ChooseAt(double x) {
+  const TCourse* course = FHistory.Newest();
+  if (course == nullptr || course->KeptLayouts().empty()) return;
+  const long long generation = TPlotScales(FHistory, size()).GenerationAt(x);
+  const auto& kept = course->KeptLayouts();
+  const auto after = std::upper_bound(
+      kept.begin(), kept.end(), generation,
+      [&](long long g, const TKeptLayout& k) { return g < GenerationOf(*course, k); });
+  Choose(after == kept.begin() ? 0 : static_cast<std::size_t>(after - kept.begin()) - 1);
+}
+
+void TCourseView::keyPressEvent(QKeyEvent* event) {
+  const auto index = ShownIndex();
+  if (!index || event->modifiers() != Qt::NoModifier) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  const std::size_t last = FHistory.Newest()->KeptLayouts().size() - 1;
+  switch (event->key()) {
+    case Qt::Key_Left:
+      Choose(*index == 0 ? 0 : *index - 1);
+      break;
+    case Qt::Key_Right:
+      Choose(std::min(*index + 1, last));
+      break;
+    case Qt::Key_Home:
+      Choose(0);
+      break;
+    case Qt::Key_End:
+      Choose(last);
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void TCourseView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  setFocus(Qt::MouseFocusReason);
+  ChooseAt(event->position().x());
+}
+
+void TCourseView::mouseMoveEvent(QMouseEvent* event) {
+  if (event->buttons() & Qt::LeftButton) ChooseAt(event->position().x());
+}
+
+void TCourseView::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void TCourseView::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+void TCourseView::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  PaintFigure(painter, Figure());
+  if (hasFocus()) {
+    painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}

@@ -1,0 +1,156 @@
+#include "window/history_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "engine/search.h"
+#include "output/bitmap_image.h"
+#include "output/picture_files.h"
+#include "window/accessible.h"
+#include "window/save_file.h"
+
+namespace {
+
+constexpr int Margin = 12;
+constexpr int PlotHeight = 220;
+
+const TSaveFormat CsvFormat{"CSV-Tabelle (*.csv)", "csv"};
+const TSaveFormat PngFormat{"PNG-Bild (*.png)", "png"};
+const TSaveFormat SvgFormat{"SVG-Grafik (*.svg)", "svg"};
+
+QFont Tahoma(int pixels) {
+  QFont font("Tahoma");
+  font.setPixelSize(pixels);
+  return font;
+}
+
+}  // namespace
+
+THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
+    : QScrollArea(mainWindow), FSearch(search) {
+  UseAccessibleInterface<THistoryWindow, TAccessibleAs<QAccessible::Window>>();
+  setWindowFlag(Qt::Window);
+  setWindowTitle("Lurdan 1.01 – Verlauf");
+  setFrameShape(QFrame::NoFrame);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  palette.setColor(QPalette::WindowText, Qt::white);
+  setPalette(palette);
+  setBackgroundRole(QPalette::Window);
+
+  auto* content = new QWidget;
+  content->setFixedSize(ContentWidth, ContentHeight);
+  content->setFont(Tahoma(10));
+  content->setPalette(palette);
+  content->setAutoFillBackground(true);
+  Plot = new TCourseView(search.History(), content);
+  Plot->setGeometry(Margin, Margin, ContentWidth - 2 * Margin, PlotHeight);
+  Picture = new TImage(FieldWidth, FieldHeight, content);
+  Picture->move(Margin, 2 * Margin + PlotHeight);
+  Picture->setAccessibleName("Verbesserung");
+  Label_chosen = new QLabel(content);
+  Label_chosen->setFont(Tahoma(11));
+  Label_chosen->setWordWrap(true);
+  Label_chosen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label_chosen->setGeometry(2 * Margin + FieldWidth, Picture->y(),
+                            ContentWidth - 3 * Margin - FieldWidth, 60);
+  Announcer = new TAnnouncer(content);
+  setWidget(content);
+
+  FLayoutPicture.SetWidth(FieldWidth);
+  FLayoutPicture.SetHeight(FieldHeight);
+  Plot->Chosen = [this] {
+    ShowChosen();
+    if (FPainted) {
+      Announcer->Announce(
+          QString("Generation %1, Fläche %2").arg(FPainted->Generation).arg(FPainted->Score));
+    }
+  };
+
+  auto* copy = new QAction(this);
+  copy->setShortcut(QKeySequence::Copy);
+  connect(copy, &QAction::triggered, this, &THistoryWindow::CopyPicture);
+  auto* save = new QAction(this);
+  save->setShortcut(QKeySequence::Save);
+  connect(save, &QAction::triggered, this, &THistoryWindow::SaveCourseAs);
+  addActions({copy, save});
+  FChosenPacer = std::make_unique<TFramePacer>(Label_chosen, [this] { ShowChosen(); });
+  ShowChosen();
+}
+
+// As large as its content, unless the screen's free area is smaller: then it scrolls.
+void THistoryWindow::Open() {
+  Plot->Follow();
+  if (!isVisible()) {
+    const QSize frame(16, 39);  // what a window manager usually adds
+    QSize room = screen()->availableGeometry().size() - frame;
+    resize(QSize(ContentWidth, ContentHeight).boundedTo(room));
+  }
+  ShowChosen();
+  show();
+  raise();
+  activateWindow();
+  Plot->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void THistoryWindow::Follow() {
+  if (!isVisible()) return;  // opened, it shows what is recorded by then
+  Plot->Follow();
+  FChosenPacer->Change([] {});
+}
+
+// The picture is painted again only when another improvement is shown: the newest changes only
+// where a generation improved.
+void THistoryWindow::ShowChosen() {
+  const std::optional<TImprovement> shown = Plot->ShownImprovement();
+  const long long run = FSearch.History().Started();
+  if (shown && FPainted && shown->Generation == FPainted->Generation && FPaintedRun == run) {
+    return;
+  }
+  FPainted = shown;
+  FPaintedRun = run;
+  if (!shown) {
+    Label_chosen->setText("Noch kein Lauf");
+    FLayoutPicture.Canvas.Brush.Color = clBlack;
+    FLayoutPicture.Canvas.Pen.Color = clBlack;
+    FLayoutPicture.Canvas.Rectangle(0, 0, FieldWidth, FieldHeight);
+    Picture->Draw(FLayoutPicture);
+    return;
+  }
+  FPainter.Paint(Plot->Shown()->Layout(), PictureColors, FLayoutPicture);
+  Label_chosen->setText(QString("Generation %1: min. Überlagerungsfläche %2")
+                            .arg(shown->Generation)
+                            .arg(shown->Score));
+  Picture->setAccessibleDescription(Label_chosen->text());
+  Picture->Draw(FLayoutPicture);
+}
+
+void THistoryWindow::CopyPicture() {
+  if (!FPainted) return;
+  QGuiApplication::clipboard()->setImage(ImageOf(FLayoutPicture).copy());
+}
+
+void THistoryWindow::SaveCourseAs() {
+  if (FSearch.History().Newest() == nullptr) return;
+  const auto choice =
+      AskWhereToSave(this, "Verlauf speichern unter", "verlauf", {CsvFormat, PngFormat, SvgFormat});
+  if (!choice) return;
+  QString name = choice->Name;
+  const QString failure = SaveCourse(name);
+  if (!failure.isEmpty()) QMessageBox::warning(this, "Verlauf speichern", failure);
+}
+
+QString THistoryWindow::SaveCourse(const QString& name) {
+  const TCourse* course = FSearch.History().Newest();
+  if (course == nullptr) return {};
+  const QString reason = SaveFile(name, [&] {
+    if (name.endsWith(".csv", Qt::CaseInsensitive)) return CourseCsv(*course);
+    const TCourseFigure figure = Plot->Figure();
+    return name.endsWith(".svg", Qt::CaseInsensitive) ? FigureSvg(figure) : FigurePng(figure);
+  });
+  if (reason.isEmpty()) return {};
+  return QString("Der Verlauf konnte nicht als „%1“ gespeichert werden: %2").arg(name, reason);
+}

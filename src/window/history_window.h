@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QLabel>
+#include <QScrollArea>
+#include <memory>
+#include <optional>
+
+#include "engine/canvas.h"
+#include "engine/layout_painter.h"
+#include "window/announcer.h"
+#include "window/course_view.h"
+#include "window/image.h"
+
+class TSearch;
+
+// The history window: the plot of the runs' courses, and below it the best layout of the
+// improvement chosen in the plot, at full size, with its generation and score. It shows what
+// the search recorded, so closing it loses nothing. Ctrl+C copies the layout's picture, Ctrl+S
+// saves the course as CSV or the plot as PNG or SVG.
+//
+// It grows by the program's scale as the main window does; where the screen is too small for
+// it at that scale, it fits the screen and scrolls.
+class THistoryWindow : public QScrollArea {
+ public:
+  static constexpr int ContentWidth = 784;
+  static constexpr int ContentHeight = 656;
+
+  // mainWindow owns it; search outlives it.
+  THistoryWindow(const TSearch& search, QWidget* mainWindow);
+
+  // Shows the window, or brings it to the front, with the focus on the plot.
+  void Open();
+  // What the search recorded changed: every generation, and a run started or dropped.
+  void Follow();
+
+  // Saves the course to the file name, by its ending: CSV, SVG, else PNG; what went wrong, in
+  // a sentence for the user, or empty.
+  QString SaveCourse(const QString& name);
+
+  TCourseView* Plot;
+  TImage* Picture;        // the layout of the improvement shown
+  QLabel* Label_chosen;   // "Generation G: min. Überlagerungsfläche S"
+  TAnnouncer* Announcer;  // a choice is heard
+
+ private:
+  void ShowChosen();
+  void CopyPicture();
+  void SaveCourseAs();
+
+  const TSearch& FSearch;
+  TBitmap FLayoutPicture;
+  TLayoutPainter FPainter;
+  std::optional<TImprovement> FPainted;  // what the picture shows
+  long long FPaintedRun = 0;             // and of which run, by THistory::Started
+  // The layout shown changes at most once a display frame, however often the run improves.
+  std::unique_ptr<TFramePacer> FChosenPacer;
+};

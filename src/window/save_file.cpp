@@ -1,0 +1,39 @@
+#include "window/save_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+#include "output/replace_file.h"
+
+std::optional<TSaveChoice> AskWhereToSave(QWidget* window, const QString& title,
+                                          const QString& baseName,
+                                          const std::vector<TSaveFormat>& formats) {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!QDir(folder).exists()) folder = QDir::homePath();
+  QFileDialog dialog(window, title, folder + "/" + baseName + "." + formats.front().Ending);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  QStringList filters;
+  for (const TSaveFormat& format : formats) filters << format.Filter;
+  dialog.setNameFilters(filters);
+  dialog.setDefaultSuffix(formats.front().Ending);
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, &formats](const QString& filter) {
+                     for (const TSaveFormat& format : formats) {
+                       if (format.Filter == filter) dialog.setDefaultSuffix(format.Ending);
+                     }
+                   });
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return TSaveChoice{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
+}
+
+QString SaveFile(const QString& name, const std::function<std::string()>& bytes) {
+  const std::string path = QFile::encodeName(name).toStdString();
+  if (IsSpecialFile(path)) {
+    return "Das ist keine gewöhnliche Datei, sondern eine Pipe, ein Gerät oder ein Socket.";
+  }
+  std::string reason = CheckReplaceable(path);
+  if (reason.empty()) reason = ReplaceFile(path, bytes());
+  return QString::fromLocal8Bit(reason.c_str());
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// Saving from the window: the dialog that asks where, and the writing, which checks the file
+// as lurdan-trace checks its own before anything is written.
+
+// A name chosen in the dialog, with the filter shown when it was chosen.
+struct TSaveChoice {
+  QString Name;
+  QString Filter;
+};
+
+// One entry of the dialog's list: "PNG-Bild (*.png)" with the ending "png".
+struct TSaveFormat {
+  QString Filter;
+  QString Ending;
+};
+
+// Asks for a file to save into, in the pictures folder (the home folder where the desktop has
+// made none), offering baseName with the first format's ending; none if the user cancels.
+std::optional<TSaveChoice> AskWhereToSave(QWidget* window, const QString& title,
+                                          const QString& baseName,
+                                          const std::vector<TSaveFormat>& formats);
+
+// Writes what bytes makes into the file name, replacing it whole; what went wrong, in words for
+// the user, or empty. A file the user may not write or does not own is left as it is, though
+// the dialog asked whether to replace it, and nothing is written to a pipe, a device or a
+// socket, which could keep the window waiting.
+QString SaveFile(const QString& name, const std::function<std::string()>& bytes);
