@@ -159,7 +159,7 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
   // The stop line, and the least score the newest run can reach where it is above 0.
   figure.Lines.push_back({{{s.Left, s.Y(StopScore)}, {s.Right, s.Y(StopScore)}}, StopColor});
   figure.Texts.push_back(
-      {{s.Right, s.Y(StopScore) - 3}, TPlotText::End, "Ende bei 100", StopColor});
+      {{s.Left + 4, s.Y(StopScore) + 11}, TPlotText::Start, "Ende bei 100", StopColor});
   const TCourse* newest = history.Newest();
   if (newest != nullptr && newest->LeastScore() > 0) {
     const double y = s.Y(newest->LeastScore());

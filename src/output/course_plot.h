@@ -31,7 +31,7 @@ class TPlotScales {
   long long TopScore;               // at Top; 1 lies just above Bottom, and 0 at Bottom
 
  private:
-  double OneY() const { return Bottom - 8; }
+  double OneY() const { return Bottom - 12; }
 };
 
 struct TPlotLine {

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Starts the program in a real X window under Xvfb, runs it twice with real clicks and key
+# presses (the defaults to their end, then 40 squares of size 40 for a few seconds), opens the
+# history window with Ctrl+H and takes a screenshot of it.
+#   scripts/history-screenshot.sh [OUTPUT.png] [SECONDS_OF_THE_SECOND_RUN]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+output=${1:-docs/history.png}
+second_run=${2:-3}
+program=${LURDAN:-build/lurdan}
+source scripts/x11_session.sh
+
+start_xvfb
+start_program
+click 668 22  # "Rechtecke erstellen": the defaults run to their end within a second or two
+sleep 3
+click 668 68  # the count slider: End, then 60 steps back to 40
+xdotool key --window "$window" End
+for _ in $(seq 1 60); do xdotool key --window "$window" Left; done
+click 668 126  # the size slider: 21 steps back from 61 to 40
+for _ in $(seq 1 21); do xdotool key --window "$window" Left; done
+click 668 22
+sleep "$second_run"
+xdotool key --window "$window" ctrl+h
+eventually window_titled "Lurdan 1.01 – Verlauf" || fail "no history window opened"
+history=$found
+wait_until_drawn "$history"
+sleep 0.3
+import -window "$history" "$output"
+echo "$output"

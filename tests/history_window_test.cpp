@@ -1,0 +1,261 @@
+// The history window as a user meets it: opened with Ctrl+H, its course as the trace prints it,
+// an improvement chosen by keys or pointer and shown as the trace paints that generation, the
+// course saved and the layout copied.
+
+#include "window/history_window.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <QAccessible>
+#include <QClipboard>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+#include <sstream>
+
+#include "engine/random.h"
+#include "event_loop.h"
+#include "output/course_plot.h"
+#include "trace_run.h"
+#include "window/main_window.h"
+
+namespace {
+
+class HistoryWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetRandom();
+    Form = std::make_unique<TForm1>();
+    Form->show();
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  }
+
+  // A run of the window's search to its end (or to a cap), as the idle loop runs it.
+  void RunToEnd(long long cap = 1'000'000) {
+    Form->Button_createRechtClick();
+    while (Form->Search().Running() && Form->Search().Generation() < cap) {
+      Form->Search().RunGeneration();
+    }
+    Form->Search().Pause();  // held where the cap stopped it, so the idle loop runs no more
+  }
+
+  THistoryWindow* OpenWithCtrlH() {
+    QTest::keyClick(Form->ScrollBar_Size, Qt::Key_H, Qt::ControlModifier);
+    THistoryWindow* history = Form->History;
+    if (history != nullptr) {
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(history));
+    }
+    return history;
+  }
+
+  // The shown improvement's picture as the window shows it.
+  static QImage Shown(const THistoryWindow& history) {
+    QApplication::processEvents();
+    return history.Picture->Picture().convertToFormat(QImage::Format_RGB32);
+  }
+
+  std::unique_ptr<TForm1> Form;
+};
+
+// The improvements as the trace's score lines give them: the first line, each lower than all
+// before it, and the last.
+std::string CourseOfTraceLines(const std::string& lines) {
+  std::istringstream in(lines);
+  std::string csv = "generation,score\n";
+  long long generation = 0;
+  long long best = -1;
+  long long last = 0;
+  bool lastListed = false;
+  for (std::string line; std::getline(in, line);) {
+    ++generation;
+    last = std::stoll(line);
+    lastListed = best < 0 || last < best;
+    if (lastListed) {
+      best = last;
+      csv += std::to_string(generation) + "," + line + "\n";
+    }
+  }
+  if (!lastListed) csv += std::to_string(generation) + "," + std::to_string(last) + "\n";
+  return csv;
+}
+
+QImage TracePicture(const std::string& arguments) {
+  const auto file = OwnFolder() / "trace-picture.png";
+  const TRun run = RunTrace(arguments + " --picture '" + file.string() + "'");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  return QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(HistoryWindowTest, OpensWithCtrlHAsAWindowOfItsOwnWithTheFocusOnThePlot) {
+  EXPECT_EQ(Form->History, nullptr) << "made when first opened";
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  EXPECT_TRUE(history->isWindow());
+  EXPECT_EQ(history->windowTitle(), "Lurdan 1.01 – Verlauf");
+  EXPECT_TRUE(RunUntil([&] { return history->Plot->hasFocus(); }));
+  QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(history->Plot);
+  EXPECT_EQ(plot->text(QAccessible::Name), "Verlauf");
+  EXPECT_TRUE(plot->state().focusable);
+  EXPECT_EQ(plot->text(QAccessible::Description), "Noch kein Lauf");
+  EXPECT_EQ(history->Label_chosen->text(), "Noch kein Lauf");
+  // Opened again, it is the same window, brought to the front.
+  Form->activateWindow();
+  Form->OpenHistory();
+  EXPECT_EQ(Form->History, history);
+  EXPECT_TRUE(history->isVisible());
+}
+
+// Recorded while the window was closed: opened after the run, it shows all of it, and closing
+// and opening it again loses nothing.
+TEST_F(HistoryWindowTest, ShowsTheCourseAsTheTracePrintsItAndTheNewestImprovement) {
+  RunToEnd();
+  const TRun trace = RunTrace("--generations 100000");
+  ASSERT_EQ(trace.Status, 0);
+  const TCourse& course = *Form->Search().History().Current();
+  EXPECT_EQ(CourseCsv(course), CourseOfTraceLines(trace.Out));
+  EXPECT_EQ(course.Improvements().size(), 276u);
+
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  const TImprovement newest = course.Improvements().back();
+  EXPECT_EQ(history->Label_chosen->text(), QString("Generation %1: min. Überlagerungsfläche %2")
+                                               .arg(newest.Generation)
+                                               .arg(newest.Score));
+  EXPECT_EQ(Shown(*history), Form->ImagePaint->Picture().convertToFormat(QImage::Format_RGB32));
+  QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(history->Plot);
+  EXPECT_EQ(plot->text(QAccessible::Description),
+            QString("Fläche von %1 auf %2 in 15376 Generationen, 276 Verbesserungen, "
+                    "kleinstmöglich 0")
+                .arg(course.Improvements().front().Score)
+                .arg(newest.Score));
+
+  history->close();
+  Form->OpenHistory();
+  EXPECT_EQ(history->Label_chosen->text(), QString("Generation %1: min. Überlagerungsfläche %2")
+                                               .arg(newest.Generation)
+                                               .arg(newest.Score));
+}
+
+// Home, Right and Right again choose the third improvement: its layout is the one the trace
+// paints after that many generations, to the pixel, and a screen reader hears the choice.
+TEST_F(HistoryWindowTest, AChosenImprovementIsTheLayoutTheTracePaintsAtItsGeneration) {
+  RunToEnd();
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  const TCourse& course = *Form->Search().History().Current();
+  struct TChoice {
+    std::vector<Qt::Key> Keys;
+    std::size_t Improvement;
+  };
+  const std::size_t last = course.Improvements().size() - 1;
+  for (const TChoice& choice :
+       {TChoice{{Qt::Key_Home}, 0}, TChoice{{Qt::Key_Right, Qt::Key_Right}, 2},
+        TChoice{{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}, 0},
+        TChoice{{Qt::Key_End, Qt::Key_Left}, last - 1},
+        TChoice{{Qt::Key_Right, Qt::Key_Right}, last}}) {
+    for (const Qt::Key key : choice.Keys) QTest::keyClick(history->Plot, key);
+    const TImprovement chosen = course.Improvements()[choice.Improvement];
+    ASSERT_EQ(history->Plot->ShownImprovement()->Generation, chosen.Generation);
+    EXPECT_EQ(history->Label_chosen->text(), QString("Generation %1: min. Überlagerungsfläche %2")
+                                                 .arg(chosen.Generation)
+                                                 .arg(chosen.Score));
+    if (choice.Improvement == 2 || choice.Improvement == last - 1) {
+      EXPECT_EQ(Shown(*history), TracePicture("--generations " + std::to_string(chosen.Generation)))
+          << "generation " << chosen.Generation;
+    }
+  }
+  // Pointing at the plot chooses the improvement whose step is under the pointer: between the
+  // last two, far apart, the one before.
+  const TPlotScales scales(Form->Search().History(), history->Plot->size());
+  const TImprovement before = course.Improvements()[last - 1];
+  const int x = static_cast<int>(
+      std::lround(scales.X((before.Generation + course.Improvements()[last].Generation) / 2)));
+  QTest::mouseClick(history->Plot, Qt::LeftButton, {}, QPoint(x, 50));
+  EXPECT_EQ(history->Plot->ShownImprovement()->Generation, before.Generation);
+  QTest::mouseClick(history->Plot, Qt::LeftButton, {}, QPoint(2, 50));  // left of the axis
+  EXPECT_EQ(history->Plot->ShownImprovement()->Generation, 1);
+  EXPECT_EQ(Shown(*history), TracePicture("--generations 1"));
+}
+
+// The newest run is followed as it goes on; a new run forgets the choice made in the old one.
+TEST_F(HistoryWindowTest, FollowsTheRunningSearchAndForgetsAChoiceWithANewRun) {
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  RunToEnd(200);
+  EXPECT_TRUE(RunUntil([&] {
+    return history->Label_chosen->text().startsWith(
+        QString("Generation %1:")
+            .arg(Form->Search().History().Current()->Improvements().back().Generation));
+  }));
+  QTest::keyClick(history->Plot, Qt::Key_Home);
+  EXPECT_TRUE(history->Label_chosen->text().startsWith("Generation 1:"));
+  Form->Button_deleteClick();  // the run is kept among the earlier ones, and still chosen from
+  EXPECT_TRUE(history->Label_chosen->text().startsWith("Generation 1:"));
+  Form->ScrollBar_Numbers->setValue(30);
+  RunToEnd(50);
+  const TCourse& course = *Form->Search().History().Current();
+  EXPECT_EQ(course.Settings().Count, 30);
+  EXPECT_EQ(Form->Search().History().Earlier().size(), 1u);
+  EXPECT_TRUE(RunUntil([&] {
+    return history->Plot->ShownImprovement()->Generation == course.Improvements().back().Generation;
+  }));
+}
+
+// Saving by the name's ending: the course as CSV, the plot as PNG or SVG; through the checks
+// the picture's saving makes, so a pipe is refused.
+TEST_F(HistoryWindowTest, SavesTheCourseAsCsvPngOrSvgAndRefusesAPipe) {
+  Form->ScrollBar_Numbers->setValue(100);
+  Form->ScrollBar_Size->setValue(100);
+  RunToEnd(300);
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  const auto folder = OwnFolder();
+  const QString csv = QString::fromStdString((folder / "verlauf.csv").string());
+  EXPECT_EQ(history->SaveCourse(csv), "");
+  EXPECT_EQ(Slurp(folder / "verlauf.csv"), CourseOfTraceLines(RunTrace("--numbers 100 --size 100 "
+                                                                       "--generations 300")
+                                                                  .Out));
+  const QString png = QString::fromStdString((folder / "verlauf.PNG").string());
+  EXPECT_EQ(history->SaveCourse(png), "");
+  const QImage plot(png, "PNG");
+  EXPECT_EQ(plot.size(), history->Plot->size());
+  int red = 0;
+  for (int y = 0; y < plot.height(); ++y) {
+    for (int x = 0; x < plot.width(); ++x) red += plot.pixel(x, y) == qRgb(255, 0, 0);
+  }
+  EXPECT_GT(red, 300) << "the course in the score's red";
+  const QString svg = QString::fromStdString((folder / "verlauf.svg").string());
+  EXPECT_EQ(history->SaveCourse(svg), "");
+  const std::string svgText = Slurp(folder / "verlauf.svg");
+  EXPECT_NE(svgText.find("kleinstmöglich"), std::string::npos);
+  EXPECT_NE(svgText.find("Dieser Lauf kann nicht von selbst enden"), std::string::npos);
+  const std::string svgPng = (folder / "svg.png").string();
+  ASSERT_EQ(
+      std::system(
+          ("rsvg-convert -o '" + svgPng + "' '" + (folder / "verlauf.svg").string() + "'").c_str()),
+      0);
+  EXPECT_EQ(QImage(QString::fromStdString(svgPng)).size(), history->Plot->size());
+
+  const std::string fifo = (folder / "pipe.csv").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+  EXPECT_EQ(history->SaveCourse(QString::fromStdString(fifo)),
+            QString::fromStdString("Der Verlauf konnte nicht als „" + fifo +
+                                   "“ gespeichert werden: Das ist keine gewöhnliche Datei, "
+                                   "sondern eine Pipe, ein Gerät oder ein Socket."));
+}
+
+TEST_F(HistoryWindowTest, CtrlCCopiesTheShownLayoutAtFullSize) {
+  RunToEnd();
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  QTest::keyClick(history->Plot, Qt::Key_Home);
+  QTest::keyClick(history->Plot, Qt::Key_C, Qt::ControlModifier);
+  const QImage copied = QGuiApplication::clipboard()->image();
+  EXPECT_EQ(copied.size(), QSize(FieldWidth, FieldHeight));
+  EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), Shown(*history));
+  EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), TracePicture("--generations 1"));
+}
+
+}  // namespace
