@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -17,7 +18,9 @@
 #include "engine/fixed_controls.h"
 #include "engine/generation_picture.h"
 #include "engine/random.h"
+#include "engine/search.h"
 #include "output/bitmap_image.h"
+#include "output/course_plot.h"
 #include "window/application.h"
 #include "window/main_window.h"
 
@@ -227,6 +230,88 @@ void BM_WatchedRun(benchmark::State& state) {
   }
 }
 
+// The course's recorder: a generation of the search, which records it, over a generation of the
+// arrangement alone, 100 squares of size 100 and the other settings at their defaults; each
+// iteration times one of each, so that both see the same machine.
+void BM_HistoryRecorder(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  TUnwatchedControls settings;
+  settings.Numbers = 100;
+  settings.Size = 100;
+  ResetRandom();
+  TSeeded alone(100, 100);
+  TSearch search(settings);
+  search.CreatePicture();
+  search.Create();
+  Clock::duration without{};
+  Clock::duration with{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    alone.Engine.RunGeneration();
+    const Clock::time_point between = Clock::now();
+    search.RunGeneration();
+    const Clock::time_point end = Clock::now();
+    without += between - start;
+    with += end - between;
+    state.SetIterationTime(std::chrono::duration<double>(end - between).count());
+  }
+  state.counters["recorder_ratio"] =
+      std::chrono::duration<double>(with).count() / std::chrono::duration<double>(without).count();
+}
+
+// What the course of one long run takes of the memory: a real run of range(0) generations at
+// 100 squares of size 100, which never ends by itself.
+void BM_HistoryCourse(benchmark::State& state) {
+  for (auto _ : state) {
+    TUnwatchedControls settings;
+    settings.Numbers = 100;
+    settings.Size = 100;
+    ResetRandom();
+    TSearch search(settings);
+    search.CreatePicture();
+    search.Create();
+    while (search.Generation() < state.range(0)) search.RunGeneration();
+    const TCourse& course = *search.History().Current();
+    state.counters["course_mb"] = static_cast<double>(course.Bytes()) / (1 << 20);
+    state.counters["improvements"] = static_cast<double>(course.Improvements().size());
+    state.counters["kept_layouts"] = static_cast<double>(course.KeptLayouts().size());
+  }
+}
+
+// Drawing the history window's plot of a course of 100,000 improvements, and four earlier runs
+// as long, at the window's size: worked out and painted into an image.
+void BM_HistoryPlot(benchmark::State& state) {
+  constexpr int Improvements = 100'000;
+  TLayout layout(100);
+  for (int i = 0; i < 100; ++i) Place(layout[i], 100 + i, 100 + i, 50, 50);
+  THistory history;
+  for (int run = 0; run <= static_cast<int>(THistory::EarlierRuns); ++run) {
+    history.Start({100, 100 - run, 1, 1}, 0);
+    long long generation = 0;
+    for (int i = 0; i < Improvements; ++i) {
+      generation += 1 + (i % 7) * (run + 1);  // gaps of uneven length
+      history.Current()->Record(generation, 50'000'000 - 400 * i - run, layout);
+    }
+  }
+  QImage image(THistoryWindow::ContentWidth - 24, 220, QImage::Format_RGB32);
+  double milliseconds = 0;
+  double figureMs = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const TCourseFigure figure = CourseFigure(history, image.size());
+    figureMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
+    QPainter painter(&image);
+    PaintFigure(painter, figure);
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+    milliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["plot_ms"] = milliseconds / static_cast<double>(state.iterations());
+  state.counters["figure_ms"] = figureMs / static_cast<double>(state.iterations());
+}
+
 void Settings(benchmark::internal::Benchmark* b) {
   b->Args({15, 61})->Args({100, 61})->Args({100, 100});
 }
@@ -239,6 +324,9 @@ BENCHMARK(BM_Generation)->Apply(Settings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Paint)->Apply(Settings)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowRun)->Apply(Settings)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerationPaint)->Apply(Settings)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryRecorder)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HistoryCourse)->Arg(10'000'000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_HistoryPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchedRun)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -51,30 +51,32 @@ std::vector<TShownCourse> ShownCourses(const THistory& history) {
 
 // The step line of a course: flat while the best score holds, straight down where it falls.
 // Where many improvements fall within one pixel column only the lowest counts, so a line has
-// at most two points a column, however long the run: the logarithms are taken of those alone.
+// at most two points a column, however long the run; the improvements of a column are passed
+// over without reading each, as their generations are in order.
 TPlotLine StepLine(const TCourse& course, const TPlotScales& scales, const QColor& color) {
-  struct TStep {
-    double X;
-    long long Score;
-  };
-  std::vector<TStep> steps;
-  const auto& improvements = course.Improvements();
-  steps.push_back({scales.X(improvements.front().Generation), improvements.front().Score});
-  double column = std::floor(steps.back().X);
-  for (std::size_t i = 1; i < improvements.size(); ++i) {
-    const double x = scales.X(improvements[i].Generation);
-    if (std::floor(x) == column) {
-      steps.back().Score = improvements[i].Score;
-    } else {
-      steps.push_back({x, steps.back().Score});
-      steps.push_back({x, improvements[i].Score});
-      column = std::floor(x);
-    }
-  }
-  steps.push_back({scales.X(course.LastGeneration()), steps.back().Score});
   TPlotLine line{{}, color};
-  line.Points.reserve(steps.size());
-  for (const TStep& step : steps) line.Points.emplace_back(step.X, scales.Y(step.Score));
+  const auto& improvements = course.Improvements();
+  const auto point = [&](double x, long long score) {
+    line.Points.emplace_back(x, scales.Y(score));
+  };
+  long long score = improvements.front().Score;
+  for (auto step = improvements.begin(); step != improvements.end();) {
+    const double x = scales.X(step->Generation);
+    const double column = std::floor(x);
+    const auto inColumn = [&](const TImprovement& i) {
+      return std::floor(scales.X(i.Generation)) <= column;
+    };
+    // Galloping from the step, then halving: a column holds few improvements near each other.
+    std::ptrdiff_t reach = 1;
+    while (reach < improvements.end() - step && inColumn(step[reach])) reach *= 2;
+    const auto next = std::partition_point(
+        step + reach / 2, step + std::min(reach, improvements.end() - step), inColumn);
+    point(x, score);
+    score = (next - 1)->Score;
+    point(x, score);
+    step = next;
+  }
+  point(scales.X(course.LastGeneration()), score);
   return line;
 }
 
@@ -131,6 +133,7 @@ TPlotScales::TPlotScales(const THistory& history, QSize size)
     LastGeneration = std::max(LastGeneration, shown.Course->LastGeneration());
     TopScore = std::max<long long>(TopScore, shown.Course->Improvements().front().Score);
   }
+  FTopLog = std::log10(static_cast<double>(TopScore));
 }
 
 double TPlotScales::X(long long generation) const {
@@ -140,8 +143,7 @@ double TPlotScales::X(long long generation) const {
 
 double TPlotScales::Y(long long score) const {
   if (score <= 0) return Bottom;
-  return OneY() - (OneY() - Top) * std::log10(static_cast<double>(score)) /
-                      std::log10(static_cast<double>(TopScore));
+  return OneY() - (OneY() - Top) * std::log10(static_cast<double>(score)) / FTopLog;
 }
 
 long long TPlotScales::GenerationAt(double x) const {
@@ -284,5 +286,6 @@ std::string CourseCsv(const TCourse& course) {
 }
 
 QString GermanNumber(long long number) {
-  return QLocale(QLocale::German, QLocale::Germany).toString(number);
+  static const QLocale german(QLocale::German, QLocale::Germany);
+  return german.toString(number);
 }

@@ -32,6 +32,7 @@ class TPlotScales {
 
  private:
   double OneY() const { return Bottom - 12; }
+  double FTopLog;
 };
 
 struct TPlotLine {
