@@ -124,6 +124,37 @@ echo "Ctrl+G: $differing pixels differ from the trace's whole generation"
 xdotool key --window "$window" ctrl+g
 eventually shows_red || fail "Ctrl+G again did not bring the best layout back"
 
+# The history window, opened with Ctrl+H on the finished run: Home chooses the first
+# improvement, whose layout, copied with Ctrl+C, is the trace's picture after one generation;
+# Ctrl+S saves the course as CSV: the generations where the trace's score fell, and the last.
+xdotool key --window "$window" ctrl+h
+eventually window_titled "Lurdan 1.01 – Verlauf" || fail "Ctrl+H opened no history window"
+history=$found
+wait_until_drawn "$history"
+focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+eventually focused "$history" || fail "the history window did not get the focus"
+"$trace" --generations 1 --picture "$work/first.png" >/dev/null
+"$trace" --generations 1000000 | awk 'BEGIN { print "generation,score" }
+  NR == 1 || $1 < best { best = $1; print NR "," $1; listed = NR }
+  END { if (listed != NR) print NR "," best }' >"$work/trace-course.csv"
+rm -f "$work/copied.png"
+xclip -selection clipboard -i </dev/null  # the clipboard emptied, to see the new copy
+xdotool key Home ctrl+c
+first_copied() {
+  copied && differing=$(compare -metric AE "$work/copied.png" "$work/first.png" null: 2>&1)
+}
+eventually first_copied ||
+  fail "Home, Ctrl+C in the history window did not copy the first layout ($differing differ)"
+echo "the first improvement copied: $differing pixels differ from the trace's first generation"
+xdotool key ctrl+s
+eventually window_titled "Verlauf speichern unter" || { xdotool search --all --onlyvisible --pid "$program_pid" --name . getwindowname %@ >&2; xdotool getwindowfocus getwindowname >&2; }
+fill_file_dialog "Verlauf speichern unter" "$work/course.csv"
+eventually test -s "$work/course.csv" || fail "the history window saved no course"
+cmp "$work/course.csv" "$work/trace-course.csv" || fail "the saved course is not the trace's"
+echo "the course saved as CSV: $(($(wc -l <"$work/course.csv") - 1)) rows, as the trace's"
+"$close_window" "$history"
+window_gone "Lurdan 1.01 – Verlauf" || fail "the history window did not close"
+kill -0 "$program_pid" || fail "closing the history window ended the program"
 
 # While the run goes on and the left button is held down over the picture, the count slider's
 # context menu, opened from the keyboard, still paints itself.
