@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program in a real X window under Xvfb, runs it twice with real clicks and key
-# presses (the defaults to their end, then 40 squares of size 40 for a few seconds), opens the
-# history window with Ctrl+H and takes a screenshot of it.
+# presses (the defaults to their end, then 40 squares of size 40, which can never end, for a few
+# seconds, then paused with F5), opens the history window with Ctrl+H and takes a screenshot of
+# it.
 #   scripts/history-screenshot.sh [OUTPUT.png] [SECONDS_OF_THE_SECOND_RUN]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,11 +18,12 @@ sleep 3
 click 668 68  # the count slider: End, then 60 steps back to 40
 xdotool key --window "$window" End
 for _ in $(seq 1 60); do xdotool key --window "$window" Left; done
-click 668 126  # the size slider: 21 steps back from 61 to 40
-for _ in $(seq 1 21); do xdotool key --window "$window" Left; done
+click 668 126  # the size slider: Home to 0, then 40 steps to the right
+xdotool key --window "$window" Home
+for _ in $(seq 1 40); do xdotool key --window "$window" Right; done
 click 668 22
 sleep "$second_run"
-xdotool key --window "$window" ctrl+h
+xdotool key --window "$window" F5 ctrl+h
 eventually window_titled "Lurdan 1.01 – Verlauf" || fail "no history window opened"
 history=$found
 wait_until_drawn "$history"

@@ -97,7 +97,7 @@ step "Orca+KP_Enter twice: the status bar" "statusbar"
 xdotool key shift+F10
 step "Shift+F10 on the button: the picture's menu" "Jede Generation zeigen"
 xdotool key Up
-step "Up: the last item, with its keys" "Bild speichern unter"
+step "Up: the last item, with its keys" "Verlauf"
 xdotool key Escape
 step "Escape: the menu closed" "Rechtecke erstellen"
 xdotool key Tab
@@ -126,3 +126,12 @@ xdotool key Tab
 step "Tab to Rechtecke löschen" "Rechtecke löschen"
 xdotool key space
 step "Space: the endless run dropped" "notification Programm bereit"
+# The history window: the plot in words, an improvement chosen, and back.
+xdotool key ctrl+h
+step "Ctrl+H: the history window, its plot in words" "Fläche von"
+xdotool key Home
+step "Home: the first improvement" "Generation 1, Fläche"
+xdotool key End
+step "End: the newest improvement" "Generation"
+xdotool key alt+F4
+step "Alt+F4: the history window closed, back in the main window" "Rechtecke"

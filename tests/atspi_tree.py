@@ -176,4 +176,49 @@ check("'Bild kopieren' is heard with its keys", copy[3].split(";")[-1] == "Strg+
 check(f"Down reaches '{spoken_items[0]}' first", focused[:1] == spoken_items[:1],
       ", ".join(focused))
 
+
+# The history window, opened with Ctrl+H: a window of its own whose plot, named "Verlauf", has
+# the focus and tells the run's course in words; Home chooses the first improvement, heard as
+# "Generation 1, Fläche S".
+def find_window(title, seconds=20):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        for child in app:
+            if child is not None and child.name == title:
+                return child
+        time.sleep(0.2)
+    return None
+
+
+keys("ctrl+h")
+history = find_window("Lurdan 1.01 – Verlauf")
+check("Ctrl+H opens a window 'Lurdan 1.01 – Verlauf'", history is not None and
+      history.getRoleName() == "frame", history.getRoleName() if history else "missing")
+plot = next((node for node in descendants(history) if node.name == "Verlauf"), None) \
+    if history is not None else None
+check("its plot is a chart named 'Verlauf'", plot is not None and plot.getRoleName() == "chart",
+      plot.getRoleName() if plot else "missing")
+if plot is not None:
+    check("the plot can take the focus", plot.getState().contains(pyatspi.STATE_FOCUSABLE))
+    check("the plot tells the deleted run's course in words",
+          plot.description.startswith("Fläche von ") and " Generationen, " in plot.description
+          and plot.description.endswith(" Verbesserungen, kleinstmöglich 0"), plot.description)
+heard = []
+
+
+def on_choice(event):
+    if event.detail1 and event.source.getRoleName() == "notification":
+        event.source.clear_cache()
+        heard.append(event.source.name)
+        pyatspi.Registry.stop()
+
+
+pyatspi.Registry.registerEventListener(on_choice, "object:state-changed:showing")
+GLib.idle_add(lambda: keys("Home") and False)
+GLib.timeout_add_seconds(30, lambda: pyatspi.Registry.stop() or False)
+pyatspi.Registry.start()
+check("Home on the plot is heard as 'Generation 1, Fläche S'",
+      len(heard) == 1 and heard[0].startswith("Generation 1, Fläche ") and
+      heard[0].split()[-1].isdigit(), " | ".join(heard))
+
 sys.exit(1 if failures else 0)

@@ -154,13 +154,13 @@ TEST(PictureMenu, PausesStepsAndGoesOnByKeys) {
     QTest::keyClick(form.Button_delete, Qt::Key_F6);
     EXPECT_EQ(search.Generation(), pausedAt + step);
     EXPECT_EQ(search.State(), TRunState::Paused);
-    // Each step heard, with the generation and the score.
+    // Each step heard once, with the generation and the score.
     QStringList heard;
     for (const QWidget* notification : form.Announcer->findChildren<QWidget*>()) {
       if (notification->isVisible()) heard << notification->accessibleName();
     }
-    EXPECT_TRUE(
-        heard.contains(QString("Generation %1, %2").arg(search.Generation()).arg(search.Score())))
+    EXPECT_EQ(
+        heard.count(QString("Generation %1, %2").arg(search.Generation()).arg(search.Score())), 1)
         << heard.join(" | ").toStdString();
   }
   QTest::keyClick(form.ScrollBar_Mutate, Qt::Key_F5);

@@ -22,6 +22,7 @@ const QColor GridColor = QColor(0x30, 0x30, 0x30);
 const QColor StopColor = QColor(0x00, 0x80, 0x00);  // the picture's green
 const QColor LeastColor = Qt::white;
 const QColor TextColor = Qt::white;
+const QColor LegendFrame = QColor(0x50, 0x50, 0x50);
 constexpr int FontPixels = 10;
 constexpr int LineHeight = 12;
 
@@ -153,7 +154,7 @@ long long TPlotScales::GenerationAt(double x) const {
 
 TCourseFigure CourseFigure(const THistory& history, QSize size,
                            std::optional<TImprovement> selected) {
-  TCourseFigure figure{size, {}, {}, {}};
+  TCourseFigure figure{size, {}, {}, {}, {}};
   const TPlotScales s(history, size);
   AddAxes(figure, s);
   const std::vector<TShownCourse> shown = ShownCourses(history);
@@ -176,13 +177,21 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
     }
   }
 
-  // The courses, and a legend line each, the newest on top.
+  // The courses, and a legend line each, the newest on top, on a box of its own that hides the
+  // lines under it.
   double legendY = s.Top + LineHeight;
+  double legendWidth = 0;
+  const QFontMetricsF metrics(PlotFont());
   for (std::size_t i = shown.size(); i-- > 0;) {
     figure.Lines.push_back(StepLine(*shown[i].Course, s, shown[i].Color));
-    figure.Texts.push_back(
-        {{s.Right - 4, legendY}, TPlotText::End, SettingsText(*shown[i].Course), shown[i].Color});
+    const QString text = SettingsText(*shown[i].Course);
+    legendWidth = std::max(legendWidth, metrics.horizontalAdvance(text));
+    figure.Texts.push_back({{s.Right - 4, legendY}, TPlotText::End, text, shown[i].Color});
     legendY += LineHeight;
+  }
+  if (!shown.empty()) {
+    figure.Legend = QRectF(QPointF(s.Right - legendWidth - 8, s.Top + 1),
+                           QPointF(s.Right - 1, legendY - LineHeight + 4));
   }
   // Drawn oldest first, so that the newest lies on top.
   std::reverse(figure.Lines.end() - static_cast<std::ptrdiff_t>(shown.size()), figure.Lines.end());
@@ -198,6 +207,11 @@ void PaintFigure(QPainter& painter, const TCourseFigure& figure) {
     if (line.Dashed) pen.setDashPattern({4, 3});
     painter.setPen(pen);
     painter.drawPolyline(line.Points.data(), static_cast<int>(line.Points.size()));
+  }
+  if (figure.Legend) {
+    painter.setPen(LegendFrame);
+    painter.setBrush(Qt::black);
+    painter.drawRect(*figure.Legend);
   }
   painter.setFont(PlotFont());
   const QFontMetricsF metrics(painter.font());
@@ -252,6 +266,14 @@ std::string FigureSvg(const TCourseFigure& figure) {
     svg += " points=\"";
     for (const QPointF& p : line.Points) svg += Number(p.x()) + "," + Number(p.y()) + " ";
     svg += "\"/>\n";
+  }
+  if (figure.Legend) {
+    const QRectF& box = *figure.Legend;
+    svg += QString(
+               "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"#000000\" "
+               "stroke=\"%5\"/>\n")
+               .arg(Number(box.x()), Number(box.y()), Number(box.width()), Number(box.height()),
+                    LegendFrame.name());
   }
   for (const TPlotText& text : figure.Texts) {
     const char* anchor = text.Anchor == TPlotText::Start    ? "start"

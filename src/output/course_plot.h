@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -53,7 +54,8 @@ struct TCourseFigure {
   QSize Size;
   std::vector<TPlotLine> Lines;  // in the order they are drawn
   std::vector<TPlotText> Texts;
-  std::optional<QPointF> Mark;  // the chosen improvement
+  std::optional<QRectF> Legend;  // a black box under the legend's texts
+  std::optional<QPointF> Mark;   // the chosen improvement
 };
 
 // The selected improvement of the newest course is marked, where given.

@@ -101,14 +101,8 @@ void TPictureMenu::PauseOrResume() {
   }
 }
 
-// A step that ends the run is heard as its end.
-void TPictureMenu::Step() {
-  FSearch.Step();
-  if (FSearch.Paused()) {
-    FAnnouncer.Announce(
-        QString("Generation %1, %2").arg(FSearch.Generation()).arg(FSearch.Score()));
-  }
-}
+// The narrator tells the step, or the end where the step ends the run.
+void TPictureMenu::Step() { FSearch.Step(); }
 
 void TPictureMenu::CopyPicture() {
   QGuiApplication::clipboard()->setImage(ImageOf(FSearch.Picture()).copy());
