@@ -94,6 +94,35 @@ TEST_P(GenerationPictureTest, ThePainterPaintsTheShapes) {
   EXPECT_EQ(Painted(generation), PaintedPlainly(GenerationShapes(generation)));
 }
 
+// One painter following a run, generation after generation, paints each as a new painter
+// does: the tiles it takes from the picture before are the ones it would paint. Painting the
+// same generation twice, skipping generations and a new population are all met on the way.
+TEST_P(GenerationPictureTest, APainterFollowingARunPaintsWhatANewOneDoes) {
+  const TGenerationCase& c = GetParam();
+  Controls.Numbers = c.numbers;
+  Controls.Size = c.size;
+  Controls.Mutate = c.mutate;
+  Controls.Variation = c.variation;
+  TGenerationPainter following;
+  TBitmap picture;
+  MakeBitmap(picture, FieldWidth, FieldHeight);
+  const auto paintAndCompare = [&](const char* when) {
+    const TGeneration generation = Engine.LastGeneration();
+    following.Paint(generation, picture);
+    ASSERT_EQ(PixelArt(picture), Painted(generation)) << when;
+  };
+  for (int population = 0; population < 2; ++population) {
+    Engine.ClearAll();
+    Engine.SeedPopulation();
+    for (int g = 0; g < c.generations && (g == 0 || Controls.Score > StopScore); ++g) {
+      Engine.RunGeneration();
+      if (g % 7 == 3) continue;  // a generation not shown
+      paintAndCompare("the next generation");
+      if (g % 5 == 0) paintAndCompare("the same generation again");
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Settings, GenerationPictureTest,
                          ::testing::Values(TGenerationCase{"Defaults", 15, 61, 1, 1, 20},
                                            TGenerationCase{"Crowded", 100, 100, 1, 1, 30},

@@ -1,5 +1,6 @@
 #include "engine/generation_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -111,12 +112,43 @@ std::vector<TPictureShape> GenerationShapes(const TGeneration& generation) {
   return shapes;
 }
 
+const TGenerationPainter::TKeptTile* TGenerationPainter::PaintedBefore(const TLayout& scaled,
+                                                                       int score) const {
+  const auto sameEdges = [](const TBaseRecht& a, const TBaseRecht& b) {
+    return a.Edges() == b.Edges();
+  };
+  for (int k = 0; k < FKeptCount; ++k) {
+    const TKeptTile& kept = FKept[k];
+    if (kept.Score == score &&
+        std::equal(scaled.begin(), scaled.end(), kept.Scaled.begin(), kept.Scaled.end(), sameEdges))
+      return &kept;
+  }
+  return nullptr;
+}
+
 void TGenerationPainter::Paint(const TGeneration& generation, TBitmap& picture) {
+  const std::ptrdiff_t stride = picture.Width();
   for (int rank = 0; rank < LayoutCount; ++rank) {
     const TRankedLayout& ranked = generation[rank];
     const TRect tile = TileAt(rank);
     ScaleDown(*ranked.Layout, FScaled);
-    FPainter.PaintArea(FScaled, PictureColors, picture, tile);
+    TPixel* const origin = picture.ScanLine(tile.Top) + tile.Left;
+    if (const TKeptTile* before = PaintedBefore(FScaled, ranked.Score)) {
+      for (int y = 0; y < TileHeight; ++y) {
+        std::copy_n(before->Pixels.data() + y * TileWidth, TileWidth, origin + y * stride);
+      }
+    } else {
+      FPainter.PaintArea(FScaled, PictureColors, picture, tile);
+    }
+    if (ranked.Kept) {
+      TKeptTile& next = FKeptNext[rank];
+      next.Scaled = FScaled;
+      next.Score = ranked.Score;
+      next.Pixels.resize(TileWidth * TileHeight);
+      for (int y = 0; y < TileHeight; ++y) {
+        std::copy_n(origin + y * stride, TileWidth, next.Pixels.data() + y * TileWidth);
+      }
+    }
     FMarks.clear();
     AppendMarks(FMarks, tile, ranked.Score, ranked.Kept);
     for (const TPictureShape& mark : FMarks) {
@@ -126,4 +158,6 @@ void TGenerationPainter::Paint(const TGeneration& generation, TBitmap& picture) 
                                mark.Edges.Bottom);
     }
   }
+  std::swap(FKept, FKeptNext);
+  FKeptCount = ParentCount;
 }

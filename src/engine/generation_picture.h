@@ -15,6 +15,10 @@
 //
 // GenerationShapes lists the shapes the picture is painted from, in their order, for the SVG;
 // TGenerationPainter paints the same pixels faster, each tile by the layout painter.
+//
+// The kept layouts of one generation are the next generation's parents, which breeding leaves
+// as they are: where the painter paints one generation after the other (a run watched, or
+// stepped), it copies their tiles from the last picture instead of painting them again.
 
 inline constexpr int GridColumns = 4;
 inline constexpr int TileWidth = FieldWidth / GridColumns;                    // 145
@@ -29,7 +33,21 @@ class TGenerationPainter {
   void Paint(const TGeneration& generation, TBitmap& picture);
 
  private:
+  // A kept layout's tile as painted, before the marks that depend on its rank.
+  struct TKeptTile {
+    TLayout Scaled;
+    int Score = 0;
+    std::vector<TPixel> Pixels;  // row by row
+  };
+  using TKeptTiles = std::array<TKeptTile, ParentCount>;
+
+  // The tile painted last time of a layout with this score and these rectangles, if kept.
+  const TKeptTile* PaintedBefore(const TLayout& scaled, int score) const;
+
   TLayoutPainter FPainter;
   TLayout FScaled;
   std::vector<TPictureShape> FMarks;
+  TKeptTiles FKept;  // of the last picture painted
+  int FKeptCount = 0;
+  TKeptTiles FKeptNext;  // of the picture being painted
 };
