@@ -135,17 +135,20 @@ window_titled() {  # window_titled TITLE
   [[ -n $found ]]
 }
 
-# Waits for the file dialog titled TITLE, types PATH into its name field and presses Return.
+# Waits for the file dialog titled TITLE, pastes PATH into its name field and presses Return.
+# Pasted, not typed: the dialog's completer opens its list of names as soon as the typed part
+# matches one, and keys typed while the list opens can be lost. The clipboard holds PATH then.
 fill_file_dialog() {  # fill_file_dialog TITLE PATH
   eventually window_titled "$1" || fail "no dialog '$1' opened"
   local dialog=$found
   wait_until_drawn "$dialog"
-  # Typed as a user types, into the window with the focus, once the window manager gave it.
+  printf %s "$2" | xclip -selection clipboard -i
+  holds_path() { [[ $(xclip -selection clipboard -o 2>/dev/null) == "$1" ]]; }
+  eventually holds_path "$2" || fail "the clipboard did not take the path"
+  # Into the window with the focus, once the window manager gave it.
   has_focus() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
   eventually has_focus "$dialog" || fail "the dialog '$1' never got the focus"
-  xdotool key ctrl+a
-  xdotool type "$2"
-  xdotool key Return
+  xdotool key ctrl+a ctrl+v Return
 }
 
 # Waits until the window titled TITLE is gone.

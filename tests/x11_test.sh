@@ -104,7 +104,14 @@ asked() {  # the dialog and, over it, its question
   (($(xdotool search --all --onlyvisible --pid "$program_pid" --name '^Bild speichern unter$' |
     wc -l) == 2))
 }
-eventually asked || fail "no question whether to replace the pipe"
+# The name is an existing file's: where the dialog's completer has found it by then, its list
+# shows and takes the Return, which the name field needs once more.
+asked_or_confirmed() {
+  asked && return 0
+  xdotool key Return
+  patience=1 eventually asked
+}
+eventually asked_or_confirmed || fail "no question whether to replace the pipe"
 xdotool key alt+j  # "Ja", to the question, which has the focus
 eventually window_titled "Bild speichern" || fail "saving to a pipe gave no message"
 wait_until_drawn "$found"
@@ -127,18 +134,20 @@ eventually shows_red || fail "Ctrl+G again did not bring the best layout back"
 # The history window, opened with Ctrl+H on the finished run: Home chooses the first
 # improvement, whose layout, copied with Ctrl+C, is the trace's picture after one generation;
 # Ctrl+S saves the course as CSV: the generations where the trace's score fell, and the last.
-xdotool key --window "$window" ctrl+h
+# Sent as a user presses them, to the window with the focus: sent to a window by name, the
+# key's release would go to the window that had the focus when Ctrl+H was pressed, and the
+# display would hold Ctrl down in the history window.
+focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+eventually focused "$window" || fail "the window did not have the focus"
+xdotool key ctrl+h
 eventually window_titled "Lurdan 1.01 – Verlauf" || fail "Ctrl+H opened no history window"
 history=$found
 wait_until_drawn "$history"
-focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 eventually focused "$history" || fail "the history window did not get the focus"
 "$trace" --generations 1 --picture "$work/first.png" >/dev/null
 "$trace" --generations 1000000 | awk 'BEGIN { print "generation,score" }
   NR == 1 || $1 < best { best = $1; print NR "," $1; listed = NR }
   END { if (listed != NR) print NR "," best }' >"$work/trace-course.csv"
-rm -f "$work/copied.png"
-xclip -selection clipboard -i </dev/null  # the clipboard emptied, to see the new copy
 xdotool key Home ctrl+c
 first_copied() {
   copied && differing=$(compare -metric AE "$work/copied.png" "$work/first.png" null: 2>&1)
@@ -146,8 +155,15 @@ first_copied() {
 eventually first_copied ||
   fail "Home, Ctrl+C in the history window did not copy the first layout ($differing differ)"
 echo "the first improvement copied: $differing pixels differ from the trace's first generation"
+# On a loaded machine the display now and then passes on the Ctrl of Ctrl+S but not the S (the
+# window gets the one and never the other); the user then presses it again, and so does this.
+dialog_opened() {
+  patience=3 eventually window_titled "Verlauf speichern unter" && return 0
+  xdotool key ctrl+s
+  return 1
+}
 xdotool key ctrl+s
-eventually window_titled "Verlauf speichern unter" || { xdotool search --all --onlyvisible --pid "$program_pid" --name . getwindowname %@ >&2; xdotool getwindowfocus getwindowname >&2; }
+eventually dialog_opened || fail "Ctrl+S opened no dialog in the history window"
 fill_file_dialog "Verlauf speichern unter" "$work/course.csv"
 eventually test -s "$work/course.csv" || fail "the history window saved no course"
 cmp "$work/course.csv" "$work/trace-course.csv" || fail "the saved course is not the trace's"

@@ -101,7 +101,8 @@ void TCourseView::ChooseAt(double x) {
 
 void TCourseView::keyPressEvent(QKeyEvent* event) {
   const auto index = ShownIndex();
-  if (!index || event->modifiers() != Qt::NoModifier) {
+  // Home and End from the number pad come with the keypad's flag, and are the same keys.
+  if (!index || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
     QWidget::keyPressEvent(event);
     return;
   }

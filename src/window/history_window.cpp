@@ -59,6 +59,9 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
                             ContentWidth - 3 * Margin - FieldWidth, 60);
   Announcer = new TAnnouncer(content);
   setWidget(content);
+  // The window's focus is the plot's: a scroll area takes the focus itself, and would take
+  // Home and End for its own scrolling.
+  setFocusProxy(Plot);
 
   FLayoutPicture.SetWidth(FieldWidth);
   FLayoutPicture.SetHeight(FieldHeight);
