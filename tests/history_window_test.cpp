@@ -258,4 +258,17 @@ TEST_F(HistoryWindowTest, CtrlCCopiesTheShownLayoutAtFullSize) {
   EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), TracePicture("--generations 1"));
 }
 
+// Opened on whatever platform the window runs on, without a key (a compositor may not make the
+// window active): the Wayland test runs this one under weston.
+TEST(HistoryWindowPlatform, OpensBesideTheMainWindow) {
+  TForm1 form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.OpenHistory();
+  ASSERT_NE(form.History, nullptr);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(form.History));
+  EXPECT_TRUE(form.History->isWindow());
+  EXPECT_TRUE(form.isVisible()) << "the main window stays";
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The program runs natively on Wayland: under a headless weston it titles its window, names
-# itself after its desktop entry, and says nothing on standard error.
-#   tests/wayland_test.sh PATH/TO/lurdan
+# itself after its desktop entry, and says nothing on standard error; the history window opens
+# as a window of its own beside it.
+#   tests/wayland_test.sh PATH/TO/lurdan PATH/TO/lurdan-window-tests
 set -euo pipefail
 program=$1
+window_tests=$2
 work=$(mktemp -d)
 compositor=
 trap 'kill $compositor 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -43,4 +45,13 @@ echo "title: $title; app id: $app_id; said: ${said:-nothing}"
 [[ $title == 'set_title("Lurdan 1.01")' ]] || { echo "FAILED: window title"; exit 1; }
 [[ $app_id == 'set_app_id("lurdan")' ]] || { echo "FAILED: app id"; exit 1; }
 [[ -z $said ]] || { echo "FAILED: the program said something"; exit 1; }
+
+# The history window, opened by the window's own test on the same compositor.
+env -u DISPLAY WAYLAND_DISPLAY=wayland-lurdan QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+  "$window_tests" --gtest_filter=HistoryWindowPlatform.OpensBesideTheMainWindow \
+  >"$work/history.out" 2>"$work/history.err" ||
+  { cat "$work/history.out"; echo "FAILED: the history window on Wayland"; exit 1; }
+grep -q 'set_title("Lurdan 1.01 – Verlauf")' "$work/history.err" ||
+  { echo "FAILED: no window titled 'Lurdan 1.01 – Verlauf'"; exit 1; }
+echo "the history window: a window of its own, titled 'Lurdan 1.01 – Verlauf'"
 echo "passed"
