@@ -80,14 +80,20 @@ struct TGenerationCase {
 };
 
 class GenerationPictureTest : public EngineTest,
-                              public ::testing::WithParamInterface<TGenerationCase> {};
+                              public ::testing::WithParamInterface<TGenerationCase> {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    const TGenerationCase& c = GetParam();
+    Controls.Numbers = c.numbers;
+    Controls.Size = c.size;
+    Controls.Mutate = c.mutate;
+    Controls.Variation = c.variation;
+  }
+};
 
 TEST_P(GenerationPictureTest, ThePainterPaintsTheShapes) {
   const TGenerationCase& c = GetParam();
-  Controls.Numbers = c.numbers;
-  Controls.Size = c.size;
-  Controls.Mutate = c.mutate;
-  Controls.Variation = c.variation;
   Engine.SeedPopulation();
   for (int g = 0; g < c.generations; ++g) Engine.RunGeneration();
   const TGeneration generation = Engine.LastGeneration();
@@ -99,10 +105,6 @@ TEST_P(GenerationPictureTest, ThePainterPaintsTheShapes) {
 // same generation twice, skipping generations and a new population are all met on the way.
 TEST_P(GenerationPictureTest, APainterFollowingARunPaintsWhatANewOneDoes) {
   const TGenerationCase& c = GetParam();
-  Controls.Numbers = c.numbers;
-  Controls.Size = c.size;
-  Controls.Mutate = c.mutate;
-  Controls.Variation = c.variation;
   TGenerationPainter following;
   TBitmap picture;
   MakeBitmap(picture, FieldWidth, FieldHeight);
