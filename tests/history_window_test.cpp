@@ -271,4 +271,50 @@ TEST(HistoryWindowPlatform, OpensBesideTheMainWindow) {
   EXPECT_TRUE(form.isVisible()) << "the main window stays";
 }
 
+// In a run long enough to thin its layouts out, only the kept ones can be chosen; one chosen
+// and then let go gives way to the kept one before it.
+TEST(CourseView, ChoosesAmongTheKeptLayoutsOnly) {
+  TLayout layout(100);
+  for (int i = 0; i < 100; ++i) Place(layout[i], 100 + i, 100 + i, 50, 50);
+  const std::size_t layoutBytes = sizeof(TKeptLayout) + layout.size() * sizeof(TRect);
+  const long long firstRound = TCourse::LayoutBytes / layoutBytes;  // just before thinning
+  THistory history;
+  history.Start({100, 100, 1, 1}, 0);
+  TCourse& course = *history.Current();
+  long long generation = 0;
+  const auto improve = [&](long long count) {
+    for (long long i = 0; i < count; ++i) {
+      ++generation;
+      course.Record(generation, static_cast<int>(10'000'000 - generation), layout);
+    }
+  };
+  improve(firstRound - 1);
+  ASSERT_EQ(course.KeptLayouts().size(), course.Improvements().size());
+  QWidget window;
+  TCourseView view(history, &window);
+  view.resize(760, 220);
+  int chosen = 0;
+  view.Chosen = [&] { ++chosen; };
+  QTest::keyClick(&view, Qt::Key_Home);
+  QTest::keyClick(&view, Qt::Key_Right);
+  EXPECT_EQ(view.ShownImprovement()->Generation, 2);
+  EXPECT_EQ(chosen, 2);
+
+  improve(10);  // thinned out: generation 2 is let go, 1 and 3 stay
+  ASSERT_LT(course.KeptLayouts().size(), course.Improvements().size());
+  EXPECT_EQ(view.ShownImprovement()->Generation, 1) << "the kept one before";
+  QTest::keyClick(&view, Qt::Key_Right);
+  EXPECT_EQ(view.ShownImprovement()->Generation, 3);
+  QTest::keyClick(&view, Qt::Key_End);
+  EXPECT_EQ(view.ShownImprovement()->Generation, generation);
+  QTest::keyClick(&view, Qt::Key_Right);
+  EXPECT_EQ(view.ShownImprovement()->Generation, generation) << "no further than the newest";
+  QTest::keyClick(&view, Qt::Key_Home);
+  QTest::keyClick(&view, Qt::Key_Left);
+  EXPECT_EQ(view.ShownImprovement()->Generation, 1) << "no further than the first";
+  for (const TKeptLayout& kept : course.KeptLayouts()) {
+    ASSERT_EQ(kept.Edges.size(), layout.size());
+  }
+}
+
 }  // namespace
