@@ -13,11 +13,17 @@ inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 
-// A bitmap keeps a pixel as its colour with 0xFF in the unused top byte: that is the layout of
-// Qt's RGBX8888 images, so a window shows a bitmap's pixels as they are, without converting.
+// A bitmap keeps a pixel as 0xFFRRGGBB, red and blue the other way round from a colour and 0xFF
+// in the unused top byte: the layout of Qt's RGB32 images, which is what a window's backing
+// store holds, so a window copies a bitmap's pixels as they are; drawn from any other layout,
+// every pixel would be converted in every frame.
 using TPixel = std::uint32_t;
-inline constexpr TPixel PixelOf(TColor color) { return color | 0xFF000000u; }
-inline constexpr TColor ColorOf(TPixel pixel) { return pixel & 0x00FFFFFFu; }
+inline constexpr TPixel PixelOf(TColor color) {
+  return 0xFF000000u | (color & 0xFFu) << 16 | (color & 0xFF00u) | (color >> 16 & 0xFFu);
+}
+inline constexpr TColor ColorOf(TPixel pixel) {
+  return (pixel >> 16 & 0xFFu) | (pixel & 0xFF00u) | (pixel & 0xFFu) << 16;
+}
 
 class TBitmap;
 
