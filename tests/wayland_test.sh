@@ -26,8 +26,8 @@ env -u DISPLAY WAYLAND_DISPLAY=wayland-lurdan QT_QPA_PLATFORM=wayland WAYLAND_DE
 program_pid=$!
 trap 'kill $program_pid $compositor 2>/dev/null || true; rm -rf "$work"' EXIT
 window_up() {
-  grep -q 'set_title(' "$work/err" && grep -q 'set_app_id(' "$work/err" &&
-    grep -q 'wl_surface@[0-9]*\.commit()' "$work/err"
+  grep -qs 'set_title(' "$work/err" && grep -qs 'set_app_id(' "$work/err" &&
+    grep -qs 'wl_surface@[0-9]*\.commit()' "$work/err"
 }
 deadline=$((SECONDS + 30))
 until window_up || ((SECONDS >= deadline)); do
@@ -50,7 +50,12 @@ echo "title: $title; app id: $app_id; said: ${said:-nothing}"
 env -u DISPLAY WAYLAND_DISPLAY=wayland-lurdan QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
   "$window_tests" --gtest_filter=HistoryWindowPlatform.OpensBesideTheMainWindow \
   >"$work/history.out" 2>"$work/history.err" ||
-  { cat "$work/history.out"; echo "FAILED: the history window on Wayland"; exit 1; }
+  {
+    cat "$work/history.out"
+    grep -v '^\[' "$work/history.err" | tail -20
+    echo "FAILED: the history window on Wayland"
+    exit 1
+  }
 grep -q 'set_title("Lurdan 1.01 – Verlauf")' "$work/history.err" ||
   { echo "FAILED: no window titled 'Lurdan 1.01 – Verlauf'"; exit 1; }
 echo "the history window: a window of its own, titled 'Lurdan 1.01 – Verlauf'"
