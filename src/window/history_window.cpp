@@ -8,7 +8,6 @@
 
 #include "engine/search.h"
 #include "output/bitmap_image.h"
-#include "output/picture_files.h"
 #include "window/accessible.h"
 #include "window/save_file.h"
 
@@ -89,7 +88,7 @@ void THistoryWindow::Open() {
   Plot->Follow();
   if (!isVisible()) {
     const QSize frame(16, 39);  // what a window manager usually adds
-    QSize room = screen()->availableGeometry().size() - frame;
+    const QSize room = screen()->availableGeometry().size() - frame;
     resize(QSize(ContentWidth, ContentHeight).boundedTo(room));
   }
   ShowChosen();
@@ -141,8 +140,7 @@ void THistoryWindow::SaveCourseAs() {
   const auto choice =
       AskWhereToSave(this, "Verlauf speichern unter", "verlauf", {CsvFormat, PngFormat, SvgFormat});
   if (!choice) return;
-  QString name = choice->Name;
-  const QString failure = SaveCourse(name);
+  const QString failure = SaveCourse(choice->Name);
   if (!failure.isEmpty()) QMessageBox::warning(this, "Verlauf speichern", failure);
 }
 
