@@ -121,6 +121,14 @@ TEST(Course, ThinsOutOldLayoutsButNeverTheFirstNorTheNewest) {
     EXPECT_EQ(kept[i].Edges[0].Left,
               course.Improvements()[kept[i].Improvement].Generation);  // the layout of its own
   }
+  // Any generation finds the last layout kept at or before it.
+  for (const long long g : {1LL, 2LL, 3LL, improvements / 2, improvements - 1, improvements}) {
+    const std::size_t at = course.KeptAtOrBefore(g);
+    EXPECT_LE(course.GenerationOf(kept[at]), g) << g;
+    if (at + 1 < kept.size()) {
+      EXPECT_GT(course.GenerationOf(kept[at + 1]), g) << g;
+    }
+  }
   // Thinned where oldest: the newest layouts are closer together than the oldest.
   EXPECT_LT(kept[kept.size() - 1].Improvement - kept[kept.size() - 3].Improvement,
             kept[2].Improvement - kept[0].Improvement);

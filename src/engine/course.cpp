@@ -1,5 +1,7 @@
 #include "engine/course.h"
 
+#include <algorithm>
+
 TLayout TKeptLayout::Layout() const {
   TLayout layout;
   layout.reserve(Edges.size());
@@ -33,6 +35,13 @@ void TCourse::ThinOut() {
     kept.push_back(std::move(FKept[i]));
   }
   FKept = std::move(kept);
+}
+
+std::size_t TCourse::KeptAtOrBefore(long long generation) const {
+  const auto after = std::upper_bound(
+      FKept.begin(), FKept.end(), generation,
+      [this](long long g, const TKeptLayout& kept) { return g < GenerationOf(kept); });
+  return after == FKept.begin() ? 0 : static_cast<std::size_t>(after - FKept.begin()) - 1;
 }
 
 std::size_t TCourse::Bytes() const {

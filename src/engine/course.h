@@ -54,6 +54,13 @@ class TCourse {
   const std::vector<TImprovement>& Improvements() const { return FImprovements; }
   // The layouts still kept, in the improvements' order; the first and the newest always are.
   const std::deque<TKeptLayout>& KeptLayouts() const { return FKept; }
+  // The generation of a kept layout's improvement.
+  long long GenerationOf(const TKeptLayout& kept) const {
+    return FImprovements[kept.Improvement].Generation;
+  }
+  // The index in KeptLayouts of the last one at or before generation, or 0 where none is; there
+  // must be one.
+  std::size_t KeptAtOrBefore(long long generation) const;
   // The latest generation and its best score, which is the run's best; 0 before the first.
   long long LastGeneration() const { return FLastGeneration; }
   int BestScore() const { return FImprovements.empty() ? 0 : FImprovements.back().Score; }

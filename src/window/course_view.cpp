@@ -24,10 +24,6 @@ class TAccessibleCourse : public QAccessibleWidget {
   }
 };
 
-long long GenerationOf(const TCourse& course, const TKeptLayout& kept) {
-  return course.Improvements()[kept.Improvement].Generation;
-}
-
 }  // namespace
 
 TCourseView::TCourseView(const THistory& history, QWidget* parent)
@@ -45,11 +41,8 @@ std::optional<std::size_t> TCourseView::ShownIndex() const {
   if (course == nullptr || course->KeptLayouts().empty()) return {};
   const auto& kept = course->KeptLayouts();
   if (!FChosen || FRun != FHistory.Started()) return kept.size() - 1;
-  // The last kept at or before the one chosen, which thinning out may have let go.
-  const auto after = std::upper_bound(
-      kept.begin(), kept.end(), *FChosen,
-      [&](long long g, const TKeptLayout& k) { return g < GenerationOf(*course, k); });
-  return after == kept.begin() ? 0 : static_cast<std::size_t>(after - kept.begin()) - 1;
+  // The one chosen, or the kept one before it where thinning out has let it go.
+  return course->KeptAtOrBefore(*FChosen);
 }
 
 const TKeptLayout* TCourseView::Shown() const {
@@ -81,7 +74,7 @@ QString TCourseView::Describe() const {
 void TCourseView::Choose(std::size_t keptIndex) {
   const TCourse* course = FHistory.Newest();
   if (course == nullptr || keptIndex >= course->KeptLayouts().size()) return;
-  FChosen = GenerationOf(*course, course->KeptLayouts()[keptIndex]);
+  FChosen = course->GenerationOf(course->KeptLayouts()[keptIndex]);
   FRun = FHistory.Started();
   update();
   if (Chosen) Chosen();
@@ -91,12 +84,7 @@ void TCourseView::Choose(std::size_t keptIndex) {
 void TCourseView::ChooseAt(double x) {
   const TCourse* course = FHistory.Newest();
   if (course == nullptr || course->KeptLayouts().empty()) return;
-  const long long generation = TPlotScales(FHistory, size()).GenerationAt(x);
-  const auto& kept = course->KeptLayouts();
-  const auto after = std::upper_bound(
-      kept.begin(), kept.end(), generation,
-      [&](long long g, const TKeptLayout& k) { return g < GenerationOf(*course, k); });
-  Choose(after == kept.begin() ? 0 : static_cast<std::size_t>(after - kept.begin()) - 1);
+  Choose(course->KeptAtOrBefore(TPlotScales(FHistory, size()).GenerationAt(x)));
 }
 
 void TCourseView::keyPressEvent(QKeyEvent* event) {
