@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "output/fonts.h"
+
 namespace {
 
 const QColor ScoreRed = Qt::red;
@@ -25,12 +27,6 @@ const QColor TextColor = Qt::white;
 const QColor LegendFrame = QColor(0x50, 0x50, 0x50);
 constexpr int FontPixels = 10;
 constexpr int LineHeight = 12;
-
-QFont PlotFont() {
-  QFont font("Tahoma");
-  font.setPixelSize(FontPixels);
-  return font;
-}
 
 // The courses as they are drawn, from the oldest to the newest, so that the newest lies on top;
 // the newest, current or not, is red.
@@ -181,7 +177,7 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
   // lines under it.
   double legendY = s.Top + LineHeight;
   double legendWidth = 0;
-  const QFontMetricsF metrics(PlotFont());
+  const QFontMetricsF metrics(TahomaOfHeight(FontPixels));
   for (std::size_t i = shown.size(); i-- > 0;) {
     figure.Lines.push_back(StepLine(*shown[i].Course, s, shown[i].Color));
     const QString text = SettingsText(*shown[i].Course);
@@ -213,7 +209,7 @@ void PaintFigure(QPainter& painter, const TCourseFigure& figure) {
     painter.setBrush(Qt::black);
     painter.drawRect(*figure.Legend);
   }
-  painter.setFont(PlotFont());
+  painter.setFont(TahomaOfHeight(FontPixels));
   const QFontMetricsF metrics(painter.font());
   for (const TPlotText& text : figure.Texts) {
     const double width = metrics.horizontalAdvance(text.Text);

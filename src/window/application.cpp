@@ -43,10 +43,6 @@ void HoldWhileStarting(QtMsgType type, const QMessageLogContext& context, const 
       {type, context.file, context.line, context.function, context.category, text});
 }
 
-// What the window manager adds around the window: the outer size the window was laid out
-// for, 800 by 459, less its client area.
-constexpr QSize UsualFrame(16, 39);
-
 // The question FittingScales answers, of the screens Qt found.
 TScaleQuestion ScaleQuestion(QSize windowSize) {
   TScaleQuestion question{windowSize,

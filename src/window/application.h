@@ -13,6 +13,10 @@
 // largest whole number at which it fits. A window moved to another screen takes that screen's.
 std::unique_ptr<QApplication> OpenApplication(const char* programPath, QSize windowSize);
 
+// What the window manager adds around a window: the outer size the main window was laid out
+// for, 800 by 459, less its client area. It does not scale.
+inline constexpr QSize UsualFrame(16, 39);
+
 // Gives the running QApplication the program's name, version, icon and look: one widget style
 // on every desktop, the Tahoma fonts the window's texts are set in, and Qt's own texts in
 // German.

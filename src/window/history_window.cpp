@@ -8,23 +8,16 @@
 
 #include "engine/search.h"
 #include "output/bitmap_image.h"
+#include "output/fonts.h"
+#include "output/picture_files.h"
 #include "window/accessible.h"
+#include "window/application.h"
 #include "window/save_file.h"
 
 namespace {
 
 constexpr int Margin = 12;
 constexpr int PlotHeight = 220;
-
-const TSaveFormat CsvFormat{"CSV-Tabelle (*.csv)", "csv"};
-const TSaveFormat PngFormat{"PNG-Bild (*.png)", "png"};
-const TSaveFormat SvgFormat{"SVG-Grafik (*.svg)", "svg"};
-
-QFont Tahoma(int pixels) {
-  QFont font("Tahoma");
-  font.setPixelSize(pixels);
-  return font;
-}
 
 }  // namespace
 
@@ -42,7 +35,7 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
 
   auto* content = new QWidget;
   content->setFixedSize(ContentWidth, ContentHeight);
-  content->setFont(Tahoma(10));
+  content->setFont(TahomaOfHeight(10));
   content->setPalette(palette);
   content->setAutoFillBackground(true);
   Plot = new TCourseView(search.History(), content);
@@ -51,7 +44,7 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
   Picture->move(Margin, 2 * Margin + PlotHeight);
   Picture->setAccessibleName("Verbesserung");
   Label_chosen = new QLabel(content);
-  Label_chosen->setFont(Tahoma(11));
+  Label_chosen->setFont(TahomaOfHeight(11));
   Label_chosen->setWordWrap(true);
   Label_chosen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label_chosen->setGeometry(2 * Margin + FieldWidth, Picture->y(),
@@ -87,8 +80,7 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
 void THistoryWindow::Open() {
   Plot->Follow();
   if (!isVisible()) {
-    const QSize frame(16, 39);  // what a window manager usually adds
-    const QSize room = screen()->availableGeometry().size() - frame;
+    const QSize room = screen()->availableGeometry().size() - UsualFrame;
     resize(QSize(ContentWidth, ContentHeight).boundedTo(room));
   }
   ShowChosen();
@@ -150,7 +142,8 @@ QString THistoryWindow::SaveCourse(const QString& name) {
   const QString reason = SaveFile(name, [&] {
     if (name.endsWith(".csv", Qt::CaseInsensitive)) return CourseCsv(*course);
     const TCourseFigure figure = Plot->Figure();
-    return name.endsWith(".svg", Qt::CaseInsensitive) ? FigureSvg(figure) : FigurePng(figure);
+    return PictureFormatOf(name.toStdString()) == TPictureFormat::Svg ? FigureSvg(figure)
+                                                                      : FigurePng(figure);
   });
   if (reason.isEmpty()) return {};
   return QString("Der Verlauf konnte nicht als „%1“ gespeichert werden: %2").arg(name, reason);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/rounding.h"
+#include "output/fonts.h"
 #include "window/accessible.h"
 #include "window/grown_label.h"
 #include "window/spoken_words.h"
@@ -23,24 +24,6 @@ const QColor WindowColor = Qt::black;
 const QColor TextColor = Qt::white;
 const QColor ScoreColor = Qt::red;
 const QColor RunningColor = Qt::red;
-
-QFont TahomaOfHeight(int pixels) {
-  QFont font("Tahoma");
-  font.setPixelSize(pixels);
-  return font;
-}
-
-// Tahoma Bold as the desktop draws it at small sizes. Qt draws smoothed text from a font's
-// outlines, and those of the free Tahoma Bold are hardly heavier than the plain face's at 11
-// pixels; its hand-drawn bitmaps for 9 to 16 pixels, with two-pixel strokes, are drawn only
-// where text is not smoothed, and spaced by their own widths only with full hinting.
-QFont BoldTahomaOfHeight(int pixels) {
-  QFont font = TahomaOfHeight(pixels);
-  font.setBold(true);
-  font.setStyleStrategy(QFont::NoAntialias);
-  font.setHintingPreference(QFont::PreferFullHinting);
-  return font;
-}
 
 void SetCaption(QLabel* label, const QString& text) {
   label->setText(text);

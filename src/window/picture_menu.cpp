@@ -17,9 +17,6 @@
 
 namespace {
 
-const TSaveFormat PngFormat{"PNG-Bild (*.png)", "png"};
-const TSaveFormat SvgFormat{"SVG-Grafik (*.svg)", "svg"};
-
 // The ending of the name decides; a name with neither ending takes the filter's format.
 TPictureFormat FormatFor(const QString& name, const QString& filter) {
   if (name.endsWith(".png", Qt::CaseInsensitive)) return TPictureFormat::Png;

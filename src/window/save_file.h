@@ -24,6 +24,11 @@ struct TSaveFormat {
   QString Ending;
 };
 
+// The formats the program saves in.
+inline const TSaveFormat PngFormat{"PNG-Bild (*.png)", "png"};
+inline const TSaveFormat SvgFormat{"SVG-Grafik (*.svg)", "svg"};
+inline const TSaveFormat CsvFormat{"CSV-Tabelle (*.csv)", "csv"};
+
 // Asks for a file to save into, in the pictures folder (the home folder where the desktop has
 // made none), offering baseName with the first format's ending; none if the user cancels.
 std::optional<TSaveChoice> AskWhereToSave(QWidget* window, const QString& title,
