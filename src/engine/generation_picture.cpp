@@ -117,9 +117,8 @@ const TGenerationPainter::TKeptTile* TGenerationPainter::PaintedBefore(const TLa
   const auto sameEdges = [](const TBaseRecht& a, const TBaseRecht& b) {
     return a.Edges() == b.Edges();
   };
-  for (int k = 0; k < FKeptCount; ++k) {
-    const TKeptTile& kept = FKept[k];
-    if (kept.Score == score &&
+  for (const TKeptTile& kept : FKept[FLast]) {
+    if (kept.Pixels.Width() == TileWidth && kept.Score == score &&
         std::equal(scaled.begin(), scaled.end(), kept.Scaled.begin(), kept.Scaled.end(), sameEdges))
       return &kept;
   }
@@ -127,27 +126,25 @@ const TGenerationPainter::TKeptTile* TGenerationPainter::PaintedBefore(const TLa
 }
 
 void TGenerationPainter::Paint(const TGeneration& generation, TBitmap& picture) {
-  const std::ptrdiff_t stride = picture.Width();
+  const int next = 1 - FLast;
   for (int rank = 0; rank < LayoutCount; ++rank) {
     const TRankedLayout& ranked = generation[rank];
     const TRect tile = TileAt(rank);
     ScaleDown(*ranked.Layout, FScaled);
-    TPixel* const origin = picture.ScanLine(tile.Top) + tile.Left;
     if (const TKeptTile* before = PaintedBefore(FScaled, ranked.Score)) {
-      for (int y = 0; y < TileHeight; ++y) {
-        std::copy_n(before->Pixels.data() + y * TileWidth, TileWidth, origin + y * stride);
-      }
+      picture.Canvas.Draw(tile.Left, tile.Top, before->Pixels);
     } else {
       FPainter.PaintArea(FScaled, PictureColors, picture, tile);
     }
     if (ranked.Kept) {
-      TKeptTile& next = FKeptNext[rank];
-      next.Scaled = FScaled;
-      next.Score = ranked.Score;
-      next.Pixels.resize(TileWidth * TileHeight);
-      for (int y = 0; y < TileHeight; ++y) {
-        std::copy_n(origin + y * stride, TileWidth, next.Pixels.data() + y * TileWidth);
+      TKeptTile& kept = FKept[next][rank];
+      kept.Scaled = FScaled;
+      kept.Score = ranked.Score;
+      if (kept.Pixels.Width() != TileWidth) {
+        kept.Pixels.SetWidth(TileWidth);
+        kept.Pixels.SetHeight(TileHeight);
       }
+      kept.Pixels.Canvas.Draw(-tile.Left, -tile.Top, picture);  // the tile, clipped out
     }
     FMarks.clear();
     AppendMarks(FMarks, tile, ranked.Score, ranked.Kept);
@@ -158,6 +155,5 @@ void TGenerationPainter::Paint(const TGeneration& generation, TBitmap& picture) 
                                mark.Edges.Bottom);
     }
   }
-  std::swap(FKept, FKeptNext);
-  FKeptCount = ParentCount;
+  FLast = next;
 }

@@ -37,7 +37,7 @@ class TGenerationPainter {
   struct TKeptTile {
     TLayout Scaled;
     int Score = 0;
-    std::vector<TPixel> Pixels;  // row by row
+    TBitmap Pixels;  // TileWidth by TileHeight once painted, empty before
   };
   using TKeptTiles = std::array<TKeptTile, ParentCount>;
 
@@ -47,7 +47,7 @@ class TGenerationPainter {
   TLayoutPainter FPainter;
   TLayout FScaled;
   std::vector<TPictureShape> FMarks;
-  TKeptTiles FKept;  // of the last picture painted
-  int FKeptCount = 0;
-  TKeptTiles FKeptNext;  // of the picture being painted
+  // The kept tiles of the last picture painted, and of the one being painted, in turn.
+  std::array<TKeptTiles, 2> FKept;
+  int FLast = 0;  // which of the two are the last picture's
 };
