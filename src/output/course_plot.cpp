@@ -41,7 +41,8 @@ std::vector<TShownCourse> ShownCourses(const THistory& history) {
   for (std::size_t i = earlier.size(); i-- > 0;) {
     if (&earlier[i] != newest) shown.push_back({&earlier[i], EarlierGreys[i]});
   }
-  if (newest != nullptr && !newest->Improvements().empty()) shown.push_back({newest, ScoreRed});
+  if (newest != nullptr) shown.push_back({newest, ScoreRed});
+  // A run is shown from its first generation on.
   std::erase_if(shown, [](const TShownCourse& c) { return c.Course->Improvements().empty(); });
   return shown;
 }
