@@ -117,41 +117,55 @@ void BM_Paint(benchmark::State& state) {
   }
 }
 
+// Runs prepare (not timed), then base, then measured, every iteration, so that both see the same
+// machine; the benchmark's time is measured's (it must use manual time), and the result is how
+// many times base's time measured takes.
+template <typename TPrepare, typename TBase, typename TMeasured>
+double TurnAbout(benchmark::State& state, TPrepare prepare, TBase base, TMeasured measured) {
+  using Clock = std::chrono::steady_clock;
+  Clock::duration baseTotal{};
+  Clock::duration measuredTotal{};
+  for (auto _ : state) {
+    prepare();
+    const Clock::time_point start = Clock::now();
+    base();
+    const Clock::time_point between = Clock::now();
+    measured();
+    const Clock::time_point end = Clock::now();
+    baseTotal += between - start;
+    measuredTotal += end - between;
+    state.SetIterationTime(std::chrono::duration<double>(end - between).count());
+  }
+  return std::chrono::duration<double>(measuredTotal).count() /
+         std::chrono::duration<double>(baseTotal).count();
+}
+
 // Painting the whole generation ("Ganze Generation zeigen") as the window shows it while a run
 // is watched, beside painting the best layout alone, generation after generation: each
 // iteration runs a generation (not timed), then paints its best layout and its whole
 // generation. The time is the whole generation's, and whole_over_best how many times the best
 // layout's it takes. A run that ends starts again.
 void BM_GenerationPaint(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   TSeeded seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   TArrangement& engine = seeded.Engine;
   TBitmap picture;
   picture.SetWidth(FieldWidth);
   picture.SetHeight(FieldHeight);
   TGenerationPainter painter;
-  Clock::duration best{};
-  Clock::duration whole{};
-  for (auto _ : state) {
-    state.PauseTiming();
-    if (engine.HasScoredGeneration() && seeded.Controls.Score <= StopScore) {
-      engine.ClearAll();
-      engine.SeedPopulation();
-    }
-    engine.RunGeneration();  // owes the best layout's picture
-    state.ResumeTiming();
-    const Clock::time_point start = Clock::now();
-    benchmark::DoNotOptimize(ImageOf(engine.Buffer).constBits());
-    const Clock::time_point between = Clock::now();
-    painter.Paint(engine.LastGeneration(), picture);
-    benchmark::DoNotOptimize(ImageOf(picture).constBits());
-    const Clock::time_point end = Clock::now();
-    best += between - start;
-    whole += end - between;
-    state.SetIterationTime(std::chrono::duration<double>(end - between).count());
-  }
-  state.counters["whole_over_best"] =
-      std::chrono::duration<double>(whole).count() / std::chrono::duration<double>(best).count();
+  state.counters["whole_over_best"] = TurnAbout(
+      state,
+      [&] {
+        if (engine.HasScoredGeneration() && seeded.Controls.Score <= StopScore) {
+          engine.ClearAll();
+          engine.SeedPopulation();
+        }
+        engine.RunGeneration();  // owes the best layout's picture
+      },
+      [&] { benchmark::DoNotOptimize(ImageOf(engine.Buffer).constBits()); },
+      [&] {
+        painter.Paint(engine.LastGeneration(), picture);
+        benchmark::DoNotOptimize(ImageOf(picture).constBits());
+      });
 }
 
 // The real window on the offscreen platform: a click on "Rechtecke erstellen", then the event
@@ -242,7 +256,6 @@ void BM_WatchedRun(benchmark::State& state) {
 // arrangement alone, 100 squares of size 100 and the other settings at their defaults; each
 // iteration times one of each, so that both see the same machine.
 void BM_HistoryRecorder(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   TUnwatchedControls settings;
   settings.Numbers = 100;
   settings.Size = 100;
@@ -251,20 +264,8 @@ void BM_HistoryRecorder(benchmark::State& state) {
   TSearch search(settings);
   search.CreatePicture();
   search.Create();
-  Clock::duration without{};
-  Clock::duration with{};
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    alone.Engine.RunGeneration();
-    const Clock::time_point between = Clock::now();
-    search.RunGeneration();
-    const Clock::time_point end = Clock::now();
-    without += between - start;
-    with += end - between;
-    state.SetIterationTime(std::chrono::duration<double>(end - between).count());
-  }
-  state.counters["recorder_ratio"] =
-      std::chrono::duration<double>(with).count() / std::chrono::duration<double>(without).count();
+  state.counters["recorder_ratio"] = TurnAbout(
+      state, [] {}, [&] { alone.Engine.RunGeneration(); }, [&] { search.RunGeneration(); });
 }
 
 // What the course of one long run takes of the memory: a real run of range(0) generations at
