@@ -295,25 +295,11 @@ void TForm1::ShowTotalSquareArea() {
 // The picture's menu opens on a right-click on the picture, and from the keyboard where the
 // focus has no menu of its own: on the buttons.
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-  const bool onPicture = ImagePaint->geometry().contains(event->pos());
-  if (event->reason() == QContextMenuEvent::Mouse && !onPicture) return;
-  // Opened from the keyboard, its first item that can be chosen is chosen at once, as desktop
-  // menus do, so that a screen reader has an item to speak; once the menu shows.
-  if (event->reason() != QContextMenuEvent::Mouse) {
-    QTimer::singleShot(0, PictureMenu, [menu = PictureMenu] {
-      for (QAction* action : menu->actions()) {
-        if (action->isEnabled() && !action->isSeparator()) {
-          menu->setActiveAction(action);
-          break;
-        }
-      }
-    });
-  }
-  // Run to its end here, as Qt's own context menus are: opened with popup() instead, the menu
-  // missed about every other quick right-click (its release came too soon) under X11.
-  PictureMenu->exec(event->reason() == QContextMenuEvent::Mouse
-                        ? event->globalPos()
-                        : ImagePaint->mapToGlobal(ImagePaint->rect().center()));
+  const bool byMouse = event->reason() == QContextMenuEvent::Mouse;
+  if (byMouse && !ImagePaint->geometry().contains(event->pos())) return;
+  PictureMenu->Open(
+      byMouse ? event->globalPos() : ImagePaint->mapToGlobal(ImagePaint->rect().center()),
+      !byMouse);
 }
 
 // Shift+F10 asks the focus for its menu, as the menu key does: a slider's own, or, from a

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "engine/search.h"
 #include "output/bitmap_image.h"
@@ -56,6 +57,20 @@ TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents&
   connect(Action_copy, &QAction::triggered, this, &TPictureMenu::CopyPicture);
   connect(Action_save, &QAction::triggered, this, &TPictureMenu::SavePictureAs);
   EnableCommands();
+}
+
+void TPictureMenu::Open(QPoint at, bool fromKeyboard) {
+  if (fromKeyboard) {
+    QTimer::singleShot(0, this, [this] {  // once the menu shows
+      for (QAction* action : actions()) {
+        if (action->isEnabled() && !action->isSeparator()) {
+          setActiveAction(action);
+          break;
+        }
+      }
+    });
+  }
+  exec(at);
 }
 
 // Pausing needs a run that goes on, stepping a paused one; the whole generation, copying and

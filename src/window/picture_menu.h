@@ -17,6 +17,13 @@ class TPictureMenu : public QMenu {
   // window is where the menu's actions and dialogs belong; the others outlive the menu.
   TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents& idle, TAnnouncer& announcer);
 
+  // Shows the menu at the screen position at and runs it to its end: run here, as Qt's own
+  // context menus are, since opened with popup() the menu missed about every other quick
+  // right-click (its release came too soon) under X11. Opened from the keyboard, its first item
+  // that can be chosen is chosen at once, as desktop menus do, so that a screen reader has an
+  // item to speak.
+  void Open(QPoint at, bool fromKeyboard);
+
   // The one place that decides which commands can be used, from the run's state and what the
   // picture shows; run whenever either changes.
   void EnableCommands();
