@@ -14,10 +14,8 @@
 #include <memory>
 #include <numeric>
 
-#include "engine/arrangement.h"
-#include "engine/fixed_controls.h"
+#include "engine/fixed_settings.h"
 #include "engine/generation_picture.h"
-#include "engine/random.h"
 #include "engine/search.h"
 #include "output/bitmap_image.h"
 #include "output/course_plot.h"
@@ -26,35 +24,24 @@
 
 namespace {
 
+// A search created with count squares of half side size, as a click creates it, that nobody
+// watches: its first generation has run.
 struct TSeeded {
-  TSeeded(int count, int size) : Engine(Controls) {
-    Controls.Numbers = count;
-    Controls.Size = size;
-    ResetRandom();
-    Engine.CreateBuffer();
-    Engine.SeedPopulation();
+  TSeeded(int count, int size) {
+    Settings.Numbers = count;
+    Settings.Size = size;
+    Search.CreatePicture();
+    Search.Create();
   }
-  TUnwatchedControls Controls;
-  TArrangement Engine;
-};
-
-// A population bred a few times, scored and ranked as its next generation will be.
-struct TRanked : TSeeded {
-  TRanked(int count, int size) : TSeeded(count, size) {
-    for (int g = 0; g < 5; ++g) Engine.RunGeneration();
-    std::iota(Order.begin(), Order.end(), 0);
-    Engine.ScoreLayouts(Sums);
-    TArrangement::RankLayouts(Sums, Order, 0, LayoutCount - 1);
-  }
-  TLayoutScores Sums{};
-  TLayoutScores Order;
+  TFixedSettings Settings;
+  TSearch Search{Settings};
 };
 
 // Every pair of every layout tested and its overlap area summed, storing nothing.
 void BM_PairKernel(benchmark::State& state) {
   const TSeeded seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    for (const TLayout& layout : seeded.Engine.Layouts) {
+    for (const TLayout& layout : seeded.Search.Population().Layouts()) {
       int sum = 0;
       for (std::size_t a = 0; a < layout.size(); ++a) {
         for (std::size_t b = a + 1; b < layout.size(); ++b) {
@@ -87,17 +74,17 @@ void BM_BufferFill(benchmark::State& state) {
 // squares do, after some thousand generations) starts afresh, untimed.
 void BM_Generation(benchmark::State& state) {
   TSeeded seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  TSearch& search = seeded.Search;
   const auto breedAFewTimes = [&] {
-    for (int g = 0; g < 5; ++g) seeded.Engine.RunGeneration();
+    for (int g = 0; g < 5; ++g) search.RunGeneration();
   };
   breedAFewTimes();
   int restarts = 0;
   for (auto _ : state) {
-    seeded.Engine.RunGeneration();
-    if (seeded.Controls.Score <= StopScore) {
+    search.RunGeneration();
+    if (!search.Running()) {
       state.PauseTiming();
-      seeded.Engine.ClearAll();
-      seeded.Engine.SeedPopulation();
+      search.Create();
       breedAFewTimes();
       ++restarts;
       state.ResumeTiming();
@@ -109,11 +96,20 @@ void BM_Generation(benchmark::State& state) {
 // Painting one picture the window shows, of a population bred a few times: finding the best
 // layout's overlaps and painting the buffer, which the window draws as it is.
 void BM_Paint(benchmark::State& state) {
-  TRanked seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  TFixedSettings settings;
+  settings.Numbers = static_cast<int>(state.range(0));
+  settings.Size = static_cast<int>(state.range(1));
+  TRandom random;
+  TPopulation population(settings, random);
+  TFieldPicture picture(population);
+  picture.CreateBuffer(FieldWidth, FieldHeight);
+  population.SeedPopulation();
+  TGenerationStep step{};
+  for (int g = 0; g < 6; ++g) step = population.RunGeneration();
   for (auto _ : state) {
-    seeded.Engine.DrawLayoutWhenRead(seeded.Order[0], seeded.Sums[0]);
-    const QImage picture = ImageOf(seeded.Engine.Buffer);
-    benchmark::DoNotOptimize(picture.constBits());
+    picture.ShowGeneration(step);
+    const QImage image = ImageOf(picture.Buffer);
+    benchmark::DoNotOptimize(image.constBits());
   }
 }
 
@@ -147,7 +143,7 @@ double TurnAbout(benchmark::State& state, TPrepare prepare, TBase base, TMeasure
 // layout's it takes. A run that ends starts again.
 void BM_GenerationPaint(benchmark::State& state) {
   TSeeded seeded(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  TArrangement& engine = seeded.Engine;
+  TSearch& search = seeded.Search;
   TBitmap picture;
   picture.SetWidth(FieldWidth);
   picture.SetHeight(FieldHeight);
@@ -155,15 +151,15 @@ void BM_GenerationPaint(benchmark::State& state) {
   state.counters["whole_over_best"] = TurnAbout(
       state,
       [&] {
-        if (engine.HasScoredGeneration() && seeded.Controls.Score <= StopScore) {
-          engine.ClearAll();
-          engine.SeedPopulation();
+        if (search.Running()) {
+          search.RunGeneration();  // owes the best layout's picture
+        } else {
+          search.Create();
         }
-        engine.RunGeneration();  // owes the best layout's picture
       },
-      [&] { benchmark::DoNotOptimize(ImageOf(engine.Buffer).constBits()); },
+      [&] { benchmark::DoNotOptimize(ImageOf(search.Picture()).constBits()); },
       [&] {
-        painter.Paint(engine.LastGeneration(), picture);
+        painter.Paint(search.Population().LastGeneration(), picture);
         benchmark::DoNotOptimize(ImageOf(picture).constBits());
       });
 }
@@ -176,7 +172,6 @@ void BM_GenerationPaint(benchmark::State& state) {
 void BM_WindowRun(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   for (auto _ : state) {
-    ResetRandom();
     auto form = std::make_unique<TForm1>();
     form->ScrollBar_Numbers->setValue(static_cast<int>(state.range(0)));
     form->ScrollBar_Size->setValue(static_cast<int>(state.range(1)));
@@ -223,7 +218,6 @@ void BM_WindowRun(benchmark::State& state) {
 // the whole generation ("Ganze Generation zeigen"), /0 the best layout.
 void BM_WatchedRun(benchmark::State& state) {
   for (auto _ : state) {
-    ResetRandom();
     auto form = std::make_unique<TForm1>();
     form->ScrollBar_Numbers->setValue(100);
     form->ScrollBar_Size->setValue(100);
@@ -253,29 +247,32 @@ void BM_WatchedRun(benchmark::State& state) {
 }
 
 // The course's recorder: a generation of the search, which records it, over a generation of the
-// arrangement alone, 100 squares of size 100 and the other settings at their defaults; each
-// iteration times one of each, so that both see the same machine.
+// population and its picture alone, 100 squares of size 100 and the other settings at their
+// defaults; each iteration times one of each, so that both see the same machine.
 void BM_HistoryRecorder(benchmark::State& state) {
-  TUnwatchedControls settings;
+  TFixedSettings settings;
   settings.Numbers = 100;
   settings.Size = 100;
-  ResetRandom();
-  TSeeded alone(100, 100);
+  TRandom random;
+  TPopulation population(settings, random);
+  TFieldPicture picture(population);
+  picture.CreateBuffer(FieldWidth, FieldHeight);
+  population.SeedPopulation();
   TSearch search(settings);
   search.CreatePicture();
   search.Create();
   state.counters["recorder_ratio"] = TurnAbout(
-      state, [] {}, [&] { alone.Engine.RunGeneration(); }, [&] { search.RunGeneration(); });
+      state, [] {}, [&] { picture.ShowGeneration(population.RunGeneration()); },
+      [&] { search.RunGeneration(); });
 }
 
 // What the course of one long run takes of the memory: a real run of range(0) generations at
 // 100 squares of size 100, which never ends by itself.
 void BM_HistoryCourse(benchmark::State& state) {
   for (auto _ : state) {
-    TUnwatchedControls settings;
+    TFixedSettings settings;
     settings.Numbers = 100;
     settings.Size = 100;
-    ResetRandom();
     TSearch search(settings);
     search.CreatePicture();
     search.Create();

@@ -86,11 +86,11 @@ TEST(HalfSideForArea, EqualsTheRoundedExtendedPrecisionQuotientEverywhere) {
 class BreedingTest : public EngineTest {
  protected:
   void SeedWith(int count, int size) {
-    Controls.Numbers = count;
-    Controls.Size = size;
+    Settings.Numbers = count;
+    Settings.Size = size;
     Engine.EmptyLayouts();
     Engine.SeedPopulation();
-    Before = Engine.Layouts;
+    Before = Engine.Layouts();
   }
 
   void BreedWith(const TLayoutScores& order) { Engine.Breed(TLayoutScores{}, order); }
@@ -111,14 +111,14 @@ TEST_F(BreedingTest, DrawsFourNumbersPerBredRectangleAndKeepsParents) {
   };
   for (const auto& c : cases) {
     SeedWith(15, 61);
-    const std::uint32_t start = RandomState();
+    const std::uint32_t start = Random.State();
     BreedWith(c.order);
-    EXPECT_EQ(RandomState(), StateAfter(start, 4LL * 15 * c.bredLayouts)) << c.name;
+    EXPECT_EQ(Random.State(), StateAfter(start, 4LL * 15 * c.bredLayouts)) << c.name;
     for (int i = 0; i < LayoutCount; ++i) {
-      ASSERT_EQ(Engine.Layouts[i].size(), 15u);
+      ASSERT_EQ(Engine.Layout(i).size(), 15u);
       const int parent = c.order[Group(i)];
       for (int j = 0; j < 15; ++j) {
-        const TBaseRecht& now = Engine.Layouts[i][j];
+        const TBaseRecht& now = Engine.Layout(i)[j];
         if (IsParent(c.order, i)) {
           EXPECT_TRUE(SameGeometry(now, Before[i][j])) << c.name << ": parent " << i;
         } else {
@@ -134,14 +134,14 @@ TEST_F(BreedingTest, DrawsFourNumbersPerBredRectangleAndKeepsParents) {
 
 TEST_F(BreedingTest, ShiftOneMovesCentresAndWidthsByAtMostOne) {
   SeedWith(100, 61);
-  Controls.Mutate = 0;
+  Settings.Mutate = 0;
   const TLayoutScores order = OrderOf({0, 4, 8, 12});
   BreedWith(order);
   int moved = 0;
   for (int i = 0; i < LayoutCount; ++i) {
     if (IsParent(order, i)) continue;
     for (int j = 0; j < 100; ++j) {
-      const TBaseRecht& child = Engine.Layouts[i][j];
+      const TBaseRecht& child = Engine.Layout(i)[j];
       const TBaseRecht& parent = Before[order[Group(i)]][j];
       EXPECT_LE(std::abs(child.HalfWidth() - parent.HalfWidth()), 1);
       // Clamping to the field only ever pulls a centre back towards the parent's.
@@ -156,14 +156,14 @@ TEST_F(BreedingTest, ShiftOneMovesCentresAndWidthsByAtMostOne) {
 TEST_F(BreedingTest, MutationRateThrowsAboutThatShareOfRectangles) {
   for (const int rate : {0, 10, 50}) {
     SeedWith(100, 20);
-    Controls.Mutate = rate;
+    Settings.Mutate = rate;
     const TLayoutScores order = OrderOf({0, 4, 8, 12});
     BreedWith(order);
     int thrown = 0;
     for (int i = 0; i < LayoutCount; ++i) {
       if (IsParent(order, i)) continue;
       for (int j = 0; j < 100; ++j) {
-        const TBaseRecht& child = Engine.Layouts[i][j];
+        const TBaseRecht& child = Engine.Layout(i)[j];
         const TBaseRecht& parent = Before[order[Group(i)]][j];
         thrown += std::abs(child.CenterX() - parent.CenterX()) > 1 ||
                   std::abs(child.CenterY() - parent.CenterY()) > 1;
@@ -175,12 +175,12 @@ TEST_F(BreedingTest, MutationRateThrowsAboutThatShareOfRectangles) {
 
 TEST_F(BreedingTest, ChildrenKeepTheCurrentSizesAreaAndParentsTheirOld) {
   SeedWith(30, 61);
-  Controls.Size = 30;  // moved during the run
+  Settings.Size = 30;  // moved during the run
   const TLayoutScores order = OrderOf({2, 6, 10, 14});
   BreedWith(order);
   for (int i = 0; i < LayoutCount; ++i) {
     for (int j = 0; j < 30; ++j) {
-      const TBaseRecht& r = Engine.Layouts[i][j];
+      const TBaseRecht& r = Engine.Layout(i)[j];
       if (IsParent(order, i)) {
         EXPECT_EQ(r.HalfWidth(), 61);
         EXPECT_EQ(r.HalfHeight(), 61);
@@ -200,12 +200,12 @@ TEST_F(BreedingTest, ChildrenStayInsideTheFieldAtTheExtremes) {
   } cases[] = {{100, 50, 100}, {0, 50, 100}, {1, 0, 100}, {100, 0, 1}, {50, 25, 37}};
   for (const auto& c : cases) {
     SeedWith(40, c.size);
-    Controls.Mutate = c.mutate;
-    Controls.Variation = c.variation;
+    Settings.Mutate = c.mutate;
+    Settings.Variation = c.variation;
     for (int generation = 0; generation < 30; ++generation) {
       BreedWith(OrderOf({generation % 16, 5, 10, 15}));
     }
-    for (const TLayout& layout : Engine.Layouts) {
+    for (const TLayout& layout : Engine.Layouts()) {
       for (const TBaseRecht& r : layout) {
         EXPECT_TRUE(SameGeometry(r, Rect(r.CenterX(), r.CenterY(), r.HalfWidth(), r.HalfHeight())));
         EXPECT_GE(r.Left(), 0);

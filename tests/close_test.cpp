@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <functional>
 
-#include "engine/random.h"
 #include "window/main_window.h"
 
 namespace {
@@ -17,7 +16,6 @@ namespace {
 // Runs the program as its entry does, closes the window after `prepare` and `closeAfterMs`, and
 // returns the loop's exit status; `elapsedMs` is how long the loop took to end after the close.
 int RunAndClose(const std::function<void(TForm1&)>& prepare, int closeAfterMs, qint64& elapsedMs) {
-  ResetRandom();
   TForm1 Form1;
   Form1.show();
   QElapsedTimer sinceClose;

@@ -7,8 +7,7 @@
 
 #include <vector>
 
-#include "engine/fixed_controls.h"
-#include "engine/random.h"
+#include "engine/fixed_settings.h"
 #include "engine/search.h"
 
 namespace {
@@ -23,7 +22,6 @@ std::vector<TRect> EdgesOf(const TLayout& layout) {
 // search told and showed them.
 struct TWatchedRun {
   TWatchedRun(int numbers, int size, int variation, int mutate, long long cap) {
-    ResetRandom();
     Settings.Numbers = numbers;
     Settings.Size = size;
     Settings.Variation = variation;
@@ -32,14 +30,14 @@ struct TWatchedRun {
     Search.Events.ScoreChanged = [this](int score) {
       if (Search.ShowsLayout()) {
         Scores.push_back(score);
-        Layouts.push_back(EdgesOf(*Search.Arrangement().ShownLayout()));
+        Layouts.push_back(EdgesOf(*Search.FieldPicture().ShownLayout()));
       }
     };
     Search.Create();
     while (Search.Running() && Search.Generation() < cap) Search.RunGeneration();
   }
 
-  TFixedControls Settings;
+  TFixedSettings Settings;
   TSearch Search{Settings};
   std::vector<int> Scores;  // generation g's at g - 1
   std::vector<std::vector<TRect>> Layouts;
@@ -157,8 +155,7 @@ TEST(History, KeepsTheCurrentRunAndFourBefore) {
 
 // The search records whoever looks, and a deleted run is an earlier one.
 TEST(History, FollowsTheSearchThroughCreateAndDelete) {
-  ResetRandom();
-  TFixedControls settings;
+  TFixedSettings settings;
   TSearch search(settings);
   search.CreatePicture();
   search.Create();

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/arrangement.h"
-#include "engine/fixed_controls.h"
+#include "engine/field_picture.h"
+#include "engine/fixed_settings.h"
+#include "engine/population.h"
 #include "engine/random.h"
 
 // A rectangle with the edges that follow from its centre and half sizes.
@@ -36,14 +37,21 @@ inline std::uint32_t StateAfter(std::uint32_t state, long long draws) {
   return state;
 }
 
-// An engine on the sliders' declared positions with a fresh generator and its buffer made.
+// A population on the sliders' declared positions with a fresh generator, and its picture with
+// the buffer made.
 class EngineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ResetRandom();
-    Engine.CreateBuffer();
+  void SetUp() override { Picture.CreateBuffer(Settings.Width, Settings.Height); }
+
+  // One generation, with its picture owed, as the search runs it.
+  TGenerationStep Generation() {
+    const TGenerationStep step = Engine.RunGeneration();
+    Picture.ShowGeneration(step);
+    return step;
   }
 
-  TFixedControls Controls;
-  TArrangement Engine{Controls};
+  TFixedSettings Settings;
+  TRandom Random;
+  TPopulation Engine{Settings, Random};
+  TFieldPicture Picture{Engine};
 };

@@ -49,11 +49,11 @@ TEST_F(EngineTest, TheLastGenerationIsTheOneScoredBeforeBreeding) {
   Engine.SeedPopulation();
   for (int g = 0; g < 5; ++g) Engine.RunGeneration();
   ASSERT_TRUE(Engine.HasScoredGeneration());
-  const auto scored = Engine.Layouts;
+  const auto scored = Engine.Layouts();
   TLayoutScores sums{};
   Engine.ScoreLayouts(sums);
-  Engine.RunGeneration();
-  ASSERT_GT(Controls.Score, StopScore) << "the generation was bred";
+  const TGenerationStep step = Engine.RunGeneration();
+  ASSERT_GT(step.Best(), StopScore) << "the generation was bred";
   const TGeneration generation = Engine.LastGeneration();
   for (int k = 0; k < LayoutCount; ++k) {
     SCOPED_TRACE(k);
@@ -68,7 +68,7 @@ TEST_F(EngineTest, TheLastGenerationIsTheOneScoredBeforeBreeding) {
       EXPECT_LE(generation[k - 1].Score, generation[k].Score);
     }
   }
-  EXPECT_EQ(generation[0].Score, Controls.Score);
+  EXPECT_EQ(generation[0].Score, step.Best());
 
   Engine.ClearAll();
   EXPECT_FALSE(Engine.HasScoredGeneration());
@@ -85,10 +85,10 @@ class GenerationPictureTest : public EngineTest,
   void SetUp() override {
     EngineTest::SetUp();
     const TGenerationCase& c = GetParam();
-    Controls.Numbers = c.numbers;
-    Controls.Size = c.size;
-    Controls.Mutate = c.mutate;
-    Controls.Variation = c.variation;
+    Settings.Numbers = c.numbers;
+    Settings.Size = c.size;
+    Settings.Mutate = c.mutate;
+    Settings.Variation = c.variation;
   }
 };
 
@@ -116,8 +116,9 @@ TEST_P(GenerationPictureTest, APainterFollowingARunPaintsWhatANewOneDoes) {
   for (int population = 0; population < 2; ++population) {
     Engine.ClearAll();
     Engine.SeedPopulation();
-    for (int g = 0; g < c.generations && (g == 0 || Controls.Score > StopScore); ++g) {
-      Engine.RunGeneration();
+    bool ended = false;
+    for (int g = 0; g < c.generations && !ended; ++g) {
+      ended = Engine.RunGeneration().Ended();
       if (g % 7 == 3) continue;  // a generation not shown
       paintAndCompare("the next generation");
       if (g % 5 == 0) paintAndCompare("the same generation again");

@@ -14,7 +14,6 @@
 
 #include <sstream>
 
-#include "engine/random.h"
 #include "event_loop.h"
 #include "output/course_plot.h"
 #include "trace_run.h"
@@ -25,7 +24,6 @@ namespace {
 class HistoryWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRandom();
     Form = std::make_unique<TForm1>();
     Form->show();
     Form->activateWindow();

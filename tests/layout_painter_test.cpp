@@ -23,17 +23,17 @@ bool SamePixels(const TBitmap& a, const TBitmap& b) {
 }  // namespace
 
 // Draws layout index with its overlaps one rectangle after another, as the picture is defined.
-void PaintPlainly(TArrangement& engine, int index, TBitmap& picture) {
-  MakeBitmap(picture, engine.Buffer.Width(), engine.Buffer.Height());
+void PaintPlainly(const TPopulation& engine, int index, TBitmap& picture) {
+  MakeBitmap(picture, FieldWidth, FieldHeight);
   TCanvas& canvas = picture.Canvas;
   canvas.Brush.Color = clBlack;
   canvas.Pen.Color = clGreen;
   canvas.Rectangle(0, 0, picture.Width(), picture.Height());
-  for (TBaseRecht& r : engine.Layouts[index]) {
+  for (TBaseRecht r : engine.Layout(index)) {
     r.SetColor(clRed);
     r.Draw(canvas);
   }
-  for (TBaseRecht& r : engine.Overlaps[index]) {
+  for (TBaseRecht r : engine.Overlaps(index)) {
     r.SetColor(clBlue);
     r.Draw(canvas);
   }
@@ -97,10 +97,10 @@ TEST_F(EngineTest, DrawnLayoutsMatchThePlainPainterAndScoresTheOverlapSums) {
   for (const int count : {1, 2, 15, 37, 100}) {
     for (const int size : {0, 1, 20, 61, 100}) {
       for (const auto& b : breeding) {
-        Controls.Numbers = count;
-        Controls.Size = size;
-        Controls.Mutate = b.mutate;
-        Controls.Variation = b.variation;
+        Settings.Numbers = count;
+        Settings.Size = size;
+        Settings.Mutate = b.mutate;
+        Settings.Variation = b.variation;
         Engine.ClearAll();
         Engine.SeedPopulation();
         for (int generation = 0; generation < 3; ++generation) Engine.RunGeneration();
@@ -116,13 +116,13 @@ TEST_F(EngineTest, DrawnLayoutsMatchThePlainPainterAndScoresTheOverlapSums) {
         for (const int index : {0, 7, 15}) {
           TBitmap expected;
           PaintPlainly(Engine, index, expected);
-          Engine.DrawLayout(Engine.Buffer.Canvas, index);
-          ASSERT_TRUE(SamePixels(Engine.Buffer, expected))
+          Picture.DrawLayout(Picture.Buffer.Canvas, index);
+          ASSERT_TRUE(SamePixels(Picture.Buffer, expected))
               << count << " squares of size " << size << ", layout " << index;
-          EXPECT_TRUE(SamePixels(Controls.Picture, expected));
-          EXPECT_EQ(Engine.Buffer.Canvas.Pen.Color, expected.Canvas.Pen.Color);
-          EXPECT_EQ(Engine.Buffer.Canvas.Pen.Width, expected.Canvas.Pen.Width);
-          EXPECT_EQ(Engine.Buffer.Canvas.Brush.Color, expected.Canvas.Brush.Color);
+          EXPECT_TRUE(SamePixels(Picture.Shown(), expected));
+          EXPECT_EQ(Picture.Buffer.Canvas.Pen.Color, expected.Canvas.Pen.Color);
+          EXPECT_EQ(Picture.Buffer.Canvas.Pen.Width, expected.Canvas.Pen.Width);
+          EXPECT_EQ(Picture.Buffer.Canvas.Brush.Color, expected.Canvas.Brush.Color);
         }
       }
     }
@@ -132,11 +132,12 @@ TEST_F(EngineTest, DrawnLayoutsMatchThePlainPainterAndScoresTheOverlapSums) {
 // A generation leaves its picture to be painted when the buffer is read. Whenever that is, the
 // buffer holds what drawing the generation's best layout and its overlaps at once would have
 // given, and the canvas's pen and brush are as that drawing leaves them even before.
-class PaintedWhenReadTest : public ::testing::Test {
+class PaintedWhenReadTest : public EngineTest {
  protected:
-  void SetUp() override {
-    ResetRandom();
-    Engine.CreateBuffer();
+  // Drops the population and blanks its picture, as deleting does.
+  void Clear() {
+    Engine.ClearAll();
+    Picture.BlankPicture();
   }
 
   // The best layout of the population as it stands, as the next generation will rank it.
@@ -145,47 +146,44 @@ class PaintedWhenReadTest : public ::testing::Test {
     TLayoutScores order;
     std::iota(order.begin(), order.end(), 0);
     Engine.ScoreLayouts(sums);
-    TArrangement::RankLayouts(sums, order, 0, LayoutCount - 1);
+    TPopulation::RankLayouts(sums, order, 0, LayoutCount - 1);
     return order[0];
   }
-
-  TUnwatchedControls Controls;
-  TArrangement Engine{Controls};
 };
 
 TEST_F(PaintedWhenReadTest, ReadingTheBufferGivesThePlainPictureOfTheBestLayout) {
   for (const int count : {1, 2, 15, 37, 100}) {
     for (const int size : {0, 1, 20, 61, 100}) {
       SCOPED_TRACE(std::to_string(count) + " squares of size " + std::to_string(size));
-      Controls.Numbers = count;
-      Controls.Size = size;
-      Controls.Mutate = 10;
-      Controls.Variation = 9;
-      Engine.ClearAll();
+      Settings.Numbers = count;
+      Settings.Size = size;
+      Settings.Mutate = 10;
+      Settings.Variation = 9;
+      Clear();
       Engine.SeedPopulation();
       for (int generation = 0; generation < 4; ++generation) {
         const int best = BestLayout();
-        Engine.RunGeneration();
+        Generation();
         // Nothing found or painted yet, but the canvas is as the drawing leaves it.
-        for (const TLayout& overlaps : Engine.Overlaps) ASSERT_TRUE(overlaps.empty());
-        const TCanvas::TPen pen = Engine.Buffer.Canvas.Pen;
-        const TCanvas::TBrush brush = Engine.Buffer.Canvas.Brush;
+        for (int i = 0; i < LayoutCount; ++i) ASSERT_TRUE(Engine.Overlaps(i).empty());
+        const TCanvas::TPen pen = Picture.Buffer.Canvas.Pen;
+        const TCanvas::TBrush brush = Picture.Buffer.Canvas.Brush;
         // Sliders moved before the picture is looked at change nothing in it.
-        Controls.Size = 100 - size;
-        Controls.Numbers = 101 - count;
+        Settings.Size = 100 - size;
+        Settings.Numbers = 101 - count;
 
-        const TColor corner = Engine.Buffer.Pixel(0, 0);  // the first read paints
+        const TColor corner = Picture.Buffer.Pixel(0, 0);  // the first read paints
         EXPECT_EQ(corner, clGreen);
         EXPECT_TRUE(Engine.OverlapsArePairsOf(best));
         TBitmap expected;
         PaintPlainly(Engine, best, expected);
-        ASSERT_TRUE(SamePixels(Engine.Buffer, expected)) << "generation " << generation;
+        ASSERT_TRUE(SamePixels(Picture.Buffer, expected)) << "generation " << generation;
         EXPECT_EQ(pen.Color, expected.Canvas.Pen.Color);
         EXPECT_EQ(pen.Width, expected.Canvas.Pen.Width);
         EXPECT_EQ(brush.Color, expected.Canvas.Brush.Color);
-        EXPECT_EQ(Engine.Buffer.Canvas.Brush.Color, brush.Color);  // painting kept them
-        Controls.Size = size;
-        Controls.Numbers = count;
+        EXPECT_EQ(Picture.Buffer.Canvas.Brush.Color, brush.Color);  // painting kept them
+        Settings.Size = size;
+        Settings.Numbers = count;
       }
     }
   }
@@ -193,23 +191,23 @@ TEST_F(PaintedWhenReadTest, ReadingTheBufferGivesThePlainPictureOfTheBestLayout)
 
 TEST_F(PaintedWhenReadTest, ClearingOrCreatingBeforeTheReadShowsOnlyTheNewState) {
   Engine.SeedPopulation();
-  Engine.RunGeneration();
-  Engine.ClearAll();  // before anybody looked at the picture
-  for (const TLayout& overlaps : Engine.Overlaps) EXPECT_TRUE(overlaps.empty());
-  EXPECT_EQ(Engine.Buffer.Canvas.Pen.Color, clGreen);
-  EXPECT_EQ(Engine.Buffer.Pixel(0, 0), clGreen);  // blanked with the frame of the last drawing
-  EXPECT_EQ(Engine.Buffer.Pixel(FieldWidth / 2, FieldHeight / 2), clBlack);
-  for (const TLayout& overlaps : Engine.Overlaps) EXPECT_TRUE(overlaps.empty());
+  Generation();
+  Clear();  // before anybody looked at the picture
+  for (int i = 0; i < LayoutCount; ++i) EXPECT_TRUE(Engine.Overlaps(i).empty());
+  EXPECT_EQ(Picture.Buffer.Canvas.Pen.Color, clGreen);
+  EXPECT_EQ(Picture.Buffer.Pixel(0, 0), clGreen);  // blanked with the frame of the last drawing
+  EXPECT_EQ(Picture.Buffer.Pixel(FieldWidth / 2, FieldHeight / 2), clBlack);
+  for (int i = 0; i < LayoutCount; ++i) EXPECT_TRUE(Engine.Overlaps(i).empty());
 
-  Engine.RunGeneration();  // a generation of nothing shows the empty frame
-  EXPECT_EQ(Engine.Buffer.Canvas.Brush.Color, clBlack);
-  EXPECT_EQ(PixelArt(Engine.Buffer)[1], "g" + std::string(FieldWidth - 2, '.') + "g");
+  Generation();  // a generation of nothing shows the empty frame
+  EXPECT_EQ(Picture.Buffer.Canvas.Brush.Color, clBlack);
+  EXPECT_EQ(PixelArt(Picture.Buffer)[1], "g" + std::string(FieldWidth - 2, '.') + "g");
 
   Engine.SeedPopulation();
   const int best = BestLayout();
-  Engine.RunGeneration();
+  Generation();
   TBitmap expected;
-  Engine.Buffer.Pixel(0, 0);
+  Picture.Buffer.Pixel(0, 0);
   PaintPlainly(Engine, best, expected);
-  EXPECT_TRUE(SamePixels(Engine.Buffer, expected));
+  EXPECT_TRUE(SamePixels(Picture.Buffer, expected));
 }

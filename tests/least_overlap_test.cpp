@@ -42,10 +42,10 @@ TEST_F(EngineTest, NoLayoutScoresBelowTheBound) {
     int numbers, size, mutate, variation;
   } cases[] = {{100, 100, 1, 1}, {30, 61, 50, 100}, {16, 61, 1, 1}, {60, 40, 10, 7}};
   for (const auto& c : cases) {
-    Controls.Numbers = c.numbers;
-    Controls.Size = c.size;
-    Controls.Mutate = c.mutate;
-    Controls.Variation = c.variation;
+    Settings.Numbers = c.numbers;
+    Settings.Size = c.size;
+    Settings.Mutate = c.mutate;
+    Settings.Variation = c.variation;
     Engine.ClearAll();
     Engine.SeedPopulation();
     const long long bound = LeastOverlapSum(c.numbers, c.size, FieldWidth, FieldHeight);

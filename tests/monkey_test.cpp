@@ -9,7 +9,6 @@
 #include <random>
 #include <sstream>
 
-#include "engine/random.h"
 #include "window/main_window.h"
 #include "window_invariants.h"
 
@@ -83,7 +82,6 @@ class TMonkey {
 
 TEST(Monkey, AnySequenceOfInputKeepsTheWindowConsistent) {
   const unsigned seed = MonkeySeed();
-  ResetRandom();
   TForm1 form;
   form.show();
   QApplication::processEvents();

@@ -19,8 +19,7 @@
 #include <iostream>
 #include <vector>
 
-#include "engine/fixed_controls.h"
-#include "engine/random.h"
+#include "engine/fixed_settings.h"
 #include "event_loop.h"
 #include "output/bitmap_image.h"
 #include "output/picture_files.h"
@@ -32,17 +31,16 @@ namespace {
 // with a fresh generator: what the window must show of the same run.
 struct TTraceRun {
   TTraceRun() {
-    ResetRandom();
-    Engine.CreateBuffer();
-    Engine.ClearAll();
-    Engine.SeedPopulation();
-    do {
-      Engine.RunGeneration();
-      Scores.push_back(Controls.Score);
-    } while (Controls.Score > StopScore);
+    Search.CreatePicture();
+    Search.Create();
+    Scores.push_back(Search.Score());
+    while (Search.Running()) {
+      Search.RunGeneration();
+      Scores.push_back(Search.Score());
+    }
   }
-  TFixedControls Controls;
-  TArrangement Engine{Controls};
+  TFixedSettings Settings;
+  TSearch Search{Settings};
   std::vector<int> Scores;
 };
 
@@ -58,7 +56,6 @@ void RecordScores(TForm1& form, std::vector<int>& scores) {
 bool Running(const TForm1& form) { return form.Label_Ready->text() != "Programm bereit"; }
 
 TEST(PictureMenu, HoldsItsCommandsAndOffersThemOnceALayoutIsShown) {
-  ResetRandom();
   TForm1 form;
   form.show();
   QStringList texts;
@@ -84,7 +81,6 @@ TEST(PictureMenu, HoldsItsCommandsAndOffersThemOnceALayoutIsShown) {
 }
 
 TEST(PictureMenu, CopyPutsThePictureAsItIsOnTheClipboard) {
-  ResetRandom();
   TForm1 form;
   form.show();
   QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
@@ -103,7 +99,6 @@ TEST(PictureMenu, WatchingEveryGenerationRunsTheSameGenerations) {
   const std::vector<int>& expected = trace.Scores;
   ASSERT_GT(expected.size(), 100u);
 
-  ResetRandom();
   TForm1 form;
   std::vector<int> scores;
   RecordScores(form, scores);
@@ -116,14 +111,13 @@ TEST(PictureMenu, WatchingEveryGenerationRunsTheSameGenerations) {
   ASSERT_TRUE(RunUntil([&] { return !Running(form); }));
   scores.erase(scores.begin());  // the 0 that clearing shows
   EXPECT_EQ(scores, expected);
-  EXPECT_EQ(ImageOf(form.Search().Picture()), ImageOf(trace.Engine.Buffer));
+  EXPECT_EQ(ImageOf(form.Search().Picture()), ImageOf(trace.Search.Picture()));
   EXPECT_TRUE(form.PictureMenu->Action_copy->isEnabled());
 }
 
 // F5 pauses a run where it is and the program sleeps; F6 steps one generation at a time; F5
 // again goes on; out of turn the keys do nothing. Keys reach the window wherever the focus is.
 TEST(PictureMenu, PausesStepsAndGoesOnByKeys) {
-  ResetRandom();
   TForm1 form;
   form.show();
   form.activateWindow();
@@ -183,11 +177,9 @@ TEST(PictureMenu, PausesStepsAndGoesOnByKeys) {
 // before any layout it does nothing.
 TEST(PictureMenu, CtrlGShowsTheWholeGeneration) {
   TTraceRun trace;
-  const TArrangement& engine = trace.Engine;
-  const QImage expected = QImage::fromData(
-      QByteArray::fromStdString(GenerationPictureFile(engine, TPictureFormat::Png)));
+  const QImage expected = QImage::fromData(QByteArray::fromStdString(
+      GenerationPictureFile(trace.Search.Population(), TPictureFormat::Png)));
 
-  ResetRandom();
   TForm1 form;
   form.show();
   form.activateWindow();
@@ -239,7 +231,6 @@ QString SavedAs(TForm1& form, const std::string& path, bool asNobody) {
 // user may not write and another user's file are refused with the reason, and left as they were;
 // the window never waits on a pipe.
 TEST(PictureMenu, SavingRefusesWhatTheTraceRefuses) {
-  ResetRandom();
   TForm1 form;
   form.show();
   QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/search.h"
 #include "engine_fixture.h"
 #include "pixel_art.h"
 
@@ -10,26 +11,37 @@ using Art = std::vector<std::string>;
 // A 12 by 8 field, small enough to read its pictures.
 class PictureTest : public ::testing::Test {
  protected:
-  void SetUp() override { Engine.CreateBuffer(); }
+  void SetUp() override { Picture.CreateBuffer(12, 8); }
 
-  Art Shown() const { return PixelArt(Controls.Picture); }
+  Art Shown() const { return PixelArt(Picture.Shown()); }
 
-  TFixedControls Controls{12, 8};
-  TArrangement Engine{Controls};
+  TFixedSettings Settings;
+  TRandom Random;
+  TPopulation Engine{Settings, Random};
+  TFieldPicture Picture{Engine};
 };
 
+// The window shows nothing of the new buffer: the search tells of no picture until a run.
 TEST_F(PictureTest, NewBufferIsBlackAndNotYetShown) {
-  EXPECT_EQ(PixelArt(Engine.Buffer), Art(8, "............"));
-  EXPECT_EQ(Shown(), Art(8, "wwwwwwwwwwww"));
+  EXPECT_EQ(PixelArt(Picture.Buffer), Art(8, "............"));
+  TFixedSettings settings;
+  TSearch search(settings);
+  int shown = 0;
+  search.Events.PictureChanged = [&](const TBitmap&) { ++shown; };
+  search.CreatePicture();
+  EXPECT_EQ(shown, 0);
+  EXPECT_FALSE(search.ShowsLayout());
 }
 
 TEST(Picture, LayoutIsFramedRedWithGreenOutlinesAndOverlapsBlueOnTop) {
-  TFixedControls controls{14, 10};
-  TArrangement engine{controls};
-  engine.CreateBuffer();
-  engine.Layouts[2] = {Rect(4, 4, 3, 3), Rect(7, 6, 3, 3), Rect(12, 2, 1, 1)};
+  TFixedSettings settings;
+  TRandom random;
+  TPopulation engine{settings, random};
+  TFieldPicture picture{engine};
+  picture.CreateBuffer(14, 10);
+  engine.SetLayout(2, {Rect(4, 4, 3, 3), Rect(7, 6, 3, 3), Rect(12, 2, 1, 1)});
   engine.FindOverlaps();
-  engine.DrawLayout(engine.Buffer.Canvas, 2);
+  picture.DrawLayout(picture.Buffer.Canvas, 2);
   const Art expected{"gggggggggggggg",  //
                      "ggggggg....ggg",  //
                      "ggrrrrg....ggg",  //
@@ -40,34 +52,34 @@ TEST(Picture, LayoutIsFramedRedWithGreenOutlinesAndOverlapsBlueOnTop) {
                      "g...grrrrg...g",  //
                      "g...gggggg...g",  //
                      "gggggggggggggg"};
-  EXPECT_EQ(PixelArt(engine.Buffer), expected);
-  EXPECT_EQ(PixelArt(controls.Picture), expected);
-  EXPECT_EQ(engine.Layouts[2][0].Color(), clRed);
-  EXPECT_EQ(engine.Overlaps[2][0].Color(), clBlue);
+  EXPECT_EQ(PixelArt(picture.Buffer), expected);
+  EXPECT_EQ(PixelArt(picture.Shown()), expected);
+  EXPECT_EQ(engine.Layout(2)[0].Color(), clRed);
+  EXPECT_EQ(engine.Overlaps(2)[0].Color(), clBlue);
 }
 
 TEST_F(PictureTest, LaterRectanglesCoverEarlierOnes) {
-  Engine.Layouts[0] = {Rect(4, 4, 3, 3), Rect(7, 4, 3, 3)};
-  Engine.DrawLayout(Engine.Buffer.Canvas, 0);  // overlaps not found: nothing blue on top
-  EXPECT_EQ(Shown(), (Art{"gggggggggggg",      //
-                          "gggggggggg.g",      //
-                          "ggrrgrrrrg.g",      //
-                          "ggrrgrrrrg.g",      //
-                          "ggrrgrrrrg.g",      //
-                          "ggrrgrrrrg.g",      //
-                          "gggggggggg.g",      //
+  Engine.SetLayout(0, {Rect(4, 4, 3, 3), Rect(7, 4, 3, 3)});
+  Picture.DrawLayout(Picture.Buffer.Canvas, 0);  // overlaps not found: nothing blue on top
+  EXPECT_EQ(Shown(), (Art{"gggggggggggg",        //
+                          "gggggggggg.g",        //
+                          "ggrrgrrrrg.g",        //
+                          "ggrrgrrrrg.g",        //
+                          "ggrrgrrrrg.g",        //
+                          "ggrrgrrrrg.g",        //
+                          "gggggggggg.g",        //
                           "gggggggggggg"}));
 }
 
 TEST_F(PictureTest, BlankingAfterStartUpHasNoFrame) {
-  Engine.BlankPicture();
+  Picture.BlankPicture();
   EXPECT_EQ(Shown(), Art(8, "............"));
 }
 
 TEST_F(PictureTest, BlankingAfterADrawingKeepsTheGreenFrame) {
-  Engine.Layouts[0] = {Rect(5, 4, 2, 2)};
-  Engine.DrawLayout(Engine.Buffer.Canvas, 0);
-  Engine.BlankPicture();
+  Engine.SetLayout(0, {Rect(5, 4, 2, 2)});
+  Picture.DrawLayout(Picture.Buffer.Canvas, 0);
+  Picture.BlankPicture();
   EXPECT_EQ(Shown(), (Art{"gggggggggggg",  //
                           "g..........g",  //
                           "g..........g",  //
@@ -80,20 +92,22 @@ TEST_F(PictureTest, BlankingAfterADrawingKeepsTheGreenFrame) {
 
 TEST_F(EngineTest, FirstGenerationShowsRedSquaresAndEveryOverlapBlue) {
   Engine.SeedPopulation();
-  Engine.RunGeneration();
+  const TGenerationStep step = Generation();
+  const TBitmap& shown = Picture.Shown();
+  shown.Pixel(0, 0);  // looked at: painted, and the best layout's overlaps found
   // The drawn layout is the lowest-indexed one with the shown score.
   const auto score = [&](int layout) {
     int sum = 0;
-    for (const TBaseRecht& r : Engine.Overlaps[layout]) {
+    for (const TBaseRecht& r : Engine.Overlaps(layout)) {
       sum += (r.Right() - r.Left()) * (r.Bottom() - r.Top());
     }
     return sum;
   };
   int best = 0;
-  while (score(best) != Controls.Score) ++best;
+  while (score(best) != step.Best()) ++best;
   // Breeding does not touch the overlaps, nor the best layout, which is a parent.
-  const TLayout& squares = Engine.Layouts[best];
-  const TLayout& overlaps = Engine.Overlaps[best];
+  const TLayout& squares = Engine.Layout(best);
+  const TLayout& overlaps = Engine.Overlaps(best);
   ASSERT_EQ(squares.size(), 15u);
   const auto inside = [](const TBaseRecht& r, int x, int y) {
     return x >= r.Left() && x < r.Right() && y >= r.Top() && y < r.Bottom();
@@ -102,7 +116,7 @@ TEST_F(EngineTest, FirstGenerationShowsRedSquaresAndEveryOverlapBlue) {
   int blue = 0;
   for (int y = 1; y < FieldHeight - 1; ++y) {
     for (int x = 1; x < FieldWidth - 1; ++x) {
-      const TColor pixel = Controls.Picture.Pixel(x, y);
+      const TColor pixel = shown.Pixel(x, y);
       const bool inSquare =
           std::any_of(squares.begin(), squares.end(), [&](auto& r) { return inside(r, x, y); });
       const bool inOverlap =
@@ -120,6 +134,6 @@ TEST_F(EngineTest, FirstGenerationShowsRedSquaresAndEveryOverlapBlue) {
   }
   EXPECT_GT(red, 0);
   EXPECT_GT(blue, 0);
-  EXPECT_EQ(Controls.Picture.Pixel(0, 0), clGreen);
-  EXPECT_EQ(Controls.Picture.Pixel(FieldWidth - 1, FieldHeight - 1), clGreen);
+  EXPECT_EQ(shown.Pixel(0, 0), clGreen);
+  EXPECT_EQ(shown.Pixel(FieldWidth - 1, FieldHeight - 1), clGreen);
 }

@@ -6,7 +6,7 @@
 
 TEST_F(EngineTest, SeedingFillsEveryLayoutWithEqualSquaresInsideTheField) {
   Engine.SeedPopulation();
-  for (const TLayout& layout : Engine.Layouts) {
+  for (const TLayout& layout : Engine.Layouts()) {
     ASSERT_EQ(layout.size(), 15u);
     for (const TBaseRecht& r : layout) {
       EXPECT_EQ(r.HalfWidth(), 61);
@@ -22,30 +22,30 @@ TEST_F(EngineTest, SeedingFillsEveryLayoutWithEqualSquaresInsideTheField) {
 
 TEST_F(EngineTest, SeedingDrawsTwoNumbersPerSquareXBeforeY) {
   for (int count : {1, 15, 100}) {
-    Controls.Numbers = count;
+    Settings.Numbers = count;
     Engine.EmptyLayouts();
-    ResetRandom();
+    Random.SetState(TRandom::FixedState);
     Engine.SeedPopulation();
-    EXPECT_EQ(RandomState(), StateAfter(0, 2 * LayoutCount * count)) << count;
+    EXPECT_EQ(Random.State(), StateAfter(0, 2 * LayoutCount * count)) << count;
   }
   // The first square of layout 0 takes the first two draws: x from [61, 519), then y.
-  Controls.Numbers = 1;
+  Settings.Numbers = 1;
   Engine.EmptyLayouts();
-  ResetRandom();
-  const int x = 61 + Random(FieldWidth - 122);
-  const int y = 61 + Random(FieldHeight - 122);
-  ResetRandom();
+  TRandom fresh;
+  const int x = 61 + fresh.Random(FieldWidth - 122);
+  const int y = 61 + fresh.Random(FieldHeight - 122);
+  Random.SetState(TRandom::FixedState);
   Engine.SeedPopulation();
-  EXPECT_EQ(Engine.Layouts[0][0].CenterX(), x);
-  EXPECT_EQ(Engine.Layouts[0][0].CenterY(), y);
+  EXPECT_EQ(Engine.Layout(0)[0].CenterX(), x);
+  EXPECT_EQ(Engine.Layout(0)[0].CenterY(), y);
 }
 
 TEST_F(EngineTest, SizeZeroSeedsPointsAnywhereInTheField) {
-  Controls.Size = 0;
-  Controls.Numbers = 100;
+  Settings.Size = 0;
+  Settings.Numbers = 100;
   Engine.SeedPopulation();
   int largestX = 0;
-  for (const TLayout& layout : Engine.Layouts) {
+  for (const TLayout& layout : Engine.Layouts()) {
     for (const TBaseRecht& r : layout) {
       EXPECT_TRUE(SameGeometry(r, Rect(r.CenterX(), r.CenterY(), 0, 0)));
       EXPECT_GE(r.CenterX(), 0);
@@ -59,10 +59,10 @@ TEST_F(EngineTest, SizeZeroSeedsPointsAnywhereInTheField) {
 }
 
 TEST_F(EngineTest, LargestSquaresStillFitTheField) {
-  Controls.Size = 100;
-  Controls.Numbers = 100;
+  Settings.Size = 100;
+  Settings.Numbers = 100;
   Engine.SeedPopulation();
-  for (const TLayout& layout : Engine.Layouts) {
+  for (const TLayout& layout : Engine.Layouts()) {
     for (const TBaseRecht& r : layout) {
       EXPECT_GE(r.Top(), 0);
       EXPECT_LE(r.Bottom(), FieldHeight - 1);
@@ -72,13 +72,13 @@ TEST_F(EngineTest, LargestSquaresStillFitTheField) {
 
 TEST_F(EngineTest, TheSameStartSeedsTheSamePopulation) {
   Engine.SeedPopulation();
-  const auto first = Engine.Layouts;
+  const auto first = Engine.Layouts();
   Engine.EmptyLayouts();
-  ResetRandom();
+  Random.SetState(TRandom::FixedState);
   Engine.SeedPopulation();
   for (int i = 0; i < LayoutCount; ++i) {
     for (std::size_t j = 0; j < first[i].size(); ++j) {
-      EXPECT_TRUE(SameGeometry(Engine.Layouts[i][j], first[i][j]));
+      EXPECT_TRUE(SameGeometry(Engine.Layout(i)[j], first[i][j]));
     }
   }
 }
@@ -90,10 +90,10 @@ TEST_F(EngineTest, EmptyingLeavesListsEmptyAndUsable) {
   Engine.EmptyLayouts();
   Engine.EmptyOverlaps();
   for (int i = 0; i < LayoutCount; ++i) {
-    EXPECT_TRUE(Engine.Layouts[i].empty());
-    EXPECT_TRUE(Engine.Overlaps[i].empty());
+    EXPECT_TRUE(Engine.Layout(i).empty());
+    EXPECT_TRUE(Engine.Overlaps(i).empty());
   }
-  Controls.Numbers = 3;
+  Settings.Numbers = 3;
   Engine.SeedPopulation();
-  for (const TLayout& layout : Engine.Layouts) EXPECT_EQ(layout.size(), 3u);
+  for (const TLayout& layout : Engine.Layouts()) EXPECT_EQ(layout.size(), 3u);
 }

@@ -22,12 +22,12 @@ void ExpectEdges(const TBaseRecht& r, int left, int top, int right, int bottom) 
 }  // namespace
 
 TEST_F(EngineTest, ThreeSquaresGiveThreeOverlapsInPairOrder) {
-  Engine.Layouts[3] = {Edges(0, 0, 10, 10), Edges(5, 5, 15, 15), Edges(5, 0, 15, 10)};
+  Engine.SetLayout(3, {Edges(0, 0, 10, 10), Edges(5, 5, 15, 15), Edges(5, 0, 15, 10)});
   Engine.FindOverlaps();
-  ASSERT_EQ(Engine.Overlaps[3].size(), 3u);
-  ExpectEdges(Engine.Overlaps[3][0], 5, 5, 10, 10);  // (0, 1)
-  ExpectEdges(Engine.Overlaps[3][1], 5, 0, 10, 10);  // (0, 2)
-  ExpectEdges(Engine.Overlaps[3][2], 5, 5, 15, 10);  // (1, 2)
+  ASSERT_EQ(Engine.Overlaps(3).size(), 3u);
+  ExpectEdges(Engine.Overlaps(3)[0], 5, 5, 10, 10);  // (0, 1)
+  ExpectEdges(Engine.Overlaps(3)[1], 5, 0, 10, 10);  // (0, 2)
+  ExpectEdges(Engine.Overlaps(3)[2], 5, 5, 15, 10);  // (1, 2)
   TLayoutScores Sums{};
   Engine.SumOverlapAreas(Sums);
   EXPECT_EQ(Sums[3], 25 + 50 + 50);
@@ -55,18 +55,18 @@ TEST_F(EngineTest, ScoresTable) {
   };
   for (const auto& c : cases) {
     Engine.EmptyOverlaps();
-    Engine.Layouts[0] = c.layout;
+    Engine.SetLayout(0, c.layout);
     Engine.FindOverlaps();
     TLayoutScores Sums;
     Sums.fill(-1);
     Engine.SumOverlapAreas(Sums);
-    EXPECT_EQ(Engine.Overlaps[0].size(), c.overlaps) << c.name;
+    EXPECT_EQ(Engine.Overlaps(0).size(), c.overlaps) << c.name;
     EXPECT_EQ(Sums[0], c.score) << c.name;
   }
 }
 
 TEST_F(EngineTest, WorstCaseScoreFitsIn32Bits) {
-  for (TLayout& layout : Engine.Layouts) layout.assign(100, Rect(290, 200, 100, 100));
+  for (int i = 0; i < LayoutCount; ++i) Engine.SetLayout(i, TLayout(100, Rect(290, 200, 100, 100)));
   Engine.FindOverlaps();
   TLayoutScores Sums{};
   Engine.SumOverlapAreas(Sums);
@@ -93,7 +93,7 @@ TEST(RankLayouts, Table) {
     std::copy(c.sums.begin(), c.sums.end(), Sums.begin());
     TLayoutScores Order;
     std::iota(Order.begin(), Order.end(), 0);
-    TArrangement::RankLayouts(Sums, Order, 0, static_cast<int>(c.sums.size()) - 1);
+    TPopulation::RankLayouts(Sums, Order, 0, static_cast<int>(c.sums.size()) - 1);
     EXPECT_EQ(std::vector<int>(Sums.begin(), Sums.begin() + c.sums.size()), c.sorted) << c.name;
     EXPECT_EQ(std::vector<int>(Order.begin(), Order.begin() + c.sums.size()), c.order) << c.name;
     EXPECT_EQ(Sums[c.sums.size()], 1000) << c.name << ": sorted past last";
@@ -106,13 +106,13 @@ TEST(RankLayouts, SortsOnlyBetweenFirstAndLast) {
   std::reverse(Sums.begin(), Sums.end());  // 15, 14, ..., 0
   TLayoutScores Order;
   std::iota(Order.begin(), Order.end(), 0);
-  TArrangement::RankLayouts(Sums, Order, 2, 4);
+  TPopulation::RankLayouts(Sums, Order, 2, 4);
   EXPECT_EQ(Sums[0], 15);
   EXPECT_EQ(Sums[2], 11);
   EXPECT_EQ(Sums[4], 13);
   EXPECT_EQ(Order[2], 4);
   EXPECT_EQ(Sums[5], 10);
-  TArrangement::RankLayouts(Sums, Order, 7, 6);  // nothing to do
+  TPopulation::RankLayouts(Sums, Order, 7, 6);  // nothing to do
   EXPECT_EQ(Sums[6], 9);
   EXPECT_EQ(Sums[7], 8);
 }

@@ -7,8 +7,7 @@
 
 #include <vector>
 
-#include "engine/fixed_controls.h"
-#include "engine/random.h"
+#include "engine/fixed_settings.h"
 #include "pixel_art.h"
 
 namespace {
@@ -17,7 +16,6 @@ namespace {
 class SearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRandom();
     Search.CreatePicture();
     Search.Events.ScoreChanged = [this](int score) { Scores.push_back(score); };
     Search.Events.RunChanged = [this](TRunChange change) { Changes.push_back(change); };
@@ -28,7 +26,7 @@ class SearchTest : public ::testing::Test {
     while (Search.Running()) Search.RunGeneration();
   }
 
-  TFixedControls Settings;
+  TFixedSettings Settings;
   TSearch Search{Settings};
   std::vector<int> Scores;
   std::vector<TRunChange> Changes;
@@ -138,7 +136,7 @@ TEST_P(PausedSearchTest, GivesTheGenerationsOfARunNeverPaused) {
   const std::vector<std::string> unpausedPicture = PixelArt(Search.Picture());
   ASSERT_GT(unpaused.size(), 100u);
 
-  ResetRandom();
+  Search.Random().SetState(TRandom::FixedState);
   Scores.clear();
   const TSchedule& schedule = GetParam();
   Search.Create();

@@ -20,16 +20,16 @@ long ResidentBytes() {
 }  // namespace
 
 TEST_F(EngineTest, TwentyThousandGenerationsKeepMemoryFlat) {
-  Controls.Numbers = 100;
-  Controls.Size = 100;
+  Settings.Numbers = 100;
+  Settings.Size = 100;
   Engine.SeedPopulation();
   long settled = 0;
   int last = std::numeric_limits<int>::max();
   for (int generation = 0; generation < 20000; ++generation) {
-    Engine.RunGeneration();
-    ASSERT_LE(Controls.Score, last);
-    ASSERT_GT(Controls.Score, StopScore) << "100 squares of size 100 cannot fit the field";
-    last = Controls.Score;
+    const int score = Generation().Best();
+    ASSERT_LE(score, last);
+    ASSERT_GT(score, StopScore) << "100 squares of size 100 cannot fit the field";
+    last = score;
     if (generation == 500) settled = ResidentBytes();
   }
   const long grown = ResidentBytes() - settled;
@@ -38,5 +38,5 @@ TEST_F(EngineTest, TwentyThousandGenerationsKeepMemoryFlat) {
 #if !defined(__SANITIZE_ADDRESS__)  // AddressSanitizer holds freed memory back on purpose
   EXPECT_LT(grown, 1 << 20) << "from " << settled << " bytes after 500 generations";
 #endif
-  for (const TLayout& layout : Engine.Layouts) EXPECT_EQ(layout.size(), 100u);
+  for (const TLayout& layout : Engine.Layouts()) EXPECT_EQ(layout.size(), 100u);
 }

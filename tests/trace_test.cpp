@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/fixed_controls.h"
-#include "engine/random.h"
+#include "engine/fixed_settings.h"
+#include "engine/search.h"
 #include "trace_run.h"
 
 TEST(Trace, DefaultsPrintTheKnownFirstScores) {
@@ -153,18 +153,16 @@ TEST(Trace, TheLayoutIsTheEnginesBest) {
       RunTrace("--numbers 30 --size 40 --mutate 5 --generations 40 --layout '" + csv.string() + "'")
           .Status,
       0);
-  ResetRandom();  // as the trace program starts
-  TUnwatchedControls controls;
-  controls.Numbers = 30;
-  controls.Size = 40;
-  controls.Mutate = 5;
-  TArrangement engine(controls);
-  engine.CreateBuffer();
-  engine.ClearAll();
-  engine.SeedPopulation();
-  for (int g = 0; g < 40 && (g == 0 || controls.Score > StopScore); ++g) engine.RunGeneration();
+  TFixedSettings settings;  // as the trace program starts
+  settings.Numbers = 30;
+  settings.Size = 40;
+  settings.Mutate = 5;
+  TSearch search(settings);
+  search.CreatePicture();
+  search.Create();
+  while (search.Running() && search.Generation() < 40) search.RunGeneration();
   std::string expected = "left,top,right,bottom\n";
-  for (const TBaseRecht& r : *engine.ShownLayout()) {
+  for (const TBaseRecht& r : *search.FieldPicture().ShownLayout()) {
     expected += std::to_string(r.Left()) + "," + std::to_string(r.Top()) + "," +
                 std::to_string(r.Right()) + "," + std::to_string(r.Bottom()) + "\n";
   }

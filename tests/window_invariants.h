@@ -25,11 +25,11 @@ inline std::string BrokenInvariant(const TForm1& form, int& lastScore) {
     return "Label_gesArea";
   }
 
-  const std::size_t count = form.Search().Arrangement().Layouts[0].size();
+  const std::size_t count = form.Search().Population().Layout(0).size();
   for (int i = 0; i < LayoutCount; ++i) {
-    if (form.Search().Arrangement().Layouts[i].size() != count)
+    if (form.Search().Population().Layout(i).size() != count)
       return "layout " + std::to_string(i) + " count";
-    for (const TBaseRecht& r : form.Search().Arrangement().Layouts[i]) {
+    for (const TBaseRecht& r : form.Search().Population().Layout(i)) {
       if (r.Left() != r.CenterX() - r.HalfWidth() || r.Right() != r.CenterX() + r.HalfWidth() ||
           r.Top() != r.CenterY() - r.HalfHeight() || r.Bottom() != r.CenterY() + r.HalfHeight()) {
         return "layout " + std::to_string(i) + ": edges off the centre";

@@ -7,7 +7,6 @@
 #include <QTest>
 #include <memory>
 
-#include "engine/random.h"
 #include "window/main_window.h"
 #include "window_invariants.h"
 
@@ -25,7 +24,6 @@ class WindowTest : public ::testing::Test {
 
   // A fresh start of the program: the random generator as it is when the program starts.
   static std::unique_ptr<TForm1> NewForm() {
-    ResetRandom();
     auto form = std::make_unique<TForm1>();
     form->show();
     QApplication::processEvents();
@@ -208,7 +206,7 @@ TEST_F(WindowTest, OneSquarePerLayoutIsDoneAtOnceAndTheLoopSleeps) {
   ExpectReady();
   RunPasses(5);
   EXPECT_FALSE(Form->ApplicationEvents1->Awake());
-  const TBaseRecht& square = Form->Search().Arrangement().Layouts[0][0];
+  const TBaseRecht& square = Form->Search().Population().Layout(0)[0];
   EXPECT_EQ(PixelOf(*Form, square.CenterX(), square.CenterY()), QColor(Qt::red));
 }
 
@@ -226,7 +224,7 @@ TEST_F(WindowTest, CreatingRunsGenerationsUntilDeleted) {
   RunPasses(20);
   EXPECT_EQ(Form->Label_area->text(), "0");
   EXPECT_FALSE(Form->ApplicationEvents1->Awake());
-  for (const TLayout& layout : Form->Search().Arrangement().Layouts) EXPECT_TRUE(layout.empty());
+  for (const TLayout& layout : Form->Search().Population().Layouts()) EXPECT_TRUE(layout.empty());
   EXPECT_EQ(PixelOf(*Form, 0, 0), QColor(0, 0x80, 0));  // the frame stays
   for (int y = 1; y < FieldHeight - 1; y += 5) {
     for (int x = 1; x < FieldWidth - 1; x += 5) ASSERT_EQ(PixelOf(*Form, x, y), QColor(Qt::black));
@@ -245,13 +243,13 @@ TEST_F(WindowTest, CreatingWhileRunningStartsAgainWithTheCurrentSliders) {
   RunPasses(10);
   Form->ScrollBar_Numbers->setValue(30);
   Form->ScrollBar_Size->setValue(20);
-  for (const TLayout& layout : Form->Search().Arrangement().Layouts)
+  for (const TLayout& layout : Form->Search().Population().Layouts())
     EXPECT_EQ(layout.size(), 15u) << "moved too soon";
   Click(Form->Button_createRecht);
   // After the first generation the four best are still the seeded squares of half side 20;
   // the others are bred from them at the same area.
   int seededLayouts = 0;
-  for (const TLayout& layout : Form->Search().Arrangement().Layouts) {
+  for (const TLayout& layout : Form->Search().Population().Layouts()) {
     ASSERT_EQ(layout.size(), 30u);
     bool seeded = true;
     for (const TBaseRecht& r : layout) {

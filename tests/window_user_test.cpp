@@ -13,7 +13,6 @@
 #include <QWheelEvent>
 #include <memory>
 
-#include "engine/random.h"
 #include "event_loop.h"
 #include "window/main_window.h"
 
@@ -22,7 +21,6 @@ namespace {
 class WindowUserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetRandom();
     Form = std::make_unique<TForm1>();
     Form->show();
     QApplication::processEvents();
@@ -143,7 +141,7 @@ TEST_F(WindowUserTest, ReturnAndEnterPressTheFocusedButton) {
   Form->ScrollBar_Numbers->setValue(1);
   Form->Button_createRecht->setFocus();
   QTest::keyClick(Form->Button_createRecht, Qt::Key_Return);
-  EXPECT_EQ(Form->Search().Arrangement().Layouts[0].size(), 1u);  // "Rechtecke erstellen" ran
+  EXPECT_EQ(Form->Search().Population().Layout(0).size(), 1u);  // "Rechtecke erstellen" ran
 }
 
 TEST_F(WindowUserTest, OneWheelNotchIsOneLineStepUpToEitherEnd) {
@@ -269,9 +267,9 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
   for (int pass = 0; pass < 1000 && Form->Label_Ready->text() != "Programm bereit"; ++pass) {
     QApplication::processEvents();
   }
-  const TLayout* shown = Form->Search().Arrangement().ShownLayout();
+  const TLayout* shown = Form->Search().FieldPicture().ShownLayout();
   ASSERT_NE(shown, nullptr);
-  const int overlaps = static_cast<int>(Form->Search().Arrangement().ShownShapes().size()) - 1 - 2;
+  const int overlaps = static_cast<int>(Form->Search().FieldPicture().ShownShapes().size()) - 1 - 2;
   EXPECT_EQ(description(Form->ImagePaint),
             QString("2 Quadrate, %1 %2, Fläche %3")
                 .arg(overlaps)
@@ -283,7 +281,7 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
 
   // The whole generation: its number, its best and worst score, and the four kept.
   Form->PictureMenu->Action_whole->setChecked(true);
-  const TGeneration whole = Form->Search().Arrangement().LastGeneration();
+  const TGeneration whole = Form->Search().Population().LastGeneration();
   EXPECT_EQ(description(Form->ImagePaint),
             QString("Ganze Generation %1: 16 Anordnungen, die beste mit Fläche %2, die "
                     "schlechteste mit Fläche %3; behalten werden die erste Reihe, Flächen %2, %4, "

@@ -19,8 +19,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/arrangement.h"
-#include "engine/fixed_controls.h"
+#include "engine/fixed_settings.h"
+#include "engine/search.h"
 #include "output/picture_files.h"
 #include "output/replace_file.h"
 #include "output/standard_streams.h"
@@ -30,7 +30,7 @@ namespace {
 enum TExitStatus { Success = 0, WriteFailed = 1, WrongInvocation = 2 };
 
 // What the command line sets: the sliders the engine reads, and the trace's own settings.
-struct TTraceSettings : TUnwatchedControls {
+struct TTraceSettings : TFixedSettings {
   int Generations = 1000;
   // The file names' bytes as given.
   std::optional<std::string> Picture;
@@ -295,7 +295,7 @@ int main(int argc, char** argv) {
   CatchStopSignals();
   TTraceSettings settings;
   ParseArguments(argc, argv, settings);
-  TArrangement engine(settings);
+  TSearch search(settings);
   // The files asked for, in the order they are written, each with what goes into it at the end.
   struct TOutput {
     const char* Option;
@@ -306,17 +306,19 @@ int main(int argc, char** argv) {
   std::vector<TOutput> files;
   if (settings.Picture) {
     files.push_back(
-        {"--picture", *settings.Picture,
-         [&, format = PictureFormatOf(*settings.Picture)] { return PictureFile(engine, format); }});
+        {"--picture", *settings.Picture, [&, format = PictureFormatOf(*settings.Picture)] {
+           return PictureFile(search.FieldPicture(), format);
+         }});
   }
   if (settings.GenerationPicture) {
     files.push_back({"--generation-picture", *settings.GenerationPicture,
                      [&, format = PictureFormatOf(*settings.GenerationPicture)] {
-                       return GenerationPictureFile(engine, format);
+                       return GenerationPictureFile(search.Population(), format);
                      }});
   }
   if (settings.Layout) {
-    files.push_back({"--layout", *settings.Layout, [&] { return Csv(*engine.ShownLayout()); }});
+    files.push_back(
+        {"--layout", *settings.Layout, [&] { return Csv(*search.FieldPicture().ShownLayout()); }});
   }
   for (std::size_t f = 0; f < files.size(); ++f) {
     for (std::size_t other = 0; other < f; ++other) {
@@ -328,13 +330,13 @@ int main(int argc, char** argv) {
   }
   for (const TOutput& file : files) CheckOutput(file.Option, file.Path);
 
-  engine.CreateBuffer();
-  engine.ClearAll();
-  engine.SeedPopulation();
-  for (int g = 0; g < settings.Generations && StopSignal == 0; ++g) {
-    engine.RunGeneration();
-    if (!PrintScore(settings.Score)) break;
-    if (settings.Score <= StopScore) break;
+  search.CreatePicture();
+  if (StopSignal == 0) {
+    search.Create();
+    while (PrintScore(search.Score()) && search.Running() &&
+           search.Generation() < settings.Generations) {
+      search.RunGeneration();
+    }
   }
 
   // Stopped: the lines printed are whole, and no picture of an unfinished run is written.

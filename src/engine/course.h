@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/arrangement.h"
+#include "engine/population.h"
 #include "engine/rect.h"
 
 // The settings a run was created with, to tell runs apart.

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/arrangement.h"
 #include "engine/layout_painter.h"
+#include "engine/population.h"
 
 // The whole generation in one picture the size of the field: its LayoutCount layouts at a
 // quarter of their size, four rows of four tiles, best first, row by row. Each tile is the

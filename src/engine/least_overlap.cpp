@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/arrangement.h"
+#include "engine/population.h"
 
 // Every rectangle of a run lies in the field: a seeded square's centre keeps it inside, and a
 // bred one's centre is clamped to keep it inside (its half sides stay below half the field's, as

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/canvas.h"
+#include "engine/rect.h"
 
 // The picture's colours, for everything that draws it: shape by shape on the canvas, the
 // painter that writes each pixel once, and the canvas's pen and brush that either leaves behind.
@@ -12,3 +13,11 @@ struct TPictureColors {
 };
 
 inline constexpr TPictureColors PictureColors{clGreen, clBlack, clRed, clBlue};
+
+// One shape of a picture as the canvas draws it: the outermost pixels of Edges in Pen, the
+// inside in Brush.
+struct TPictureShape {
+  TRect Edges;
+  TColor Pen;
+  TColor Brush;
+};

@@ -2,24 +2,22 @@
 
 #include "engine/least_overlap.h"
 
-TSearch::TSearch(const TSettings& settings)
-    : FSettings(settings), FArrangement(static_cast<TControls&>(*this)) {}
+TSearch::TSearch(const TSettings& settings) : FSettings(settings) {}
 
 void TSearch::CreatePicture() {
-  FArrangement.CreateBuffer();
-  FGenerationPicture.SetWidth(FArrangement.Buffer.Width());
-  FGenerationPicture.SetHeight(FArrangement.Buffer.Height());
+  FPicture.CreateBuffer(FSettings.PictureWidth(), FSettings.PictureHeight());
 }
 
 // The state is Running before the first generation, which may end the run at once.
 void TSearch::Create() {
   FGeneration = 0;
+  const TSettings& s = FSettings;
   FHistory.Start(
-      {NumbersPosition(), SizePosition(), VariationPosition(), MutatePosition()},
-      LeastOverlapSum(NumbersPosition(), SizePosition(), PictureWidth(), PictureHeight()));
+      {s.NumbersPosition(), s.SizePosition(), s.VariationPosition(), s.MutatePosition()},
+      LeastOverlapSum(s.NumbersPosition(), s.SizePosition(), s.PictureWidth(), s.PictureHeight()));
   Change(TRunState::Running, TRunChange::Started);
-  FArrangement.ClearAll();
-  FArrangement.SeedPopulation();
+  ClearAll();
+  FPopulation.SeedPopulation();
   NextGeneration();
 }
 
@@ -27,7 +25,7 @@ void TSearch::Create() {
 void TSearch::Delete() {
   FGeneration = 0;
   FHistory.Close();
-  FArrangement.ClearAll();
+  ClearAll();
   Change(TRunState::NoRun, TRunChange::Dropped);
   TellCourse();
 }
@@ -50,50 +48,44 @@ void TSearch::Step() {
   if (Paused()) Change(TRunState::Paused, TRunChange::Stepped);
 }
 
+// The picture and the score show the population as it was scored, before breeding; the end is
+// told once the generation is in the course, so that it is there for whoever hears.
 void TSearch::NextGeneration() {
   ++FGeneration;
-  FArrangement.RunGeneration();
-  FHistory.Current()->Record(FGeneration, FScore, *FArrangement.ShownLayout());
+  FLastStep = FPopulation.RunGeneration();
+  FPicture.ShowGeneration(FLastStep);
+  TellPicture();
+  FScore = FLastStep.Best();
+  TellScore();
+  FHistory.Current()->Record(FGeneration, FScore, *FPicture.ShownLayout());
   TellCourse();
-  // The end is told once the generation is in the course, so that it is there for whoever hears.
-  if (FEnded) {
-    FEnded = false;
-    Change(TRunState::Ended, TRunChange::Ended);
-  }
+  if (FLastStep.Ended()) Change(TRunState::Ended, TRunChange::Ended);
+}
+
+void TSearch::ClearAll() {
+  FPopulation.ClearAll();
+  FScore = 0;
+  TellScore();
+  FPicture.BlankPicture();
+  TellPicture();
 }
 
 void TSearch::ShowWholeGeneration(bool on) {
-  FWhole = on;
-  ShowPicture(FArrangement.Buffer);
+  FPicture.ShowWholeGeneration(on);
+  TellPicture();
 }
-
-const TBitmap& TSearch::Picture() const {
-  return ShowsWholeGeneration() ? FGenerationPicture : FArrangement.Buffer;
-}
-
-// The generation's picture is owed, as the best layout's is: the layouts it shows stay as they
-// were scored until the next generation is scored, which owes a new picture.
-void TSearch::ShowPicture(const TBitmap& buffer) {
-  if (ShowsWholeGeneration()) {
-    FGenerationPicture.Owe(
-        [this] { FGenerationPainter.Paint(FArrangement.LastGeneration(), FGenerationPicture); });
-  } else {
-    FGenerationPicture.Forgive();  // what it would show may be gone; it is not shown
-  }
-  if (Events.PictureChanged)
-    Events.PictureChanged(ShowsWholeGeneration() ? FGenerationPicture : buffer);
-}
-
-void TSearch::ShowScore(int score) {
-  FScore = score;
-  if (Events.ScoreChanged) Events.ScoreChanged(score);
-}
-
-void TSearch::ShowReady() { FEnded = true; }
 
 void TSearch::Change(TRunState state, TRunChange change) {
   FState = state;
   if (Events.RunChanged) Events.RunChanged(change);
+}
+
+void TSearch::TellPicture() {
+  if (Events.PictureChanged) Events.PictureChanged(FPicture.Shown());
+}
+
+void TSearch::TellScore() {
+  if (Events.ScoreChanged) Events.ScoreChanged(FScore);
 }
 
 void TSearch::TellCourse() {

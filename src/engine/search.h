@@ -2,10 +2,11 @@
 
 #include <functional>
 
-#include "engine/arrangement.h"
-#include "engine/controls.h"
 #include "engine/course.h"
-#include "engine/generation_picture.h"
+#include "engine/field_picture.h"
+#include "engine/population.h"
+#include "engine/random.h"
+#include "engine/settings.h"
 
 // Where a search stands. A run starts with the create command and is Running while its best
 // score is above StopScore; it has Ended once a generation scores StopScore or less, and there
@@ -23,11 +24,12 @@ enum class TRunChange {
   Dropped,  // the delete command
 };
 
-// The search the window has: the population with its generation step (the arrangement), the
-// run's state, and how far the run has come. It reads the settings it is given at the moments
-// the arrangement needs them, and tells whoever shows it what changed; it knows nothing of a
-// window. Pace is not its business: it runs one generation when asked.
-class TSearch : private TControls {
+// The search: the population with its generation step, its own random generator, its picture,
+// the run's state, how far the run has come and the course of it. Every driver (the window, the
+// trace, the benchmark, the tests) goes through its verbs. It reads the settings it is given at
+// the moments the population needs them, and tells whoever shows it what changed; it knows
+// nothing of a window. Pace is not its business: it runs one generation when asked.
+class TSearch {
  public:
   // What changed, for whoever shows the search; each may be left empty.
   struct TEvents {
@@ -42,8 +44,10 @@ class TSearch : private TControls {
     std::function<void()> CourseChanged;
   };
 
-  // settings must outlive the search.
+  // settings must outlive the search. Its generator starts from the program's fixed state.
   explicit TSearch(const TSettings& settings);
+  TSearch(const TSearch&) = delete;
+  TSearch& operator=(const TSearch&) = delete;
 
   // Makes the picture the size the settings give, all black; before anything else.
   void CreatePicture();
@@ -67,6 +71,8 @@ class TSearch : private TControls {
   bool Paused() const { return FState == TRunState::Paused; }
   // The best score of the latest generation; 0 without one.
   int Score() const { return FScore; }
+  // What the latest generation did; Generation() must be 1 or more.
+  const TGenerationStep& LastStep() const { return FLastStep; }
   // The generations of this run so far; the first is 1.
   long long Generation() const { return FGeneration; }
   // The least score any layout of this run can have, from the count and size it was created
@@ -75,48 +81,44 @@ class TSearch : private TControls {
     return FHistory.Current() != nullptr ? FHistory.Current()->LeastScore() : 0;
   }
 
+  // The generator the population draws from, to read its state or set it.
+  TRandom& Random() { return FRandom; }
+  const TRandom& Random() const { return FRandom; }
+
   // The picture shows the best layout of the generation last scored, or, once asked, the whole
   // generation; it is painted only when read, at most once a generation.
   void ShowWholeGeneration(bool on);
-  bool ShowsWholeGeneration() const { return FWhole && FArrangement.HasScoredGeneration(); }
+  bool ShowsWholeGeneration() const { return FPicture.ShowsWholeGeneration(); }
 
   // The courses of this run and the runs before it: every generation's best score, and the best
   // layout of each improvement, recorded whoever looks.
   const THistory& History() const { return FHistory; }
 
-  // The population, its overlaps and the pictures, to look at.
-  const TArrangement& Arrangement() const { return FArrangement; }
-  // The picture as shown: the best layout's, the whole generation's, or blank.
-  const TBitmap& Picture() const;
+  // The population and its overlaps, to look at.
+  const TPopulation& Population() const { return FPopulation; }
+  // The picture, to look at: the best layout's, the whole generation's, or blank.
+  const TFieldPicture& FieldPicture() const { return FPicture; }
+  const TBitmap& Picture() const { return FPicture.Shown(); }
   // Whether the picture shows a layout (not before a run's first generation, nor after Delete).
-  bool ShowsLayout() const { return FArrangement.ShownLayout() != nullptr; }
+  bool ShowsLayout() const { return FPicture.ShownLayout() != nullptr; }
 
   TEvents Events;
 
  private:
-  // What the arrangement reads and shows, passed on.
-  int NumbersPosition() const override { return FSettings.NumbersPosition(); }
-  int SizePosition() const override { return FSettings.SizePosition(); }
-  int MutatePosition() const override { return FSettings.MutatePosition(); }
-  int VariationPosition() const override { return FSettings.VariationPosition(); }
-  int PictureWidth() const override { return FSettings.PictureWidth(); }
-  int PictureHeight() const override { return FSettings.PictureHeight(); }
-  void ShowPicture(const TBitmap& buffer) override;
-  void ShowScore(int score) override;
-  void ShowReady() override;
-
   void Change(TRunState state, TRunChange change);
+  void ClearAll();
+  void TellPicture();
+  void TellScore();
   void TellCourse();
   void NextGeneration();
 
   const TSettings& FSettings;
-  TArrangement FArrangement;
-  bool FWhole = false;
-  TBitmap FGenerationPicture;
-  TGenerationPainter FGenerationPainter;
+  TRandom FRandom;
+  TPopulation FPopulation{FSettings, FRandom};
+  TFieldPicture FPicture{FPopulation};
   TRunState FState = TRunState::NoRun;
   int FScore = 0;
+  TGenerationStep FLastStep{};
   long long FGeneration = 0;
-  bool FEnded = false;  // the generation under way scored StopScore or less
   THistory FHistory;
 };

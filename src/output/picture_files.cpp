@@ -18,14 +18,14 @@ TPictureFormat PictureFormatOf(std::string_view fileName) {
   return TPictureFormat::Svg;
 }
 
-std::string PictureFile(const TArrangement& engine, TPictureFormat format) {
+std::string PictureFile(const TFieldPicture& picture, TPictureFormat format) {
   return format == TPictureFormat::Svg
-             ? Svg(engine.ShownShapes(), engine.Buffer.Width(), engine.Buffer.Height())
-             : Png(engine.Buffer);
+             ? Svg(picture.ShownShapes(), picture.Buffer.Width(), picture.Buffer.Height())
+             : Png(picture.Buffer);
 }
 
-std::string GenerationPictureFile(const TArrangement& engine, TPictureFormat format) {
-  const TGeneration generation = engine.LastGeneration();
+std::string GenerationPictureFile(const TPopulation& population, TPictureFormat format) {
+  const TGeneration generation = population.LastGeneration();
   if (format == TPictureFormat::Svg) {
     return Svg(GenerationShapes(generation), FieldWidth, FieldHeight);
   }

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/arrangement.h"
+#include "engine/field_picture.h"
 
 // What both programs write of a run: the picture as PNG from its pixels, or as SVG from the
 // shapes it is painted from, which an SVG renderer turns into the same pixels; and the layout
@@ -16,9 +16,9 @@ enum class TPictureFormat { Png, Svg };
 TPictureFormat PictureFormatOf(std::string_view fileName);
 
 // The picture of the best layout of the generation last scored, as the window shows it.
-std::string PictureFile(const TArrangement& engine, TPictureFormat format);
+std::string PictureFile(const TFieldPicture& picture, TPictureFormat format);
 // The picture of the whole generation last scored; one must have been.
-std::string GenerationPictureFile(const TArrangement& engine, TPictureFormat format);
+std::string GenerationPictureFile(const TPopulation& population, TPictureFormat format);
 
 std::string Png(const TBitmap& picture);
 

@@ -119,8 +119,8 @@ TForm1::TForm1() {
   ImagePaint->setAccessibleName("Feld");
   ImagePaint->Describe = [this] {
     return FSearch.ShowsWholeGeneration()
-               ? GenerationInWords(FSearch.Arrangement().LastGeneration(), FSearch.Generation())
-               : LayoutInWords(FSearch.Arrangement(), FSearch.Score());
+               ? GenerationInWords(FSearch.Population().LastGeneration(), FSearch.Generation())
+               : LayoutInWords(FSearch.FieldPicture(), FSearch.Score());
   };
   ImagePaint->setAccessibleDescription(
       "Die beste Anordnung der letzten Generation: Quadrate rot, Überlagerungen blau");

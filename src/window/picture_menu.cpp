@@ -132,8 +132,8 @@ void TPictureMenu::SavePictureAs() {
 QString TPictureMenu::SavePicture(const QString& name, TPictureFormat format) {
   if (!FSearch.ShowsLayout()) return {};
   const QString reason = SaveFile(name, [&] {
-    return FSearch.ShowsWholeGeneration() ? GenerationPictureFile(FSearch.Arrangement(), format)
-                                          : PictureFile(FSearch.Arrangement(), format);
+    return FSearch.ShowsWholeGeneration() ? GenerationPictureFile(FSearch.Population(), format)
+                                          : PictureFile(FSearch.FieldPicture(), format);
   });
   if (reason.isEmpty()) return {};
   return QString("Das Bild konnte nicht als „%1“ gespeichert werden: %2").arg(name, reason);

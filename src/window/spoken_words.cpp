@@ -34,11 +34,11 @@ QString GenerationInWords(const TGeneration& generation, long long number) {
       .arg(kept.join(", "));
 }
 
-QString LayoutInWords(const TArrangement& arrangement, int score) {
-  const TLayout* layout = arrangement.ShownLayout();
+QString LayoutInWords(const TFieldPicture& picture, int score) {
+  const TLayout* layout = picture.ShownLayout();
   if (layout == nullptr) return "Leeres Feld";
   const auto squares = static_cast<qsizetype>(layout->size());
-  const qsizetype overlaps = static_cast<qsizetype>(arrangement.ShownShapes().size()) - 1 - squares;
+  const qsizetype overlaps = static_cast<qsizetype>(picture.ShownShapes().size()) - 1 - squares;
   return QString("%1 %2, %3 %4, Fläche %5")
       .arg(squares)
       .arg(squares == 1 ? "Quadrat" : "Quadrate")

@@ -4,7 +4,7 @@
 
 class QLabel;
 class QScrollBar;
-#include "engine/arrangement.h"
+#include "engine/field_picture.h"
 
 // What a screen reader is told, in words, of the window's labels, sliders and picture.
 
@@ -23,4 +23,4 @@ QString RangeOf(const QScrollBar* bar);
 QString GenerationInWords(const TGeneration& generation, long long number);
 // What the picture shows: "Leeres Feld" while it shows no layout, else "15 Quadrate, 4
 // Überlagerungen, Fläche 96" (the overlaps' summed area, the score).
-QString LayoutInWords(const TArrangement& arrangement, int score);
+QString LayoutInWords(const TFieldPicture& picture, int score);

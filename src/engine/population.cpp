@@ -1,10 +1,9 @@
-#include "engine/arrangement.h"
+#include "engine/population.h"
 
 #include <algorithm>
 #include <bit>
 #include <numeric>
 
-#include "engine/random.h"
 #include "engine/rounding.h"
 
 void Place(TBaseRecht& r, int centerX, int centerY, int halfWidth, int halfHeight) {
@@ -18,15 +17,15 @@ void Place(TBaseRecht& r, int centerX, int centerY, int halfWidth, int halfHeigh
   r.SetBottom(centerY + halfHeight);
 }
 
-void TArrangement::SeedPopulation() {
-  const int count = Controls.NumbersPosition();
-  const int width = Controls.PictureWidth();
-  const int height = Controls.PictureHeight();
-  for (TLayout& layout : Layouts) {
+void TPopulation::SeedPopulation() {
+  const int count = Settings.NumbersPosition();
+  const int width = Settings.PictureWidth();
+  const int height = Settings.PictureHeight();
+  for (TLayout& layout : FLayouts) {
     for (int k = 0; k < count; ++k) {
-      const int size = Controls.SizePosition();
-      const int centerX = size + Random(width - 2 * size);
-      const int centerY = size + Random(height - 2 * size);
+      const int size = Settings.SizePosition();
+      const int centerX = size + Generator.Random(width - 2 * size);
+      const int centerY = size + Generator.Random(height - 2 * size);
       TBaseRecht square;
       Place(square, centerX, centerY, size, size);
       layout.push_back(square);
@@ -34,13 +33,13 @@ void TArrangement::SeedPopulation() {
   }
 }
 
-void TArrangement::EmptyLayouts() {
-  for (TLayout& layout : Layouts) layout.clear();
+void TPopulation::EmptyLayouts() {
+  for (TLayout& layout : FLayouts) layout.clear();
   FScored = false;  // the generation scored is gone with its layouts
 }
 
-void TArrangement::EmptyOverlaps() {
-  for (TLayout& overlaps : Overlaps) overlaps.clear();
+void TPopulation::EmptyOverlaps() {
+  for (TLayout& overlaps : FOverlaps) overlaps.clear();
 }
 
 namespace {
@@ -108,29 +107,32 @@ void TEdgeArrays::Fill(const TLayout& layout) {
   }
 }
 
-void TArrangement::ScoreLayouts(TLayoutScores& Sums) {
+void TPopulation::ScoreLayouts(TLayoutScores& Sums) {
   for (int i = 0; i < LayoutCount; ++i) {
-    FEdges.Fill(Layouts[i]);
+    FEdges.Fill(FLayouts[i]);
     Sums[i] = PairOverlapSum(FEdges.Lefts.data(), FEdges.Tops.data(), FEdges.Rights.data(),
                              FEdges.Bottoms.data(), FEdges.Count());
   }
 }
 
-void TArrangement::FindOverlaps() {
+void TPopulation::FindOverlaps() {
   for (int i = 0; i < LayoutCount; ++i) FindOverlapsOf(i);
 }
 
-void TArrangement::FindOverlapsOf(int i) { AppendSharedRects(Layouts[i], Overlaps[i]); }
+void TPopulation::FindOverlapsOf(int i) {
+  FOverlaps[i].clear();
+  AppendSharedRects(FLayouts[i], FOverlaps[i]);
+}
 
-void TArrangement::SumOverlapAreas(TLayoutScores& Sums) const {
+void TPopulation::SumOverlapAreas(TLayoutScores& Sums) const {
   for (int i = 0; i < LayoutCount; ++i) {
     Sums[i] = 0;
-    for (const TBaseRecht& r : Overlaps[i])
+    for (const TBaseRecht& r : FOverlaps[i])
       Sums[i] += (r.Bottom() - r.Top()) * (r.Right() - r.Left());
   }
 }
 
-void TArrangement::RankLayouts(TLayoutScores& Sums, TLayoutScores& Order, int first, int last) {
+void TPopulation::RankLayouts(TLayoutScores& Sums, TLayoutScores& Order, int first, int last) {
   for (int a = first; a < last; ++a) {
     int best = a;
     for (int b = a + 1; b <= last; ++b) {
@@ -141,59 +143,10 @@ void TArrangement::RankLayouts(TLayoutScores& Sums, TLayoutScores& Order, int fi
   }
 }
 
-void TArrangement::DrawLayout(TCanvas& canvas, int index) {
-  FShown = index;
-  PaintLayout(canvas, index, &canvas == &Buffer.Canvas && OverlapsArePairsOf(index));
-  Controls.ShowPicture(Buffer);
-}
-
-// The pen and brush are set at once, as the frame and the shapes would leave them, though the
-// painting itself waits until the picture is read: blanking the picture draws its frame with
-// the pen left behind, black before any layout was drawn and green after.
-void TArrangement::DrawLayoutWhenRead(int index, int score) {
-  // An overlap is drawn last if there is any, and there is one exactly when the score is above
-  // zero.
-  FShown = index;
-  TCanvas& canvas = Buffer.Canvas;
-  canvas.Pen.Color = PictureColors.Pen;
-  canvas.Brush.Color = PictureColors.Frame;
-  if (!Layouts[index].empty()) {
-    canvas.Pen.Width = 1;
-    canvas.Brush.Color = score > 0 ? PictureColors.Overlap : PictureColors.Rectangle;
-  }
-  Buffer.Owe([this, index] {
-    Overlaps[index].clear();
-    FindOverlapsOf(index);
-    PaintLayout(Buffer.Canvas, index, true);
-  });
-  Controls.ShowPicture(Buffer);
-}
-
-void TArrangement::PaintLayout(TCanvas& canvas, int index, bool overlapsArePairs) {
-  canvas.Brush.Color = PictureColors.Frame;
-  canvas.Pen.Color = PictureColors.Pen;
-  TLayout& layout = Layouts[index];
-  TLayout& overlaps = Overlaps[index];
-  for (TBaseRecht& r : layout) r.SetColor(PictureColors.Rectangle);
-  for (TBaseRecht& r : overlaps) r.SetColor(PictureColors.Overlap);
-  if (overlapsArePairs && layout.size() <= TLayoutPainter::MaxRectangles) {
-    // What painting shape by shape below would give, each pixel painted once.
-    FPainter.Paint(layout, PictureColors, Buffer);
-    if (!overlaps.empty() || !layout.empty()) {
-      canvas.Pen.Width = 1;  // as the last shape's Draw leaves the canvas
-      canvas.Brush.Color = overlaps.empty() ? PictureColors.Rectangle : PictureColors.Overlap;
-    }
-  } else {
-    canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
-    for (const TBaseRecht& r : layout) r.Draw(canvas);
-    for (const TBaseRecht& r : overlaps) r.Draw(canvas);
-  }
-}
-
-bool TArrangement::OverlapsArePairsOf(int index) const {
+bool TPopulation::OverlapsArePairsOf(int index) const {
   TLayout pairs;
-  AppendSharedRects(Layouts[index], pairs);
-  return std::equal(Overlaps[index].begin(), Overlaps[index].end(), pairs.begin(), pairs.end(),
+  AppendSharedRects(FLayouts[index], pairs);
+  return std::equal(FOverlaps[index].begin(), FOverlaps[index].end(), pairs.begin(), pairs.end(),
                     [](const TBaseRecht& listed, const TBaseRecht& pair) {
                       return listed.Edges() == pair.Edges();
                     });
@@ -253,20 +206,21 @@ struct TBreedSettings {
 // A mutated copy of parent: moved by up to Shift on each axis (or, MutationRate times in a
 // hundred, thrown anywhere), given a new width, and a height that keeps the area of a square
 // of half side size. Draws exactly four numbers: the mutation test, x, y, the width.
-TBaseRecht Offspring(const TBaseRecht& parent, const TBreedSettings& settings, int size) {
+TBaseRecht Offspring(const TBaseRecht& parent, const TBreedSettings& settings, int size,
+                     TRandom& random) {
   int x = parent.CenterX();
   int y = parent.CenterY();
   const int squareArea = (2 * size) * (2 * size);
-  if (Random(100) < settings.MutationRate) {
-    x = Random(settings.Width);
-    y = Random(settings.Height);
+  if (random.Random(100) < settings.MutationRate) {
+    x = random.Random(settings.Width);
+    y = random.Random(settings.Height);
   } else {
-    x += Random(2 * settings.Shift + 1) - settings.Shift;
-    y += Random(2 * settings.Shift + 1) - settings.Shift;
+    x += random.Random(2 * settings.Shift + 1) - settings.Shift;
+    y += random.Random(2 * settings.Shift + 1) - settings.Shift;
   }
 
   const int wishedHalfWidth =
-      Random(2 * settings.SizeShift + 1) + parent.HalfWidth() - settings.SizeShift;
+      random.Random(2 * settings.SizeShift + 1) + parent.HalfWidth() - settings.SizeShift;
   const auto [halfWidth, halfHeight] = ShapeForArea(wishedHalfWidth, squareArea, settings.Limits);
 
   if (x < halfWidth) x = halfWidth;
@@ -281,107 +235,87 @@ TBaseRecht Offspring(const TBaseRecht& parent, const TBreedSettings& settings, i
 
 }  // namespace
 
-void TArrangement::Breed(const TLayoutScores& /*Sums*/, const TLayoutScores& Order) {
+TLayoutScores TPopulation::Breed(const TLayoutScores& /*Sums*/, const TLayoutScores& Order) {
   std::array<int, ParentCount> Parents;
   std::copy_n(Order.begin(), ParentCount, Parents.begin());
-  const int shift = Controls.VariationPosition();
-  const int width = Controls.PictureWidth();
-  const int height = Controls.PictureHeight();
+  const int shift = Settings.VariationPosition();
+  const int width = Settings.PictureWidth();
+  const int height = Settings.PictureHeight();
   const TBreedSettings settings{
-      Controls.MutatePosition(), shift, static_cast<int>(Round(shift / 1.0L)), width, height,
+      Settings.MutatePosition(), shift, static_cast<int>(Round(shift / 1.0L)), width, height,
       ShapeLimits(width, height)};
+  // Drawn from a copy on the stack, which the compiler keeps in a register, and handed back.
+  TRandom random = Generator;
 
   // Only parents are ever read, and they are never written. A child is written into the
   // layout kept aside from the last breeding and then swapped in, so that the layout it
   // replaces stays as it was scored, without a copy. A parent that falls in another parent's
   // group is still bred, for the sake of the sequence of random numbers, and its child is
   // dropped.
+  TLayoutScores bredFrom;
   for (int i = 0; i < LayoutCount; ++i) {
     const int parent = Parents[Group(i)];
-    if (parent == i) continue;
     const bool keepChild = std::find(Parents.begin(), Parents.end(), i) == Parents.end();
-    const TLayout& source = Layouts[parent];
+    bredFrom[i] = keepChild ? parent : i;
+    if (parent == i) continue;
+    const TLayout& source = FLayouts[parent];
     TLayout& children = FReplaced[i];
     children.resize(source.size());
     for (std::size_t j = 0; j < source.size(); ++j) {
-      const TBaseRecht child = Offspring(source[j], settings, Controls.SizePosition());
+      const TBaseRecht child = Offspring(source[j], settings, Settings.SizePosition(), random);
       if (keepChild) {
         Place(children[j], child.CenterX(), child.CenterY(), child.HalfWidth(), child.HalfHeight());
       }
     }
-    if (keepChild) std::swap(Layouts[i], children);
+    if (keepChild) std::swap(FLayouts[i], children);
   }
+  Generator = random;
+  return bredFrom;
 }
 
-TGeneration TArrangement::LastGeneration() const {
-  // A generation is bred exactly when its best score is above StopScore. A parent is never
-  // replaced; every other layout of a bred generation is.
-  const bool bred = FLastSums[0] > StopScore;
+TGeneration TPopulation::LastGeneration() const {
+  // A parent is never replaced; every other layout of a bred generation is.
   TGeneration generation;
   for (int k = 0; k < LayoutCount; ++k) {
-    const int index = FLastOrder[k];
+    const int index = FLast.Order[k];
     const bool kept = k < ParentCount;
-    const TLayout& layout = bred && !kept ? FReplaced[index] : Layouts[index];
-    generation[k] = {&layout, FLastSums[k], kept};
+    const TLayout& layout = FLast.Kept(index) ? FLayouts[index] : FReplaced[index];
+    generation[k] = {&layout, FLast.Scores[k], kept};
   }
   return generation;
 }
 
-void TArrangement::RunGeneration() {
-  TLayoutScores Sums{};
-  TLayoutScores Order;
+TGenerationStep TPopulation::RunGeneration() {
+  TGenerationStep& step = FLast;
+  TLayoutScores& Sums = step.Scores;
+  TLayoutScores& Order = step.Order;
+  Sums = {};
   std::iota(Order.begin(), Order.end(), 0);
   EmptyOverlaps();
-  // Only the best layout's overlaps are ever shown, so only its overlaps are kept, and only
-  // once its picture is looked at.
+  // Only the best layout's overlaps are ever shown, so they are found only once its picture is
+  // looked at.
   ScoreLayouts(Sums);
   RankLayouts(Sums, Order, 0, LayoutCount - 1);
-  FLastSums = Sums;
-  FLastOrder = Order;
   FScored = true;
-  DrawLayoutWhenRead(Order[0], Sums[0]);
-  Controls.ShowScore(Sums[0]);
-  if (Sums[0] <= StopScore) {
-    Controls.ShowReady();
+  if (step.Ended()) {
+    std::iota(step.BredFrom.begin(), step.BredFrom.end(), 0);
   } else {
-    Breed(Sums, Order);
+    step.BredFrom = Breed(Sums, Order);
   }
+  return step;
 }
 
-void TArrangement::ClearAll() {
+void TPopulation::ClearAll() {
   EmptyLayouts();
   EmptyOverlaps();
-  Controls.ShowScore(0);
-  BlankPicture();
 }
 
-void TArrangement::CreateBuffer() {
-  Buffer.SetWidth(Controls.PictureWidth());
-  Buffer.SetHeight(Controls.PictureHeight());
-  Buffer.Canvas.Brush.Color = PictureColors.Frame;
-  Buffer.Canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
+void TPopulation::SetLayout(int index, TLayout layout) {
+  FLayouts[index] = std::move(layout);
+  FScored = false;
 }
 
-// The frame takes the pen the last drawing left: none to see before the first layout.
-void TArrangement::BlankPicture() {
-  FShown = -1;
-  Buffer.Forgive();  // the layout it owes may be gone, and is painted over anyway
-  Buffer.Canvas.Brush.Color = PictureColors.Frame;
-  Buffer.Canvas.Rectangle(0, 0, Buffer.Width(), Buffer.Height());
-  Controls.ShowPicture(Buffer);
-}
-
-const TLayout* TArrangement::ShownLayout() const { return FShown < 0 ? nullptr : &Layouts[FShown]; }
-
-std::vector<TPictureShape> TArrangement::ShownShapes() const {
-  if (FShown < 0) return {};
-  const TPictureColors& colors = PictureColors;
-  std::vector<TPictureShape> shapes{
-      {{0, 0, Buffer.Width(), Buffer.Height()}, colors.Pen, colors.Frame}};
-  const TLayout& layout = Layouts[FShown];
-  TLayout overlaps;
-  AppendSharedRects(layout, overlaps);
-  for (const TBaseRecht& r : layout) shapes.push_back({r.Edges(), colors.Pen, colors.Rectangle});
-  for (const TBaseRecht& r : overlaps) shapes.push_back({r.Edges(), colors.Pen, colors.Overlap});
-  return shapes;
+void TPopulation::SetColors(int index, TColor rectangle, TColor overlap) {
+  for (TBaseRecht& r : FLayouts[index]) r.SetColor(rectangle);
+  for (TBaseRecht& r : FOverlaps[index]) r.SetColor(overlap);
 }

@@ -3,10 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "engine/canvas.h"
-#include "engine/controls.h"
-#include "engine/layout_painter.h"
+#include "engine/random.h"
 #include "engine/rechteck.h"
+#include "engine/settings.h"
 
 inline constexpr int LayoutCount = 16;  // candidate layouts per generation
 inline constexpr int ParentCount = 4;   // best layouts kept unchanged by breeding
@@ -55,14 +54,6 @@ struct TEdgeArrays {
   std::vector<int> Lefts, Tops, Rights, Bottoms;
 };
 
-// One shape of the picture as the canvas draws it: the outermost pixels of Edges in Pen, the
-// inside in Brush.
-struct TPictureShape {
-  TRect Edges;
-  TColor Pen;
-  TColor Brush;
-};
-
 // One layout of the generation last scored, at its place in the ranking.
 struct TRankedLayout {
   const TLayout* Layout;
@@ -73,85 +64,85 @@ struct TRankedLayout {
 // generation is scored or the population is dropped.
 using TGeneration = std::array<TRankedLayout, LayoutCount>;
 
-// The evolutionary search: a population of LayoutCount layouts of equal squares, their overlap
-// rectangles, and the off-screen picture of the best one. It reads its settings from and shows
-// its results on a TControls, and knows nothing else of the window.
+// What one generation did, as RunGeneration answers it: whoever drives the search decides what
+// of it to show.
+struct TGenerationStep {
+  TLayoutScores Scores;  // the layouts' scores in rank order, the best first
+  TLayoutScores Order;   // the layout at each place of the ranking; Order[0] is the best
+  // The layout each layout of the next generation was bred from, or its own index where it was
+  // kept unchanged: the ParentCount best, or every layout once the run has ended.
+  TLayoutScores BredFrom;
+
+  int Best() const { return Scores[0]; }
+  // The best score is StopScore or less: nothing was bred, and the run has ended.
+  bool Ended() const { return Scores[0] <= StopScore; }
+  bool Kept(int layout) const { return BredFrom[layout] == layout; }
+};
+
+// The evolutionary search's population: LayoutCount layouts of equal squares and their overlap
+// rectangles. It reads the settings and draws from the generator it is given, and knows
+// nothing of a picture or a window.
 //
-// One generation: empty the overlaps, score every layout by its overlaps, RankLayouts, draw the
-// best layout, show its score, then stop or Breed. The window shows far fewer pictures than
-// generations run, so the picture is painted, and the best layout's overlaps found, only when
-// the buffer is read.
-class TArrangement {
+// One generation: score every layout by its overlaps, RankLayouts, then stop or Breed. The
+// overlaps themselves are found only for the layout a picture shows, when it is painted.
+class TPopulation {
  public:
-  explicit TArrangement(TControls& controls) : Controls(controls) {}
+  // settings and random must outlive the population.
+  TPopulation(const TSettings& settings, TRandom& random) : Settings(settings), Generator(random) {}
 
   // Fills the (empty) layouts with NumbersPosition squares each at random places in the field.
   void SeedPopulation();
   void EmptyLayouts();
   void EmptyOverlaps();
+  // Drops the whole population: every layout and every overlap.
+  void ClearAll();
 
   // The scores FindOverlaps and SumOverlapAreas give, without keeping any overlap.
   void ScoreLayouts(TLayoutScores& Sums);
-  // Appends the intersection of every overlapping pair of every layout (or of one) to its
-  // overlap list, pairs in the order (0,1), (0,2), ..., (1,2), ...; the lists must be empty.
+  // Appends the intersection of every overlapping pair of every layout to its overlap list,
+  // pairs in the order (0,1), (0,2), ..., (1,2), ...; the lists must be empty.
   void FindOverlaps();
+  // Sets one layout's overlap list to what FindOverlaps would append to it.
   void FindOverlapsOf(int layout);
   // Sums[i] := summed area of layout i's overlap rectangles.
   void SumOverlapAreas(TLayoutScores& Sums) const;
   // Selection sort of Sums[first..last], ascending, carrying Order along. On equal scores the
   // first met stays in front, so Order[0] is the lowest-indexed of the best layouts.
   static void RankLayouts(TLayoutScores& Sums, TLayoutScores& Order, int first, int last);
-
-  // Draws layout index with its overlaps into canvas, the buffer's, and shows the buffer.
-  void DrawLayout(TCanvas& canvas, int index);
-  // What finding the overlaps of layout index, whose score is score, and DrawLayout would do,
-  // but the pixels and the overlaps are owed by the buffer until it is read; the canvas's pen
-  // and brush are set at once. The layout must stay as it is until then, as a parent does.
-  void DrawLayoutWhenRead(int index, int score);
-  // Whether Overlaps[index] holds just what FindOverlapsOf(index) would put there.
+  // Whether Overlaps(index) holds just what FindOverlapsOf(index) would put there.
   bool OverlapsArePairsOf(int index) const;
 
-  // Replaces every layout but the ParentCount best by a mutated copy of its group's parent.
-  // The layouts it replaces are kept aside, so that the generation scored can still be shown.
-  void Breed(const TLayoutScores& Sums, const TLayoutScores& Order);
+  // Replaces every layout but the ParentCount best by a mutated copy of its group's parent, and
+  // answers which layout each was bred from. The layouts it replaces are kept aside, so that the
+  // generation scored can still be shown.
+  TLayoutScores Breed(const TLayoutScores& Sums, const TLayoutScores& Order);
+
+  // One generation as the idle loop runs it.
+  TGenerationStep RunGeneration();
 
   // Whether a generation has been scored since the population was seeded.
   bool HasScoredGeneration() const { return FScored; }
   // The generation last scored by RunGeneration; HasScoredGeneration must be true.
   TGeneration LastGeneration() const;
 
-  // One generation as the idle loop runs it; shows the best layout and its score.
-  void RunGeneration();
-  // Drops the whole population, shows score 0 and blanks the picture.
-  void ClearAll();
-
-  // Makes Buffer the size of the picture control, all black.
-  void CreateBuffer();
-  // Fills the buffer black, framed with the canvas's current pen, and shows it.
-  void BlankPicture();
-
-  // The layout the picture shows, or null while it shows none (before the first generation of
-  // a run, and after clearing). It stays as it is until the next generation draws.
-  const TLayout* ShownLayout() const;
-  // The picture shown, as the shapes it is painted from in their order: the frame, the squares,
-  // their overlaps. Empty while it shows no layout.
-  std::vector<TPictureShape> ShownShapes() const;
-
-  std::array<TLayout, LayoutCount> Layouts;
-  std::array<TLayout, LayoutCount> Overlaps;
-  TBitmap Buffer;
+  const TLayout& Layout(int index) const { return FLayouts[index]; }
+  const std::array<TLayout, LayoutCount>& Layouts() const { return FLayouts; }
+  const TLayout& Overlaps(int index) const { return FOverlaps[index]; }
+  // Puts layout in place of the population's layout index, as if seeded so; no generation is
+  // scored yet.
+  void SetLayout(int index, TLayout layout);
+  // Gives layout index's rectangles and overlaps the colours they are drawn in.
+  void SetColors(int index, TColor rectangle, TColor overlap);
 
  private:
-  void PaintLayout(TCanvas& canvas, int index, bool overlapsArePairs);
-
-  TControls& Controls;
+  const TSettings& Settings;
+  TRandom& Generator;
+  std::array<TLayout, LayoutCount> FLayouts;
+  std::array<TLayout, LayoutCount> FOverlaps;
   TEdgeArrays FEdges;  // of the layout being scored
-  // The last generation's ranking, and the layouts Breed replaced after it, which children
-  // were written into instead of the layouts themselves and then swapped with them.
-  TLayoutScores FLastSums{};
-  TLayoutScores FLastOrder{};
+  // The last generation's step, and the layouts Breed replaced after it, which children were
+  // written into instead of the layouts themselves and then swapped with them.
+  TGenerationStep FLast{};
   bool FScored = false;
   std::array<TLayout, LayoutCount> FReplaced;
-  int FShown = -1;  // the index of the layout the picture shows, or -1
-  TLayoutPainter FPainter;
 };
