@@ -12,6 +12,7 @@
 
 #include "engine/fixed_settings.h"
 #include "engine/search.h"
+#include "output/course_plot.h"
 #include "trace_run.h"
 
 TEST(Trace, DefaultsPrintTheKnownFirstScores) {
@@ -167,5 +168,46 @@ TEST(Trace, TheLayoutIsTheEnginesBest) {
                 std::to_string(r.Right()) + "," + std::to_string(r.Bottom()) + "\n";
   }
   EXPECT_EQ(Slurp(csv), expected);
+  std::filesystem::remove(csv);
+}
+
+// The course written is the run's as the window records it: every improvement and the last
+// generation, whether the run ends or is cut short, and the scores printed agree with it.
+TEST(Trace, TheCourseIsTheRunsAsTheWindowRecordsIt) {
+  const auto csv = OwnFolder() / "course.csv";
+  const struct {
+    const char* arguments;
+    int numbers, generations;
+  } cases[] = {{"--generations 40000", 15, 40000}, {"--numbers 40 --generations 500", 40, 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const TRun run = RunTrace(std::string(c.arguments) + " --course '" + csv.string() + "'");
+    ASSERT_EQ(run.Status, 0);
+    TFixedSettings settings;
+    settings.Numbers = c.numbers;
+    TSearch search(settings);
+    search.CreatePicture();
+    search.Create();
+    while (search.Running() && search.Generation() < c.generations) search.RunGeneration();
+    EXPECT_EQ(Slurp(csv), CourseCsv(*search.History().Current()));
+    // The course's rows are the printed scores where they fell, and the last line.
+    std::istringstream printed(run.Out);
+    std::istringstream rows(Slurp(csv));
+    std::string line;
+    std::getline(rows, line);
+    EXPECT_EQ(line, "generation,score");
+    std::vector<std::string> scores;
+    while (std::getline(printed, line)) scores.push_back(line);
+    long long rowsRead = 0;
+    while (std::getline(rows, line)) {
+      const std::size_t comma = line.find(',');
+      const long long generation = std::stoll(line.substr(0, comma));
+      ASSERT_LE(generation, static_cast<long long>(scores.size()));
+      EXPECT_EQ(line.substr(comma + 1), scores[generation - 1]) << "generation " << generation;
+      ++rowsRead;
+    }
+    EXPECT_GT(rowsRead, 10);
+    EXPECT_TRUE(Slurp(csv).ends_with(std::to_string(scores.size()) + "," + scores.back() + "\n"));
+  }
   std::filesystem::remove(csv);
 }

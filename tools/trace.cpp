@@ -21,6 +21,7 @@
 
 #include "engine/fixed_settings.h"
 #include "engine/search.h"
+#include "output/course_plot.h"
 #include "output/picture_files.h"
 #include "output/replace_file.h"
 #include "output/standard_streams.h"
@@ -36,6 +37,7 @@ struct TTraceSettings : TFixedSettings {
   std::optional<std::string> Picture;
   std::optional<std::string> GenerationPicture;
   std::optional<std::string> Layout;
+  std::optional<std::string> Course;
 };
 
 // An option's kind says what follows its name on the command line.
@@ -77,6 +79,8 @@ constexpr TOption Options[] = {
      TFile{&TTraceSettings::GenerationPicture}},
     {"--layout", "FILE", "write the last generation's best layout to FILE as CSV",
      TFile{&TTraceSettings::Layout}},
+    {"--course", "FILE", "write the run's course to FILE as CSV, as the history window saves it",
+     TFile{&TTraceSettings::Course}},
     {"--help", "", "show this text", TFlag{UsageText}},
     {"--version", "", "show the program's name and version", TFlag{VersionText}},
 };
@@ -295,7 +299,8 @@ int main(int argc, char** argv) {
   CatchStopSignals();
   TTraceSettings settings;
   ParseArguments(argc, argv, settings);
-  TSearch search(settings);
+  // The course's step list is all the trace writes of it: of its layouts it keeps the fewest.
+  TSearch search(settings, 0);
   // The files asked for, in the order they are written, each with what goes into it at the end.
   struct TOutput {
     const char* Option;
@@ -319,6 +324,10 @@ int main(int argc, char** argv) {
   if (settings.Layout) {
     files.push_back(
         {"--layout", *settings.Layout, [&] { return Csv(*search.FieldPicture().ShownLayout()); }});
+  }
+  if (settings.Course) {
+    files.push_back(
+        {"--course", *settings.Course, [&] { return CourseCsv(*search.History().Current()); }});
   }
   for (std::size_t f = 0; f < files.size(); ++f) {
     for (std::size_t other = 0; other < f; ++other) {

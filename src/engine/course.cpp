@@ -9,8 +9,8 @@ TLayout TKeptLayout::Layout() const {
   return layout;
 }
 
-TCourse::TCourse(const TRunSettings& settings, long long leastScore)
-    : FSettings(settings), FLeastScore(leastScore) {}
+TCourse::TCourse(const TRunSettings& settings, long long leastScore, std::size_t layoutBytes)
+    : FSettings(settings), FLeastScore(leastScore), FLayoutBytes(layoutBytes) {}
 
 // Most generations are no improvement and cost one comparison.
 void TCourse::Record(long long generation, int score, const TLayout& best) {
@@ -21,7 +21,7 @@ void TCourse::Record(long long generation, int score, const TLayout& best) {
   kept.Edges.reserve(best.size());
   for (const TBaseRecht& r : best) kept.Edges.push_back(r.Edges());
   FKeptBytes += sizeof(TKeptLayout) + kept.Edges.capacity() * sizeof(TRect);
-  if (FKeptBytes > LayoutBytes) ThinOut();
+  if (FKeptBytes > FLayoutBytes) ThinOut();
 }
 
 // Every other layout goes, counted from the first, and the newest stays whatever its place:
@@ -50,7 +50,7 @@ std::size_t TCourse::Bytes() const {
 
 void THistory::Start(const TRunSettings& settings, long long leastScore) {
   Close();
-  FCurrent.emplace(settings, leastScore);
+  FCurrent.emplace(settings, leastScore, FLayoutBytes);
   ++FStarted;
 }
 

@@ -35,13 +35,14 @@ struct TKeptLayout {
 // One run's course: the best score of every generation, as a step list of the improvements
 // (a run's best score never rises, as the best layouts are kept unchanged), and the best layout
 // of each improvement. A run that goes on for ever must not fill the memory: once the kept
-// layouts pass LayoutBytes, every other one is let go, but never the first nor the newest, so
+// layouts pass layoutBytes, every other one is let go, but never the first nor the newest, so
 // that the layouts thin out where they are oldest and the course stays whole.
 class TCourse {
  public:
-  static constexpr std::size_t LayoutBytes = 16u << 20;
+  static constexpr std::size_t LayoutBytes = 16u << 20;  // what the window keeps
 
-  TCourse(const TRunSettings& settings, long long leastScore);
+  TCourse(const TRunSettings& settings, long long leastScore,
+          std::size_t layoutBytes = LayoutBytes);
 
   // Generation's best score, and its best layout, which is copied only if the score is lower
   // than every score before. Generations come in order, one at a time.
@@ -73,6 +74,7 @@ class TCourse {
 
   TRunSettings FSettings;
   long long FLeastScore;
+  std::size_t FLayoutBytes;
   std::vector<TImprovement> FImprovements;
   std::deque<TKeptLayout> FKept;
   std::size_t FKeptBytes = 0;
@@ -84,6 +86,9 @@ class TCourse {
 class THistory {
  public:
   static constexpr std::size_t EarlierRuns = 4;
+
+  // Each run keeps its improvements' layouts up to layoutBytes (TCourse).
+  explicit THistory(std::size_t layoutBytes = TCourse::LayoutBytes) : FLayoutBytes(layoutBytes) {}
 
   // A new current run; the one before, if any, becomes the newest earlier run.
   void Start(const TRunSettings& settings, long long leastScore);
@@ -99,6 +104,7 @@ class THistory {
   long long Started() const { return FStarted; }
 
  private:
+  std::size_t FLayoutBytes;
   long long FStarted = 0;
   std::optional<TCourse> FCurrent;
   std::deque<TCourse> FEarlier;

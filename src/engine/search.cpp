@@ -2,7 +2,8 @@
 
 #include "engine/least_overlap.h"
 
-TSearch::TSearch(const TSettings& settings) : FSettings(settings) {}
+TSearch::TSearch(const TSettings& settings, std::size_t courseLayoutBytes)
+    : FSettings(settings), FHistory(courseLayoutBytes) {}
 
 void TSearch::CreatePicture() {
   FPicture.CreateBuffer(FSettings.PictureWidth(), FSettings.PictureHeight());

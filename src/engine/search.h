@@ -44,8 +44,9 @@ class TSearch {
     std::function<void()> CourseChanged;
   };
 
-  // settings must outlive the search. Its generator starts from the program's fixed state.
-  explicit TSearch(const TSettings& settings);
+  // settings must outlive the search. Its generator starts from the program's fixed state. Its
+  // courses keep their improvements' layouts up to courseLayoutBytes each (TCourse).
+  explicit TSearch(const TSettings& settings, std::size_t courseLayoutBytes = TCourse::LayoutBytes);
   TSearch(const TSearch&) = delete;
   TSearch& operator=(const TSearch&) = delete;
 
