@@ -166,19 +166,23 @@ void BM_GenerationPaint(benchmark::State& state) {
 
 // The real window on the offscreen platform: a click on "Rechtecke erstellen", then the event
 // loop runs on its own for a second. Reports generations per second while the run went on (a
-// run at the defaults may end within the second), the longest pass of the loop, from one run
-// of the idle handler to the next, which bounds how long input waits, and how the mean pass
-// divides into the handler (the generation) and the rest of the loop.
+// run at the defaults may end within the second), and window_over_headless, that rate over the
+// rate of the same generations of a search that nobody watches, timed right after; the longest
+// pass of the loop, from one run of the idle handler to the next, which bounds how long input
+// waits; and how the mean generation divides into the handler and the rest of the loop.
 void BM_WindowRun(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
+  const int count = static_cast<int>(state.range(0));
+  const int size = static_cast<int>(state.range(1));
   for (auto _ : state) {
     auto form = std::make_unique<TForm1>();
-    form->ScrollBar_Numbers->setValue(static_cast<int>(state.range(0)));
-    form->ScrollBar_Size->setValue(static_cast<int>(state.range(1)));
+    form->ScrollBar_Numbers->setValue(count);
+    form->ScrollBar_Size->setValue(size);
     form->show();
     QApplication::processEvents();
 
-    int generations = 0;
+    const TSearch& search = form->Search();
+    int passes = 0;
     Clock::duration longestPass{};
     Clock::duration inHandler{};
     Clock::time_point lastPass{};
@@ -186,11 +190,11 @@ void BM_WindowRun(benchmark::State& state) {
     const auto idle = form->ApplicationEvents1->OnIdle;
     form->ApplicationEvents1->OnIdle = [&](QObject* sender, bool& done) {
       const Clock::time_point now = Clock::now();
-      if (generations > 0) longestPass = std::max(longestPass, now - lastPass);
+      if (passes++ > 0) longestPass = std::max(longestPass, now - lastPass);
       lastPass = now;
+      const long long before = search.Generation();
       idle(sender, done);
-      if (!done) {
-        ++generations;
+      if (search.Generation() != before) {
         lastGeneration = Clock::now();
         inHandler += lastGeneration - now;
       }
@@ -201,14 +205,29 @@ void BM_WindowRun(benchmark::State& state) {
     QEventLoop loop;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     loop.exec();
+    const long long generations = search.Generation() - 1;  // the first ran in the click
     const double seconds = std::chrono::duration<double>(lastGeneration - start).count();
 
-    state.counters["generations_per_s"] = generations / seconds;
+    // The same generations again, with nobody looking.
+    TFixedSettings settings;
+    settings.Numbers = count;
+    settings.Size = size;
+    TSearch headless(settings);
+    headless.CreatePicture();
+    headless.Create();
+    const Clock::time_point headlessStart = Clock::now();
+    while (headless.Generation() <= generations) headless.RunGeneration();
+    const double headlessSeconds =
+        std::chrono::duration<double>(Clock::now() - headlessStart).count();
+
+    state.counters["generations_per_s"] = static_cast<double>(generations) / seconds;
+    state.counters["window_over_headless"] = headlessSeconds / seconds;
     state.counters["longest_pass_ms"] =
         std::chrono::duration<double, std::milli>(longestPass).count();
     const double handlerSeconds = std::chrono::duration<double>(inHandler).count();
-    state.counters["handler_us"] = 1e6 * handlerSeconds / generations;
-    state.counters["rest_of_pass_us"] = 1e6 * (seconds - handlerSeconds) / generations;
+    state.counters["handler_us"] = 1e6 * handlerSeconds / static_cast<double>(generations);
+    state.counters["rest_of_pass_us"] =
+        1e6 * (seconds - handlerSeconds) / static_cast<double>(generations);
   }
 }
 
@@ -225,13 +244,8 @@ void BM_WatchedRun(benchmark::State& state) {
     form->PictureMenu->Action_watch->setChecked(true);
     QApplication::processEvents();
     const bool whole = state.range(0) != 0;
-    int generations = 0;
-    const auto idle = form->ApplicationEvents1->OnIdle;
-    form->ApplicationEvents1->OnIdle = [&](QObject* sender, bool& done) {
-      idle(sender, done);
-      generations += !done;
-    };
     QTest::mouseClick(form->Button_createRecht, Qt::LeftButton);
+    const long long first = form->Search().Generation();
     form->PictureMenu->Action_whole->setChecked(whole);
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
@@ -241,6 +255,7 @@ void BM_WatchedRun(benchmark::State& state) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    const auto generations = static_cast<double>(form->Search().Generation() - first);
     state.counters["generations_per_s"] = generations / seconds;
     state.counters["cpu_percent"] = 100 * cpuSeconds / seconds;
   }

@@ -23,6 +23,7 @@ class TApplicationEvents : public QObject {
   // A handler that asks to run again runs at once (0), or at the earliest that many
   // milliseconds after its last run, the process sleeping in between.
   void SetPause(int milliseconds);
+  int Pause() const { return Timer.interval(); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,6 +4,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 #include <utility>
 
 #include "engine/rounding.h"
@@ -181,6 +182,7 @@ void TForm1::FormCreate() {
 
 void TForm1::Button_createRechtClick() {
   FSearch.Create();
+  WriteScore();
   ApplicationEvents1->Wake();
 }
 
@@ -211,27 +213,53 @@ void TForm1::ScrollBar_VariantionChange() {
   SetCaption(Label_Variation, QString::number(ScrollBar_Variantion->Position()));
 }
 
-// The loop sleeps unless a run goes on.
+// The loop sleeps unless a run goes on. A pass of the event loop costs about as much as a
+// generation of a few squares, so a pass runs several generations unless every generation is
+// to be seen, a frame each.
 void TForm1::ApplicationEvents1Idle(QObject* /*Sender*/, bool& Done) {
   Done = false;
-  if (FSearch.Running()) {
-    FSearch.RunGeneration();
-  } else {
+  if (!FSearch.Running()) {
     Done = true;
+    return;
+  }
+  const int squares = static_cast<int>(FSearch.Population().Layout(0).size());
+  const int generations = ApplicationEvents1->Pause() == 0 ? GenerationsPerPass(squares) : 1;
+  for (int g = 0; g < generations && FSearch.Running(); ++g) FSearch.RunGeneration();
+  WriteScore();
+}
+
+// About half a millisecond of generations, short to a user at the keys. A generation tests
+// every pair of squares of every layout and breeds every square of twelve layouts; the count
+// follows from the squares alone, not from a clock, so that the same clicks give the same
+// passes on every machine.
+int TForm1::GenerationsPerPass(int squares) {
+  constexpr int WorkPerPass = 100'000;
+  return std::max(1, WorkPerPass / (squares * squares + 60 * squares + 1));
+}
+
+// The commands that wait for a layout change only when the picture starts or stops showing one.
+void TForm1::ShowPicture(const TBitmap& picture) {
+  ImagePaint->Draw(picture);
+  if (FSearch.ShowsLayout() != FShowedLayout) {
+    FShowedLayout = FSearch.ShowsLayout();
+    PictureMenu->EnableCommands();
   }
 }
 
-void TForm1::ShowPicture(const TBitmap& picture) {
-  ImagePaint->Draw(picture);
-  PictureMenu->EnableCommands();
+// A new text costs about as much as a generation of a few squares, and a screen reader is told
+// of each: the score is kept as a number with every generation, and written out once whatever
+// drove the search is done with it (a slice of the idle loop, a click, a step).
+void TForm1::ShowScore(int score) { FScore = score; }
+
+void TForm1::WriteScore() {
+  if (Label_area->text() == QString::number(FScore)) return;
+  ScorePacer->Change([this] { Label_area->setText(QString::number(FScore)); });
 }
 
-void TForm1::ShowScore(int score) {
-  ScorePacer->Change([&] { Label_area->setText(QString::number(score)); });
-}
-
-// The status line follows the run's state; then a screen reader hears of the change.
+// The status line follows the run's state, with the score as it stands; then a screen reader
+// hears of the change.
 void TForm1::ShowRun(TRunChange change) {
+  WriteScore();
   switch (FSearch.State()) {
     case TRunState::Running:
       SetStatus("Optimierung läuft ...", RunningColor);

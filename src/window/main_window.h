@@ -36,6 +36,8 @@ class TForm1 : public QWidget {
   void ScrollBar_MutateChange();
   void ScrollBar_VariantionChange();
   void ApplicationEvents1Idle(QObject* Sender, bool& Done);
+  // How many generations of a run of that many squares one pass of the idle loop runs.
+  static int GenerationsPerPass(int squares);
 
   // The window shows whatever the search tells it, whoever drives the search.
   TSearch& Search() { return FSearch; }
@@ -98,6 +100,7 @@ class TForm1 : public QWidget {
   // What the search tells: a new picture, a new score, a change of the run's state.
   void ShowPicture(const TBitmap& picture);
   void ShowScore(int score);
+  void WriteScore();
   void ShowRun(TRunChange change);
 
   // A label on the window, in its font and colour; label is a new QLabel unless given.
@@ -110,5 +113,8 @@ class TForm1 : public QWidget {
   TSearch FSearch{FSliders};
   // The score changes with every generation, far more often than a display shows it.
   std::unique_ptr<TFramePacer> ScorePacer;
+  int FScore = 0;              // the latest the search told, written out by WriteScore
+  bool FShowedLayout = false;  // whether the picture showed a layout when last told
+
   QTimer TotalTimer;  // the total area is heard once the slider has rested this long
 };
