@@ -19,6 +19,7 @@
 #include "engine/search.h"
 #include "output/bitmap_image.h"
 #include "output/course_plot.h"
+#include "output/plot_drawing.h"
 #include "window/application.h"
 #include "window/main_window.h"
 

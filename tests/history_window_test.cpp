@@ -16,6 +16,7 @@
 
 #include "event_loop.h"
 #include "output/course_plot.h"
+#include "output/csv.h"
 #include "trace_run.h"
 #include "window/main_window.h"
 
@@ -211,12 +212,12 @@ TEST_F(HistoryWindowTest, SavesTheCourseAsCsvPngOrSvgAndRefusesAPipe) {
   ASSERT_NE(history, nullptr);
   const auto folder = OwnFolder();
   const QString csv = QString::fromStdString((folder / "verlauf.csv").string());
-  EXPECT_EQ(history->SaveCourse(csv), "");
+  EXPECT_EQ(history->SaveCourse(csv, TFileFormat::Csv), "");
   EXPECT_EQ(Slurp(folder / "verlauf.csv"), CourseOfTraceLines(RunTrace("--numbers 100 --size 100 "
                                                                        "--generations 300")
                                                                   .Out));
   const QString png = QString::fromStdString((folder / "verlauf.PNG").string());
-  EXPECT_EQ(history->SaveCourse(png), "");
+  EXPECT_EQ(history->SaveCourse(png, TFileFormat::Png), "");
   const QImage plot(png, "PNG");
   EXPECT_EQ(plot.size(), history->Plot->size());
   int red = 0;
@@ -225,7 +226,7 @@ TEST_F(HistoryWindowTest, SavesTheCourseAsCsvPngOrSvgAndRefusesAPipe) {
   }
   EXPECT_GT(red, 300) << "the course in the score's red";
   const QString svg = QString::fromStdString((folder / "verlauf.svg").string());
-  EXPECT_EQ(history->SaveCourse(svg), "");
+  EXPECT_EQ(history->SaveCourse(svg, TFileFormat::Svg), "");
   const std::string svgText = Slurp(folder / "verlauf.svg");
   EXPECT_NE(svgText.find("kleinstmöglich"), std::string::npos);
   EXPECT_NE(svgText.find("Dieser Lauf kann nicht von selbst enden"), std::string::npos);
@@ -238,7 +239,7 @@ TEST_F(HistoryWindowTest, SavesTheCourseAsCsvPngOrSvgAndRefusesAPipe) {
 
   const std::string fifo = (folder / "pipe.csv").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-  EXPECT_EQ(history->SaveCourse(QString::fromStdString(fifo)),
+  EXPECT_EQ(history->SaveCourse(QString::fromStdString(fifo), TFileFormat::Csv),
             QString::fromStdString("Der Verlauf konnte nicht als „" + fifo +
                                    "“ gespeichert werden: Das ist keine gewöhnliche Datei, "
                                    "sondern eine Pipe, ein Gerät oder ein Socket."));

@@ -178,7 +178,7 @@ TEST(PictureMenu, PausesStepsAndGoesOnByKeys) {
 TEST(PictureMenu, CtrlGShowsTheWholeGeneration) {
   TTraceRun trace;
   const QImage expected = QImage::fromData(QByteArray::fromStdString(
-      GenerationPictureFile(trace.Search.Population(), TPictureFormat::Png)));
+      GenerationPictureFile(trace.Search.Population(), TFileFormat::Png)));
 
   TForm1 form;
   form.show();
@@ -211,7 +211,7 @@ QString SavedAs(TForm1& form, const std::string& path, bool asNobody) {
       _exit(2);
     }
     const QByteArray said =
-        form.PictureMenu->SavePicture(QString::fromStdString(path), TPictureFormat::Png).toUtf8();
+        form.PictureMenu->SavePicture(QString::fromStdString(path), TFileFormat::Png).toUtf8();
     const bool written = write(answer[1], said.data(), static_cast<std::size_t>(said.size())) ==
                          static_cast<ssize_t>(said.size());
     _exit(written ? 0 : 1);
@@ -254,7 +254,7 @@ TEST(PictureMenu, SavingRefusesWhatTheTraceRefuses) {
 
   const std::string fifo = folder + "/pipe.png";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-  EXPECT_EQ(form.PictureMenu->SavePicture(QString::fromStdString(fifo), TPictureFormat::Png),
+  EXPECT_EQ(form.PictureMenu->SavePicture(QString::fromStdString(fifo), TFileFormat::Png),
             QString::fromStdString("Das Bild konnte nicht als „" + fifo +
                                    "“ gespeichert werden: Das ist keine gewöhnliche Datei, "
                                    "sondern eine Pipe, ein Gerät oder ein Socket."));

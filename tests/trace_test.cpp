@@ -12,7 +12,7 @@
 
 #include "engine/fixed_settings.h"
 #include "engine/search.h"
-#include "output/course_plot.h"
+#include "output/csv.h"
 #include "trace_run.h"
 
 TEST(Trace, DefaultsPrintTheKnownFirstScores) {

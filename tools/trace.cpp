@@ -21,7 +21,8 @@
 
 #include "engine/fixed_settings.h"
 #include "engine/search.h"
-#include "output/course_plot.h"
+#include "output/csv.h"
+#include "output/file_format.h"
 #include "output/picture_files.h"
 #include "output/replace_file.h"
 #include "output/standard_streams.h"
@@ -311,19 +312,21 @@ int main(int argc, char** argv) {
   std::vector<TOutput> files;
   if (settings.Picture) {
     files.push_back(
-        {"--picture", *settings.Picture, [&, format = PictureFormatOf(*settings.Picture)] {
+        {"--picture", *settings.Picture,
+         [&, format = FileFormatOf(*settings.Picture, {TFileFormat::Svg}, TFileFormat::Png)] {
            return PictureFile(search.FieldPicture(), format);
          }});
   }
   if (settings.GenerationPicture) {
     files.push_back({"--generation-picture", *settings.GenerationPicture,
-                     [&, format = PictureFormatOf(*settings.GenerationPicture)] {
+                     [&, format = FileFormatOf(*settings.GenerationPicture, {TFileFormat::Svg},
+                                               TFileFormat::Png)] {
                        return GenerationPictureFile(search.Population(), format);
                      }});
   }
   if (settings.Layout) {
-    files.push_back(
-        {"--layout", *settings.Layout, [&] { return Csv(*search.FieldPicture().ShownLayout()); }});
+    files.push_back({"--layout", *settings.Layout,
+                     [&] { return LayoutCsv(*search.FieldPicture().ShownLayout()); }});
   }
   if (settings.Course) {
     files.push_back(

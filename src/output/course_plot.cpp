@@ -1,12 +1,8 @@
 #include "output/course_plot.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImage>
 #include <QLocale>
-#include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -24,8 +20,6 @@ const QColor GridColor = QColor(0x30, 0x30, 0x30);
 const QColor StopColor = QColor(0x00, 0x80, 0x00);  // the picture's green
 const QColor LeastColor = Qt::white;
 const QColor TextColor = Qt::white;
-const QColor LegendFrame = QColor(0x50, 0x50, 0x50);
-constexpr int FontPixels = 10;
 constexpr int LineHeight = 12;
 
 // The courses as they are drawn, from the oldest to the newest, so that the newest lies on top;
@@ -178,7 +172,7 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
   // lines under it.
   double legendY = s.Top + LineHeight;
   double legendWidth = 0;
-  const QFontMetricsF metrics(TahomaOfHeight(FontPixels));
+  const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
   for (std::size_t i = shown.size(); i-- > 0;) {
     figure.Lines.push_back(StepLine(*shown[i].Course, s, shown[i].Color));
     const QString text = SettingsText(*shown[i].Course);
@@ -195,113 +189,6 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
 
   if (selected) figure.Mark = QPointF(s.X(selected->Generation), s.Y(selected->Score));
   return figure;
-}
-
-void PaintFigure(QPainter& painter, const TCourseFigure& figure) {
-  painter.fillRect(QRect(QPoint(0, 0), figure.Size), Qt::black);
-  for (const TPlotLine& line : figure.Lines) {
-    QPen pen(line.Color, 1);
-    if (line.Dashed) pen.setDashPattern({4, 3});
-    painter.setPen(pen);
-    painter.drawPolyline(line.Points.data(), static_cast<int>(line.Points.size()));
-  }
-  if (figure.Legend) {
-    painter.setPen(LegendFrame);
-    painter.setBrush(Qt::black);
-    painter.drawRect(*figure.Legend);
-  }
-  painter.setFont(TahomaOfHeight(FontPixels));
-  const QFontMetricsF metrics(painter.font());
-  for (const TPlotText& text : figure.Texts) {
-    const double width = metrics.horizontalAdvance(text.Text);
-    const double shift = text.Anchor == TPlotText::Start    ? 0
-                         : text.Anchor == TPlotText::Middle ? width / 2
-                                                            : width;
-    painter.setPen(text.Color);
-    painter.drawText(text.Baseline - QPointF(shift, 0), text.Text);
-  }
-  if (figure.Mark) {
-    painter.setPen(QPen(Qt::white, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(*figure.Mark, 4, 4);
-  }
-}
-
-std::string FigurePng(const TCourseFigure& figure) {
-  QImage image(figure.Size, QImage::Format_RGB32);
-  {
-    QPainter painter(&image);
-    PaintFigure(painter, figure);
-  }
-  QByteArray bytes;
-  QBuffer device(&bytes);
-  device.open(QIODevice::WriteOnly);
-  image.save(&device, "PNG");
-  return bytes.toStdString();
-}
-
-namespace {
-
-QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
-
-QString Number(double value) { return QString::number(value, 'f', 2); }
-
-}  // namespace
-
-std::string FigureSvg(const TCourseFigure& figure) {
-  const int w = figure.Size.width();
-  const int h = figure.Size.height();
-  QString svg = QString(
-                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\" "
-                    "viewBox=\"0 0 %1 %2\">\n<rect width=\"%1\" height=\"%2\" fill=\"#000000\"/>\n")
-                    .arg(w)
-                    .arg(h);
-  for (const TPlotLine& line : figure.Lines) {
-    svg += "<polyline fill=\"none\" stroke=\"" + line.Color.name() + "\" stroke-width=\"1\"";
-    if (line.Dashed) svg += " stroke-dasharray=\"4 3\"";
-    svg += " points=\"";
-    for (const QPointF& p : line.Points) svg += Number(p.x()) + "," + Number(p.y()) + " ";
-    svg += "\"/>\n";
-  }
-  if (figure.Legend) {
-    const QRectF& box = *figure.Legend;
-    svg += QString(
-               "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"#000000\" "
-               "stroke=\"%5\"/>\n")
-               .arg(Number(box.x()), Number(box.y()), Number(box.width()), Number(box.height()),
-                    LegendFrame.name());
-  }
-  for (const TPlotText& text : figure.Texts) {
-    const char* anchor = text.Anchor == TPlotText::Start    ? "start"
-                         : text.Anchor == TPlotText::Middle ? "middle"
-                                                            : "end";
-    svg += QString(
-               "<text x=\"%1\" y=\"%2\" text-anchor=\"%3\" fill=\"%4\" font-family=\"Tahoma, "
-               "sans-serif\" font-size=\"%5px\">%6</text>\n")
-               .arg(Number(text.Baseline.x()), Number(text.Baseline.y()), anchor, text.Color.name())
-               .arg(FontPixels)
-               .arg(Escaped(text.Text));
-  }
-  if (figure.Mark) {
-    svg += QString("<circle cx=\"%1\" cy=\"%2\" r=\"4\" fill=\"none\" stroke=\"#ffffff\"/>\n")
-               .arg(Number(figure.Mark->x()), Number(figure.Mark->y()));
-  }
-  svg += "</svg>\n";
-  return svg.toStdString();
-}
-
-std::string CourseCsv(const TCourse& course) {
-  std::string csv = "generation,score\n";
-  for (const TImprovement& step : course.Improvements()) {
-    csv += std::to_string(step.Generation) + "," + std::to_string(step.Score) + "\n";
-  }
-  if (!course.Improvements().empty() &&
-      course.Improvements().back().Generation != course.LastGeneration()) {
-    csv +=
-        std::to_string(course.LastGeneration()) + "," + std::to_string(course.BestScore()) + "\n";
-  }
-  return csv;
 }
 
 QString GermanNumber(long long number) {

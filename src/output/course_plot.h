@@ -11,11 +11,13 @@
 
 #include "engine/course.h"
 
-class QPainter;
-
 // The plot of the runs' courses: the best score over the generations, the newest run in the
 // score's red and the runs before it in greys, on a logarithmic score axis. It is worked out
-// once as lines and texts, and those are painted on the screen or into a PNG, or written as SVG.
+// here once as lines and texts; plot_drawing.h paints those on the screen or into a PNG, or
+// writes them as SVG.
+
+// The plot's texts are set in Tahoma of this many pixels.
+inline constexpr int PlotFontPixels = 10;
 
 // Where a generation and a score lie in the plot, for a plot of the given size and courses.
 class TPlotScales {
@@ -61,15 +63,6 @@ struct TCourseFigure {
 // The selected improvement of the newest course is marked, where given.
 TCourseFigure CourseFigure(const THistory& history, QSize size,
                            std::optional<TImprovement> selected = std::nullopt);
-
-// On a black background, in the font the window uses.
-void PaintFigure(QPainter& painter, const TCourseFigure& figure);
-std::string FigurePng(const TCourseFigure& figure);
-std::string FigureSvg(const TCourseFigure& figure);
-
-// A header "generation,score", then the first generation, every generation that scored lower
-// than all before it, and the last generation unless it is one of those.
-std::string CourseCsv(const TCourse& course);
 
 // A number as German text shows it: 1.234.567.
 QString GermanNumber(long long number);

@@ -1,5 +1,7 @@
 #include "window/course_view.h"
 
+#include "output/plot_drawing.h"
+
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>

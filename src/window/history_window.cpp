@@ -8,8 +8,9 @@
 
 #include "engine/search.h"
 #include "output/bitmap_image.h"
+#include "output/csv.h"
 #include "output/fonts.h"
-#include "output/picture_files.h"
+#include "output/plot_drawing.h"
 #include "window/accessible.h"
 #include "window/application.h"
 #include "window/save_file.h"
@@ -132,18 +133,23 @@ void THistoryWindow::SaveCourseAs() {
   const auto choice =
       AskWhereToSave(this, "Verlauf speichern unter", "verlauf", {CsvFormat, PngFormat, SvgFormat});
   if (!choice) return;
-  const QString failure = SaveCourse(choice->Name);
+  const QString failure = SaveCourse(choice->Name, choice->Format);
   if (!failure.isEmpty()) QMessageBox::warning(this, "Verlauf speichern", failure);
 }
 
-QString THistoryWindow::SaveCourse(const QString& name) {
+QString THistoryWindow::SaveCourse(const QString& name, TFileFormat format) {
   const TCourse* course = FSearch.History().Newest();
   if (course == nullptr) return {};
   const QString reason = SaveFile(name, [&] {
-    if (name.endsWith(".csv", Qt::CaseInsensitive)) return CourseCsv(*course);
-    const TCourseFigure figure = Plot->Figure();
-    return PictureFormatOf(name.toStdString()) == TPictureFormat::Svg ? FigureSvg(figure)
-                                                                      : FigurePng(figure);
+    switch (format) {
+      case TFileFormat::Csv:
+        return CourseCsv(*course);
+      case TFileFormat::Svg:
+        return FigureSvg(Plot->Figure());
+      case TFileFormat::Png:
+        break;
+    }
+    return FigurePng(Plot->Figure());
   });
   if (reason.isEmpty()) return {};
   return QString("Der Verlauf konnte nicht als „%1“ gespeichert werden: %2").arg(name, reason);

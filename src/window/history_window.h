@@ -7,6 +7,7 @@
 
 #include "engine/canvas.h"
 #include "engine/layout_painter.h"
+#include "output/file_format.h"
 #include "window/announcer.h"
 #include "window/course_view.h"
 #include "window/image.h"
@@ -35,7 +36,7 @@ class THistoryWindow : public QScrollArea {
 
   // Saves the course to the file name, by its ending: CSV, SVG, else PNG; what went wrong, in
   // a sentence for the user, or empty.
-  QString SaveCourse(const QString& name);
+  QString SaveCourse(const QString& name, TFileFormat format);
 
   TCourseView* Plot;
   TImage* Picture;        // the layout of the improvement shown

@@ -16,17 +16,6 @@
 #include "window/save_file.h"
 #include "window/spoken_words.h"
 
-namespace {
-
-// The ending of the name decides; a name with neither ending takes the filter's format.
-TPictureFormat FormatFor(const QString& name, const QString& filter) {
-  if (name.endsWith(".png", Qt::CaseInsensitive)) return TPictureFormat::Png;
-  if (name.endsWith(".svg", Qt::CaseInsensitive)) return TPictureFormat::Svg;
-  return filter == SvgFormat.Filter ? TPictureFormat::Svg : TPictureFormat::Png;
-}
-
-}  // namespace
-
 TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents& idle,
                            TAnnouncer& announcer)
     : QMenu(window), FWindow(window), FSearch(search), FIdle(idle), FAnnouncer(announcer) {
@@ -124,12 +113,12 @@ void TPictureMenu::SavePictureAs() {
   const auto choice =
       AskWhereToSave(FWindow, "Bild speichern unter", "lurdan", {PngFormat, SvgFormat});
   if (!choice) return;
-  const QString failure = SavePicture(choice->Name, FormatFor(choice->Name, choice->Filter));
+  const QString failure = SavePicture(choice->Name, choice->Format);
   if (!failure.isEmpty()) QMessageBox::warning(FWindow, "Bild speichern", failure);
 }
 
 // The picture as it is when the dialog closes: a run may have gone on meanwhile.
-QString TPictureMenu::SavePicture(const QString& name, TPictureFormat format) {
+QString TPictureMenu::SavePicture(const QString& name, TFileFormat format) {
   if (!FSearch.ShowsLayout()) return {};
   const QString reason = SaveFile(name, [&] {
     return FSearch.ShowsWholeGeneration() ? GenerationPictureFile(FSearch.Population(), format)

@@ -30,7 +30,7 @@ class TPictureMenu : public QMenu {
 
   // Saves the picture as shown to the file name, in format; what went wrong, in a sentence for
   // the user, or empty.
-  QString SavePicture(const QString& name, TPictureFormat format);
+  QString SavePicture(const QString& name, TFileFormat format);
 
   QAction* Action_watch;    // "Jede Generation zeigen": one generation a frame while checked
   QAction* Action_whole;    // "Ganze Generation zeigen": all layouts of a generation, Ctrl+G

@@ -25,7 +25,15 @@ std::optional<TSaveChoice> AskWhereToSave(QWidget* window, const QString& title,
                      }
                    });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return TSaveChoice{dialog.selectedFiles().constFirst(), dialog.selectedNameFilter()};
+  const QString name = dialog.selectedFiles().constFirst();
+  std::vector<TFileFormat> offered;
+  TFileFormat filtered = formats.front().Format;
+  for (const TSaveFormat& format : formats) {
+    offered.push_back(format.Format);
+    if (format.Filter == dialog.selectedNameFilter()) filtered = format.Format;
+  }
+  const QByteArray bytes = QFile::encodeName(name);
+  return TSaveChoice{name, FileFormatOf(bytes.toStdString(), offered, filtered)};
 }
 
 QString SaveFile(const QString& name, const std::function<std::string()>& bytes) {

@@ -7,27 +7,31 @@
 #include <string>
 #include <vector>
 
+#include "output/file_format.h"
+
 class QWidget;
 
 // Saving from the window: the dialog that asks where, and the writing, which checks the file
 // as lurdan-trace checks its own before anything is written.
 
-// A name chosen in the dialog, with the filter shown when it was chosen.
+// A name chosen in the dialog, and the format to write it in: the one its ending names, or,
+// for a name with no ending the dialog offered, the one whose filter was shown.
 struct TSaveChoice {
   QString Name;
-  QString Filter;
+  TFileFormat Format;
 };
 
 // One entry of the dialog's list: "PNG-Bild (*.png)" with the ending "png".
 struct TSaveFormat {
   QString Filter;
   QString Ending;
+  TFileFormat Format;
 };
 
 // The formats the program saves in.
-inline const TSaveFormat PngFormat{"PNG-Bild (*.png)", "png"};
-inline const TSaveFormat SvgFormat{"SVG-Grafik (*.svg)", "svg"};
-inline const TSaveFormat CsvFormat{"CSV-Tabelle (*.csv)", "csv"};
+inline const TSaveFormat PngFormat{"PNG-Bild (*.png)", "png", TFileFormat::Png};
+inline const TSaveFormat SvgFormat{"SVG-Grafik (*.svg)", "svg", TFileFormat::Svg};
+inline const TSaveFormat CsvFormat{"CSV-Tabelle (*.csv)", "csv", TFileFormat::Csv};
 
 // Asks for a file to save into, in the pictures folder (the home folder where the desktop has
 // made none), offering baseName with the first format's ending; none if the user cancels.

@@ -1,0 +1,84 @@
+#include "output/plot_drawing.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+
+#include "output/fonts.h"
+#include "output/png.h"
+#include "output/svg.h"
+
+namespace {
+
+const QColor LegendFrame = QColor(0x50, 0x50, 0x50);
+
+}  // namespace
+
+void PaintFigure(QPainter& painter, const TCourseFigure& figure) {
+  painter.fillRect(QRect(QPoint(0, 0), figure.Size), Qt::black);
+  for (const TPlotLine& line : figure.Lines) {
+    QPen pen(line.Color, 1);
+    if (line.Dashed) pen.setDashPattern({4, 3});
+    painter.setPen(pen);
+    painter.drawPolyline(line.Points.data(), static_cast<int>(line.Points.size()));
+  }
+  if (figure.Legend) {
+    painter.setPen(LegendFrame);
+    painter.setBrush(Qt::black);
+    painter.drawRect(*figure.Legend);
+  }
+  painter.setFont(TahomaOfHeight(PlotFontPixels));
+  const QFontMetricsF metrics(painter.font());
+  for (const TPlotText& text : figure.Texts) {
+    const double width = metrics.horizontalAdvance(text.Text);
+    const double shift = text.Anchor == TPlotText::Start    ? 0
+                         : text.Anchor == TPlotText::Middle ? width / 2
+                                                            : width;
+    painter.setPen(text.Color);
+    painter.drawText(text.Baseline - QPointF(shift, 0), text.Text);
+  }
+  if (figure.Mark) {
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(*figure.Mark, 4, 4);
+  }
+}
+
+std::string FigurePng(const TCourseFigure& figure) {
+  QImage image(figure.Size, QImage::Format_RGB32);
+  {
+    QPainter painter(&image);
+    PaintFigure(painter, figure);
+  }
+  return PngOf(image);
+}
+
+namespace {
+
+std::uint32_t RgbOf(const QColor& color) { return color.rgb() & 0xFFFFFFu; }
+
+}  // namespace
+
+std::string FigureSvg(const TCourseFigure& figure) {
+  TSvgWriter svg(figure.Size.width(), figure.Size.height());
+  svg.Rect(0, 0, figure.Size.width(), figure.Size.height(), RgbOf(Qt::black));
+  for (const TPlotLine& line : figure.Lines) {
+    std::vector<TSvgWriter::TPoint> points;
+    for (const QPointF& p : line.Points) points.emplace_back(p.x(), p.y());
+    svg.Polyline(points, RgbOf(line.Color), line.Dashed ? "4 3" : "");
+  }
+  if (figure.Legend) {
+    const QRectF& box = *figure.Legend;
+    svg.OutlinedRect(box.x(), box.y(), box.width(), box.height(), RgbOf(Qt::black),
+                     RgbOf(LegendFrame));
+  }
+  for (const TPlotText& text : figure.Texts) {
+    const char* anchor = text.Anchor == TPlotText::Start    ? "start"
+                         : text.Anchor == TPlotText::Middle ? "middle"
+                                                            : "end";
+    svg.Text(text.Baseline.x(), text.Baseline.y(), anchor, RgbOf(text.Color), "Tahoma, sans-serif",
+             PlotFontPixels, text.Text.toStdString());
+  }
+  if (figure.Mark) svg.Circle(figure.Mark->x(), figure.Mark->y(), 4, RgbOf(Qt::white));
+  return svg.Finish();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// The one SVG writer: a document of width by height user units, one pixel each, written
+// element by element in the order they are drawn, later ones on top. Colours are 0xRRGGBB;
+// coordinates are written with at most two decimals, whole numbers without any.
+class TSvgWriter {
+ public:
+  using TPoint = std::pair<double, double>;
+
+  // rootAttributes, if any, are written into the svg element after its size and view box.
+  TSvgWriter(int width, int height, std::string_view rootAttributes = {});
+
+  void Rect(double x, double y, double width, double height, std::uint32_t fill);
+  void OutlinedRect(double x, double y, double width, double height, std::uint32_t fill,
+                    std::uint32_t stroke);
+  // A line one unit wide through points; dashes, if any, as SVG's stroke-dasharray.
+  void Polyline(const std::vector<TPoint>& points, std::uint32_t stroke,
+                std::string_view dashes = {});
+  void Circle(double centerX, double centerY, double radius, std::uint32_t stroke);
+  // UTF-8 text with its baseline at y, anchored at x by its start, middle or end.
+  void Text(double x, double y, std::string_view anchor, std::uint32_t fill,
+            std::string_view fontFamily, int fontPixels, std::string_view text);
+
+  // The whole document; the writer is done with.
+  std::string Finish();
+
+ private:
+  std::string FSvg;
+};
