@@ -117,8 +117,22 @@ QString SettingsText(const TCourse& course) {
 
 }  // namespace
 
+namespace {
+
+// Room around the plot's area: left for the score axis's labels, above for its caption, below
+// for the generations' labels, and a little on the right.
+constexpr double ScoreLabelsWidth = 64;
+constexpr double CaptionHeight = 16;
+constexpr double RightMargin = 12;
+constexpr double GenerationLabelsHeight = 18;
+
+}  // namespace
+
 TPlotScales::TPlotScales(const THistory& history, QSize size)
-    : Left(64), Top(16), Right(size.width() - 12), Bottom(size.height() - 18) {
+    : Left(ScoreLabelsWidth),
+      Top(CaptionHeight),
+      Right(size.width() - RightMargin),
+      Bottom(size.height() - GenerationLabelsHeight) {
   LastGeneration = 2;  // a run of one generation still spans the axis
   TopScore = 10;
   for (const TShownCourse& shown : ShownCourses(history)) {

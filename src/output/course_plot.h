@@ -34,6 +34,7 @@ class TPlotScales {
   long long TopScore;               // at Top; 1 lies just above Bottom, and 0 at Bottom
 
  private:
+  // A score of 1 stands a label's height above 0, which the logarithmic axis cannot reach.
   double OneY() const { return Bottom - 12; }
   double FTopLog;
 };

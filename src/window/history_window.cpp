@@ -15,13 +15,6 @@
 #include "window/application.h"
 #include "window/save_file.h"
 
-namespace {
-
-constexpr int Margin = 12;
-constexpr int PlotHeight = 220;
-
-}  // namespace
-
 THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
     : QScrollArea(mainWindow), FSearch(search) {
   UseAccessibleInterface<THistoryWindow, TAccessibleAs<QAccessible::Window>>();
@@ -48,8 +41,7 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
   Label_chosen->setFont(TahomaOfHeight(11));
   Label_chosen->setWordWrap(true);
   Label_chosen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Label_chosen->setGeometry(2 * Margin + FieldWidth, Picture->y(),
-                            ContentWidth - 3 * Margin - FieldWidth, 60);
+  Label_chosen->setGeometry(2 * Margin + FieldWidth, Picture->y(), ChosenTextWidth, 60);
   Announcer = new TAnnouncer(content);
   setWidget(content);
   // The window's focus is the plot's: a scroll area takes the focus itself, and would take

@@ -23,8 +23,13 @@ class TSearch;
 // it at that scale, it fits the screen and scrolls.
 class THistoryWindow : public QScrollArea {
  public:
-  static constexpr int ContentWidth = 784;
-  static constexpr int ContentHeight = 656;
+  static constexpr int Margin = 12;  // around the plot, the picture and the text beside it
+  static constexpr int PlotHeight = 220;
+  static constexpr int ChosenTextWidth = 168;  // the chosen improvement's words, right of it
+  // The plot above the chosen improvement's layout at full size and its words; as wide as the
+  // main window.
+  static constexpr int ContentWidth = Margin + FieldWidth + Margin + ChosenTextWidth + Margin;
+  static constexpr int ContentHeight = Margin + PlotHeight + Margin + FieldHeight + Margin;
 
   // mainWindow owns it; search outlives it.
   THistoryWindow(const TSearch& search, QWidget* mainWindow);

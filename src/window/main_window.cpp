@@ -13,9 +13,20 @@
 #include "window/grown_label.h"
 #include "window/spoken_words.h"
 
+static_assert(THistoryWindow::ContentWidth == TForm1::ClientWidth,
+              "the history window is as wide as the main window");
+
 namespace {
 
 constexpr int PictureMargin = 12;
+// The column of controls right of the picture, beyond a gap a little wider than its margin.
+constexpr int ControlsLeft = PictureMargin + FieldWidth + 16;  // 608
+constexpr int ControlsWidth = 121;
+// A slider's position right of its caption, and the areas right of theirs, which are longer.
+constexpr int PositionLeft = ControlsLeft + 99;  // 707
+constexpr int AreaLeft = ControlsLeft + 107;     // 715
+// The score and the status stand a little in from their column.
+constexpr int StatusLeft = ControlsLeft + 2;  // 610
 // A label's cell is 13 pixels high with the baseline 11 pixels below its top. Qt's Tahoma of 11
 // pixels has an ascent of 9, so the text starts 2 pixels down the label: the room where the
 // dots of a capital umlaut go.
@@ -51,42 +62,42 @@ TForm1::TForm1() {
 
   ImagePaint = new TImage(FieldWidth, FieldHeight, this);
   ImagePaint->move(PictureMargin, PictureMargin);
-  Label1 = MakeLabel("Rechtecke per Click: ", 608, 78);
-  Label_Numbers = MakeLabel("___", 707, 78);
-  Label_area = MakeLabel("_________________", 610, 328);
+  Label1 = MakeLabel("Rechtecke per Click: ", ControlsLeft, 78);
+  Label_Numbers = MakeLabel("___", PositionLeft, 78);
+  Label_area = MakeLabel("_________________", StatusLeft, 328);
   SetTextColor(Label_area, ScoreColor);
   // Fitting a label to its text costs more than a small generation: done once a frame. A label
   // of a fixed size does not ask the window to lay it out again with every new text.
   ScorePacer = std::make_unique<TFramePacer>(
       Label_area, [this] { Label_area->setFixedSize(Label_area->sizeHint()); });
-  Label2 = MakeLabel("min. Überlagerungsfläche:", 608, 308);
-  Label3 = MakeLabel("Mutationsrate:", 608, 277);
-  Label_Mutate = MakeLabel("___", 707, 277);
-  Label_Ready = MakeLabel("Programm bereit", 610, 352, new TGrownLabel(this));
+  Label2 = MakeLabel("min. Überlagerungsfläche:", ControlsLeft, 308);
+  Label3 = MakeLabel("Mutationsrate:", ControlsLeft, 277);
+  Label_Mutate = MakeLabel("___", PositionLeft, 277);
+  Label_Ready = MakeLabel("Programm bereit", StatusLeft, 352, new TGrownLabel(this));
   Label_Ready->setFont(BoldTahomaOfHeight(11));
   Label_Ready->setAccessibleName(WordsOf(Label_Ready));
   Label_Ready->adjustSize();
-  Label4 = MakeLabel("Variationsweite:", 608, 227);
-  Label_Variation = MakeLabel("___", 707, 227);
-  Label5 = MakeLabel("Rechteckgröße:", 608, 141);
-  Label_Size = MakeLabel("___", 715, 141);
-  Label6 = MakeLabel("Feldfläche ges.:", 608, 159);
-  Label_gesArea = MakeLabel("___", 715, 159);
-  Label8 = MakeLabel("Rechteckfläche ges.:", 608, 177);
-  Label_gesRecht = MakeLabel("___", 715, 177);
+  Label4 = MakeLabel("Variationsweite:", ControlsLeft, 227);
+  Label_Variation = MakeLabel("___", PositionLeft, 227);
+  Label5 = MakeLabel("Rechteckgröße:", ControlsLeft, 141);
+  Label_Size = MakeLabel("___", AreaLeft, 141);
+  Label6 = MakeLabel("Feldfläche ges.:", ControlsLeft, 159);
+  Label_gesArea = MakeLabel("___", AreaLeft, 159);
+  Label8 = MakeLabel("Rechteckfläche ges.:", ControlsLeft, 177);
+  Label_gesRecht = MakeLabel("___", AreaLeft, 177);
 
   Button_createRecht = new TButton("Rechtecke erstellen", this);
-  Button_createRecht->setGeometry(608, 12, 121, 21);
+  Button_createRecht->setGeometry(ControlsLeft, 12, ControlsWidth, 21);
   Button_delete = new TButton("Rechtecke löschen", this);
-  Button_delete->setGeometry(608, 384, 121, 25);
+  Button_delete->setGeometry(ControlsLeft, 384, ControlsWidth, 25);
   ScrollBar_Numbers = new TScrollBar(1, 100, 15, this);
-  ScrollBar_Numbers->setGeometry(608, 60, 121, 16);
+  ScrollBar_Numbers->setGeometry(ControlsLeft, 60, ControlsWidth, 16);
   ScrollBar_Mutate = new TScrollBar(0, 50, 1, this);
-  ScrollBar_Mutate->setGeometry(608, 256, 121, 16);
+  ScrollBar_Mutate->setGeometry(ControlsLeft, 256, ControlsWidth, 16);
   ScrollBar_Variantion = new TScrollBar(1, 100, 1, this);
-  ScrollBar_Variantion->setGeometry(608, 207, 121, 16);
+  ScrollBar_Variantion->setGeometry(ControlsLeft, 207, ControlsWidth, 16);
   ScrollBar_Size = new TScrollBar(0, 100, 61, this);
-  ScrollBar_Size->setGeometry(608, 118, 121, 16);
+  ScrollBar_Size->setGeometry(ControlsLeft, 118, ControlsWidth, 16);
   for (const auto& [label, bar] : {std::pair{Label1, ScrollBar_Numbers},
                                    {Label5, ScrollBar_Size},
                                    {Label4, ScrollBar_Variantion},
@@ -100,7 +111,7 @@ TForm1::TForm1() {
   // The status line and the score with its caption are the window's status bar for a screen
   // reader, read in this order.
   StatusBar = new TStatusBar(this);
-  StatusBar->setGeometry(608, 308, ClientWidth - 608, 60);
+  StatusBar->setGeometry(ControlsLeft, 308, ClientWidth - ControlsLeft, 60);
   for (QLabel* label : {Label_Ready, Label2, Label_area}) {
     const QPoint at = label->pos() - StatusBar->pos();
     label->setParent(StatusBar);
