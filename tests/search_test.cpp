@@ -159,3 +159,111 @@ INSTANTIATE_TEST_SUITE_P(Schedules, PausedSearchTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A run saved at a generation and taken up in a fresh search goes on exactly as the run never
+// saved: every later score, the picture, the generator, the course.
+struct TSaveCase {
+  const char* name;
+  int numbers, size, mutate, variation;
+  int savedAt, goOn;
+};
+
+class SavedRunTest : public ::testing::TestWithParam<TSaveCase> {};
+
+TEST_P(SavedRunTest, GoesOnAsIfNeverSaved) {
+  const TSaveCase& c = GetParam();
+  TFixedSettings settings;
+  settings.Numbers = c.numbers;
+  settings.Size = c.size;
+  settings.Mutate = c.mutate;
+  settings.Variation = c.variation;
+  const auto runTo = [](TSearch& search, long long generation, std::vector<int>& scores) {
+    while (search.Running() && search.Generation() < generation) {
+      search.RunGeneration();
+      scores.push_back(search.Score());
+    }
+  };
+
+  TSearch whole(settings);
+  whole.CreatePicture();
+  whole.Random().SetState(12345);  // not the first run's state: the start state is the file's
+  whole.Create();
+  std::vector<int> wholeScores;
+  runTo(whole, c.savedAt, wholeScores);
+  const TSavedRun saved = whole.Save();
+  EXPECT_EQ(saved.Generation, whole.Generation());
+  EXPECT_EQ(saved.StartState, 12345u);
+  wholeScores.clear();
+  runTo(whole, c.savedAt + c.goOn, wholeScores);
+
+  TSearch taken(settings);
+  taken.CreatePicture();
+  std::vector<TRunChange> changes;
+  taken.Events.RunChanged = [&](TRunChange change) { changes.push_back(change); };
+  ASSERT_EQ(taken.Open(saved), "");
+  EXPECT_EQ(changes, std::vector{TRunChange::Opened});
+  EXPECT_EQ(taken.Generation(), saved.Generation);
+  EXPECT_EQ(taken.Score(), saved.BestScore);
+  EXPECT_EQ(taken.State(), saved.Ended ? TRunState::Ended : TRunState::Paused);
+  taken.Resume();
+  std::vector<int> takenScores;
+  runTo(taken, c.savedAt + c.goOn, takenScores);
+
+  EXPECT_EQ(takenScores, wholeScores);
+  EXPECT_EQ(taken.Generation(), whole.Generation());
+  EXPECT_EQ(taken.Random().State(), whole.Random().State());
+  EXPECT_EQ(PixelArt(taken.Picture()), PixelArt(whole.Picture()));
+  const TCourse& wholeCourse = *whole.History().Current();
+  const TCourse& takenCourse = *taken.History().Current();
+  ASSERT_EQ(takenCourse.Improvements().size(), wholeCourse.Improvements().size());
+  for (std::size_t i = 0; i < wholeCourse.Improvements().size(); ++i) {
+    EXPECT_EQ(takenCourse.Improvements()[i].Generation, wholeCourse.Improvements()[i].Generation);
+    EXPECT_EQ(takenCourse.Improvements()[i].Score, wholeCourse.Improvements()[i].Score);
+  }
+  EXPECT_EQ(takenCourse.StartState(), 12345u);
+  EXPECT_FALSE(takenCourse.KeptLayouts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, SavedRunTest,
+                         ::testing::Values(TSaveCase{"Defaults", 15, 61, 1, 1, 700, 20000},
+                                           TSaveCase{"AtTheFirstGeneration", 15, 61, 1, 1, 1, 300},
+                                           TSaveCase{"Crowded", 100, 100, 1, 1, 40, 60},
+                                           TSaveCase{"ThrownAbout", 50, 30, 50, 100, 123, 400},
+                                           TSaveCase{"EndedAlready", 1, 61, 1, 1, 1, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A saved run that does not fit is refused, and the search goes on as it was.
+TEST(SavedRun, WhatDoesNotFitIsRefusedAndChangesNothing) {
+  TFixedSettings settings;
+  TSearch source(settings);
+  source.CreatePicture();
+  source.Create();
+  for (int g = 0; g < 50; ++g) source.RunGeneration();
+  const TSavedRun saved = source.Save();
+
+  TSavedRun moved = saved;  // every layout's first square on its second
+  for (TLayout& layout : moved.Layouts) layout[0] = layout[1];
+  TSavedRun fewer = saved;
+  fewer.Layouts[7].pop_back();
+  TSavedRun better = saved;
+  better.BestScore -= 1;
+
+  TSearch target(settings);
+  target.CreatePicture();
+  target.Create();
+  for (int g = 0; g < 10; ++g) target.RunGeneration();
+  const std::vector<std::string> picture = PixelArt(target.Picture());
+  const std::uint32_t state = target.Random().State();
+  for (const TSavedRun* bad : {&moved, &fewer, &better}) {
+    EXPECT_NE(target.Open(*bad), "");
+    EXPECT_EQ(target.Generation(), 11);
+    EXPECT_EQ(target.State(), TRunState::Running);
+    EXPECT_EQ(target.Random().State(), state);
+    EXPECT_EQ(PixelArt(target.Picture()), picture);
+    EXPECT_EQ(target.History().Started(), 1);
+  }
+}
+
+}  // namespace

@@ -9,14 +9,22 @@ TLayout TKeptLayout::Layout() const {
   return layout;
 }
 
-TCourse::TCourse(const TRunSettings& settings, long long leastScore, std::size_t layoutBytes)
-    : FSettings(settings), FLeastScore(leastScore), FLayoutBytes(layoutBytes) {}
+TCourse::TCourse(const TRunSettings& settings, long long leastScore, std::uint32_t startState,
+                 std::size_t layoutBytes)
+    : FSettings(settings),
+      FLeastScore(leastScore),
+      FStartState(startState),
+      FLayoutBytes(layoutBytes) {}
 
 // Most generations are no improvement and cost one comparison.
 void TCourse::Record(long long generation, int score, const TLayout& best) {
   FLastGeneration = generation;
   if (!FImprovements.empty() && score >= FImprovements.back().Score) return;
   FImprovements.push_back({generation, score});
+  Keep(best);
+}
+
+void TCourse::Keep(const TLayout& best) {
   TKeptLayout& kept = FKept.emplace_back(TKeptLayout{FImprovements.size() - 1, {}});
   kept.Edges.reserve(best.size());
   for (const TBaseRecht& r : best) kept.Edges.push_back(r.Edges());
@@ -48,9 +56,22 @@ std::size_t TCourse::Bytes() const {
   return sizeof(TCourse) + FImprovements.capacity() * sizeof(TImprovement) + FKeptBytes;
 }
 
-void THistory::Start(const TRunSettings& settings, long long leastScore) {
+void TCourse::Restore(std::vector<TImprovement> improvements, long long lastGeneration) {
+  FImprovements = std::move(improvements);
+  FKept.clear();
+  FKeptBytes = 0;
+  FLastGeneration = lastGeneration;
+}
+
+void TCourse::KeepNewest(const TLayout& best) {
+  if (FImprovements.empty()) return;
+  if (!FKept.empty() && FKept.back().Improvement + 1 == FImprovements.size()) return;
+  Keep(best);
+}
+
+void THistory::Start(const TRunSettings& settings, long long leastScore, std::uint32_t startState) {
   Close();
-  FCurrent.emplace(settings, leastScore, FLayoutBytes);
+  FCurrent.emplace(settings, leastScore, startState, FLayoutBytes);
   ++FStarted;
 }
 

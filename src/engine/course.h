@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/population.h"
+#include "engine/random.h"
 #include "engine/rect.h"
 
 // The settings a run was created with, to tell runs apart.
@@ -42,13 +43,15 @@ class TCourse {
   static constexpr std::size_t LayoutBytes = 16u << 20;  // what the window keeps
 
   TCourse(const TRunSettings& settings, long long leastScore,
-          std::size_t layoutBytes = LayoutBytes);
+          std::uint32_t startState = TRandom::FixedState, std::size_t layoutBytes = LayoutBytes);
 
   // Generation's best score, and its best layout, which is copied only if the score is lower
   // than every score before. Generations come in order, one at a time.
   void Record(long long generation, int score, const TLayout& best);
 
   const TRunSettings& Settings() const { return FSettings; }
+  // The generator's state when the run was seeded: with the settings, all a run is made from.
+  std::uint32_t StartState() const { return FStartState; }
   // The least score any layout of the run can have.
   long long LeastScore() const { return FLeastScore; }
   // In the order they came; empty before the first generation.
@@ -69,11 +72,20 @@ class TCourse {
   // What the course takes of the memory, its bookkeeping included.
   std::size_t Bytes() const;
 
+  // The course of a run taken up again: its improvements up to lastGeneration, in order, without
+  // their layouts; the newest is kept once it is recorded again (KeepNewest).
+  void Restore(std::vector<TImprovement> improvements, long long lastGeneration);
+  // Keeps best as the newest improvement's layout where none is kept for it.
+  void KeepNewest(const TLayout& best);
+
  private:
   void ThinOut();
 
+  void Keep(const TLayout& best);
+
   TRunSettings FSettings;
   long long FLeastScore;
+  std::uint32_t FStartState;
   std::size_t FLayoutBytes;
   std::vector<TImprovement> FImprovements;
   std::deque<TKeptLayout> FKept;
@@ -91,7 +103,8 @@ class THistory {
   explicit THistory(std::size_t layoutBytes = TCourse::LayoutBytes) : FLayoutBytes(layoutBytes) {}
 
   // A new current run; the one before, if any, becomes the newest earlier run.
-  void Start(const TRunSettings& settings, long long leastScore);
+  void Start(const TRunSettings& settings, long long leastScore,
+             std::uint32_t startState = TRandom::FixedState);
   // The current run, if any, becomes the newest earlier run; no current run.
   void Close();
 

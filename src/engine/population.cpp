@@ -279,8 +279,7 @@ TGeneration TPopulation::LastGeneration() const {
   for (int k = 0; k < LayoutCount; ++k) {
     const int index = FLast.Order[k];
     const bool kept = k < ParentCount;
-    const TLayout& layout = FLast.Kept(index) ? FLayouts[index] : FReplaced[index];
-    generation[k] = {&layout, FLast.Scores[k], kept};
+    generation[k] = {&ScoredLayout(index), FLast.Scores[k], kept};
   }
   return generation;
 }

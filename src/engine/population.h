@@ -126,6 +126,10 @@ class TPopulation {
   TGeneration LastGeneration() const;
 
   const TLayout& Layout(int index) const { return FLayouts[index]; }
+  // Layout index as the generation last scored it; HasScoredGeneration must be true.
+  const TLayout& ScoredLayout(int index) const {
+    return FLast.Kept(index) ? FLayouts[index] : FReplaced[index];
+  }
   const std::array<TLayout, LayoutCount>& Layouts() const { return FLayouts; }
   const TLayout& Overlaps(int index) const { return FOverlaps[index]; }
   // Puts layout in place of the population's layout index, as if seeded so; no generation is

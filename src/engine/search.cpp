@@ -1,5 +1,7 @@
 #include "engine/search.h"
 
+#include <algorithm>
+
 #include "engine/least_overlap.h"
 
 TSearch::TSearch(const TSettings& settings, std::size_t courseLayoutBytes)
@@ -9,13 +11,24 @@ void TSearch::CreatePicture() {
   FPicture.CreateBuffer(FSettings.PictureWidth(), FSettings.PictureHeight());
 }
 
-// The state is Running before the first generation, which may end the run at once.
+namespace {
+
+TRunSettings SlidersOf(const TSettings& s) {
+  return {s.NumbersPosition(), s.SizePosition(), s.VariationPosition(), s.MutatePosition()};
+}
+
+long long LeastScoreOf(const TRunSettings& run, const TSettings& s) {
+  return LeastOverlapSum(run.Count, run.Size, s.PictureWidth(), s.PictureHeight());
+}
+
+}  // namespace
+
+// The state is Running before the first generation, which may end the run at once. Seeding
+// draws nothing before it reads the generator's state: that state is the run's start.
 void TSearch::Create() {
   FGeneration = 0;
-  const TSettings& s = FSettings;
-  FHistory.Start(
-      {s.NumbersPosition(), s.SizePosition(), s.VariationPosition(), s.MutatePosition()},
-      LeastOverlapSum(s.NumbersPosition(), s.SizePosition(), s.PictureWidth(), s.PictureHeight()));
+  const TRunSettings sliders = SlidersOf(FSettings);
+  FHistory.Start(sliders, LeastScoreOf(sliders, FSettings), FRandom.State());
   Change(TRunState::Running, TRunChange::Started);
   ClearAll();
   FPopulation.SeedPopulation();
@@ -53,6 +66,7 @@ void TSearch::Step() {
 // told once the generation is in the course, so that it is there for whoever hears.
 void TSearch::NextGeneration() {
   ++FGeneration;
+  FStateBeforeStep = FRandom.State();
   FLastStep = FPopulation.RunGeneration();
   FPicture.ShowGeneration(FLastStep);
   TellPicture();
@@ -61,6 +75,65 @@ void TSearch::NextGeneration() {
   FHistory.Current()->Record(FGeneration, FScore, *FPicture.ShownLayout());
   TellCourse();
   if (FLastStep.Ended()) Change(TRunState::Ended, TRunChange::Ended);
+}
+
+TSavedRun TSearch::Save() const {
+  const TCourse& course = *FHistory.Current();
+  TSavedRun run{course.Settings(),
+                course.StartState(),
+                SlidersOf(FSettings),
+                FGeneration,
+                FScore,
+                FLastStep.Ended(),
+                {},
+                FStateBeforeStep,
+                course.Improvements()};
+  for (int i = 0; i < LayoutCount; ++i) run.Layouts[i] = FPopulation.ScoredLayout(i);
+  return run;
+}
+
+// The saved generation runs again, unseen: it gives the population, the generator and the
+// picture just as they were after it, and is checked against the saved best score on the way.
+std::string TSearch::Open(const TSavedRun& run) {
+  for (const TLayout& layout : run.Layouts) {
+    if (static_cast<int>(layout.size()) != run.Start.Count) {
+      return "Die Anordnungen haben nicht so viele Quadrate, wie der Lauf begann.";
+    }
+  }
+  TRandom scratchRandom;
+  TPopulation scratch(FSettings, scratchRandom);
+  for (int i = 0; i < LayoutCount; ++i) scratch.SetLayout(i, run.Layouts[i]);
+  TLayoutScores sums{};
+  scratch.ScoreLayouts(sums);
+  if (*std::min_element(sums.begin(), sums.end()) != run.BestScore) {
+    return "Die Anordnungen ergeben nicht die gespeicherte Fläche.";
+  }
+
+  FHistory.Start(run.Start, LeastScoreOf(run.Start, FSettings), run.StartState);
+  TCourse& course = *FHistory.Current();
+  std::vector<TImprovement> improvements = run.Improvements;
+  // The saved generation is recorded again, as an improvement where it was one.
+  if (!improvements.empty() && improvements.back().Generation == run.Generation) {
+    improvements.pop_back();
+  }
+  course.Restore(std::move(improvements), run.Generation - 1);
+  FPopulation.ClearAll();
+  for (int i = 0; i < LayoutCount; ++i) FPopulation.SetLayout(i, run.Layouts[i]);
+  FRandom.SetState(run.State);
+  FGeneration = run.Generation - 1;
+  FState = TRunState::Running;  // for the generation to run; told as opened below
+  ++FGeneration;
+  FStateBeforeStep = FRandom.State();
+  FLastStep = FPopulation.RunGeneration();
+  FPicture.ShowGeneration(FLastStep);
+  FScore = FLastStep.Best();
+  course.Record(FGeneration, FScore, *FPicture.ShownLayout());
+  course.KeepNewest(*FPicture.ShownLayout());
+  Change(FLastStep.Ended() ? TRunState::Ended : TRunState::Paused, TRunChange::Opened);
+  TellPicture();
+  TellScore();
+  TellCourse();
+  return {};
 }
 
 void TSearch::ClearAll() {

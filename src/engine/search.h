@@ -1,11 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/course.h"
 #include "engine/field_picture.h"
 #include "engine/population.h"
 #include "engine/random.h"
+#include "engine/saved_run.h"
 #include "engine/settings.h"
 
 // Where a search stands. A run starts with the create command and is Running while its best
@@ -17,6 +19,7 @@ enum class TRunState { NoRun, Running, Paused, Ended };
 // How the run's state changed.
 enum class TRunChange {
   Started,  // a new run, also while one was running or paused
+  Opened,   // a saved run taken up again, paused (or ended) where it stood
   Paused,
   Resumed,
   Stepped,  // one generation ran while paused, and the run stays paused
@@ -58,6 +61,13 @@ class TSearch {
   void Delete();
   // One more generation of a running search; nothing otherwise.
   void RunGeneration();
+  // The run as it stands, to take up again exactly; there must be a generation.
+  TSavedRun Save() const;
+  // Takes up a saved run where it stood, paused unless it has ended, in place of the population;
+  // the settings must give the sliders it was saved with (run.Now). What does not fit (layouts
+  // that do not score its best score, more or fewer squares than it was created with) is
+  // refused, in words, and changes nothing; empty when it was taken up.
+  std::string Open(const TSavedRun& run);
   // Holds a running search after the generation under way; nothing otherwise.
   void Pause();
   // A paused search runs on; nothing otherwise.
@@ -120,6 +130,7 @@ class TSearch {
   TRunState FState = TRunState::NoRun;
   int FScore = 0;
   TGenerationStep FLastStep{};
+  std::uint32_t FStateBeforeStep = TRandom::FixedState;  // the generator's, before the last step
   long long FGeneration = 0;
   THistory FHistory;
 };

@@ -31,6 +31,12 @@ void TRunNarrator::Tell(TRunChange change) {
       FAnnouncer.Announce(
           QString("Angehalten, Generation %1, %2").arg(FSearch.Generation()).arg(ScoreInWords()));
       break;
+    case TRunChange::Opened:
+      FAnnouncer.Announce(QString("Lauf geöffnet: Generation %1, Fläche %2, %3")
+                              .arg(FSearch.Generation())
+                              .arg(FSearch.Score())
+                              .arg(FSearch.Paused() ? "angehalten" : "beendet"));
+      break;
     case TRunChange::Resumed:
       FAnnouncer.Announce("Weiter");
       break;
