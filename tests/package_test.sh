@@ -104,6 +104,7 @@ cat >"$work/expected-files" <<'LIST'
 ./usr/share/lintian/overrides/lurdan
 ./usr/share/man/man1/lurdan-trace.1.gz
 ./usr/share/man/man1/lurdan.1.gz
+./usr/share/man/man5/lurdan-run.5.gz
 ./usr/share/metainfo/org.example.lurdan.metainfo.xml
 LIST
 check "the package holds exactly the expected files" diff "$work/expected-files" "$work/files"

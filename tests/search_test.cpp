@@ -202,7 +202,7 @@ TEST_P(SavedRunTest, GoesOnAsIfNeverSaved) {
   taken.CreatePicture();
   std::vector<TRunChange> changes;
   taken.Events.RunChanged = [&](TRunChange change) { changes.push_back(change); };
-  ASSERT_EQ(taken.Open(saved), "");
+  ASSERT_EQ(taken.Open(saved), TSearch::TOpened::Opened);
   EXPECT_EQ(changes, std::vector{TRunChange::Opened});
   EXPECT_EQ(taken.Generation(), saved.Generation);
   EXPECT_EQ(taken.Score(), saved.BestScore);
@@ -257,7 +257,7 @@ TEST(SavedRun, WhatDoesNotFitIsRefusedAndChangesNothing) {
   const std::vector<std::string> picture = PixelArt(target.Picture());
   const std::uint32_t state = target.Random().State();
   for (const TSavedRun* bad : {&moved, &fewer, &better}) {
-    EXPECT_NE(target.Open(*bad), "");
+    EXPECT_NE(target.Open(*bad), TSearch::TOpened::Opened);
     EXPECT_EQ(target.Generation(), 11);
     EXPECT_EQ(target.State(), TRunState::Running);
     EXPECT_EQ(target.Random().State(), state);

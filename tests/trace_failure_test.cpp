@@ -587,3 +587,62 @@ TEST_F(TraceFailure, AStopSignalAtAnyInstantEndsTheRun) {
   }
   EXPECT_EQ(Names(), std::vector<std::string>{"fifo"});
 }
+
+// A run file that is not one, or not a plain file of a run file's size, is refused at once with
+// one line and status 2, before any generation, and no output is written.
+TEST_F(TraceFailure, RunFilesThatAreNotOneAreRefused) {
+  const fs::path saved = Folder / "saved.lurdan";
+  ASSERT_EQ(RunTrace("--generations 20 --save-run '" + saved.string() + "'").Status, 0);
+  const std::string good = Slurp(saved);
+  Write(Folder / "cut.lurdan", good.substr(0, good.size() / 2));
+  Write(Folder / "empty.lurdan", "");
+  std::string newer = good;
+  newer.replace(0, newer.find('\n'), "lurdan-run 9");
+  Write(Folder / "newer.lurdan", newer);
+  // A best score one lower, in its line and the course's last: the file reads, but its layouts
+  // do not give it.
+  std::string lower = good;
+  for (const std::string& line : {std::string("\ngeneration "), std::string("\nstep ")}) {
+    const std::size_t at = line == "\nstep " ? lower.rfind(line) : lower.find(line);
+    const std::size_t end = lower.find('\n', at + 1);
+    const std::size_t score = lower.rfind(' ', end) + 1;
+    lower.replace(score, end - score,
+                  std::to_string(std::stoi(lower.substr(score, end - score)) - 1));
+  }
+  Write(Folder / "moved.lurdan", lower);
+  ASSERT_EQ(mkfifo((Folder / "fifo.lurdan").c_str(), 0600), 0);
+  {
+    std::ofstream big(Folder / "big.lurdan", std::ios::binary);  // a file of 1 GB, all holes
+    big.seekp((1LL << 30) - 1);
+    big.put('\n');
+  }
+  const struct {
+    const char* name;
+    std::string run;
+    const char* said;
+  } cases[] = {
+      {"cut short", (Folder / "cut.lurdan").string(), "line "},
+      {"empty", (Folder / "empty.lurdan").string(), "the file is empty"},
+      {"newer", (Folder / "newer.lurdan").string(), "format version 9 is newer"},
+      {"changed", (Folder / "moved.lurdan").string(), "do not give its best score"},
+      {"a folder", Folder.string(), "is not a plain file"},
+      {"a pipe", (Folder / "fifo.lurdan").string(), "is not a plain file"},
+      {"a device", "/dev/zero", "is not a plain file"},
+      {"1 GB", (Folder / "big.lurdan").string(), "is larger than a run file can be"},
+      {"missing", (Folder / "none.lurdan").string(), "No such file"},
+  };
+  const fs::path picture = Folder / "picture.png";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TRun run = RunTrace("--run '" + c.run + "' --picture '" + picture.string() + "'");
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+    EXPECT_TRUE(run.Err.starts_with("lurdan-trace: --run '")) << run.Err;
+    EXPECT_NE(run.Err.find(c.said), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(picture));
+  }
+  const TRun mixed = RunTrace("--run '" + saved.string() + "' --size 40");
+  EXPECT_EQ(mixed.Status, 2);
+  EXPECT_NE(mixed.Err.find("--size: the file of --run gives the settings"), std::string::npos);
+}

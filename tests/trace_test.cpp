@@ -211,3 +211,62 @@ TEST(Trace, TheCourseIsTheRunsAsTheWindowRecordsIt) {
   }
   std::filesystem::remove(csv);
 }
+
+// A run saved at the end and taken up again prints just what the run never stopped prints after
+// it, and ends with the same pictures and the same saved run.
+TEST(Trace, ARunSavedAndGoneOnWithIsTheRunNeverStopped) {
+  const auto folder = OwnFolder() / "saved-run";
+  std::filesystem::create_directories(folder);
+  const auto file = [&](const char* name) {
+    std::string quoted = "'";
+    quoted += (folder / name).string();
+    return quoted + "'";
+  };
+  const struct {
+    const char* settings;
+    int first, then;
+  } cases[] = {{"", 500, 500},
+               {"--numbers 30 --size 40 --mutate 5 --variation 3 --start-state 99", 1, 700},
+               {"--numbers 100 --size 100", 30, 40}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.settings);
+    const TRun whole =
+        RunTrace(std::string(c.settings) + " --generations " + std::to_string(c.first + c.then) +
+                 " --picture " + file("whole.png") + " --save-run " + file("whole.lurdan"));
+    ASSERT_EQ(whole.Status, 0) << whole.Err;
+    const TRun first = RunTrace(std::string(c.settings) + " --generations " +
+                                std::to_string(c.first) + " --save-run " + file("first.lurdan"));
+    ASSERT_EQ(first.Status, 0) << first.Err;
+    const TRun then =
+        RunTrace("--run " + file("first.lurdan") + " --generations " + std::to_string(c.then) +
+                 " --picture " + file("then.png") + " --save-run " + file("then.lurdan"));
+    ASSERT_EQ(then.Status, 0) << then.Err;
+    EXPECT_EQ(first.Out + then.Out, whole.Out);
+    EXPECT_EQ(Slurp(folder / "then.png"), Slurp(folder / "whole.png"));
+    EXPECT_EQ(Slurp(folder / "then.lurdan"), Slurp(folder / "whole.lurdan"));
+  }
+  std::filesystem::remove_all(folder);
+}
+
+// The start state is the one the generator has when the squares are seeded: the default is
+// the first run's, and another gives the run a search gives from it.
+TEST(Trace, TheStartStateSeedsTheRun) {
+  EXPECT_EQ(RunTrace("--generations 50 --start-state 0").Out, RunTrace("--generations 50").Out);
+  for (const std::uint32_t state : {1u, 123456789u, 4294967295u}) {
+    const TRun run =
+        RunTrace("--numbers 20 --generations 50 --start-state " + std::to_string(state));
+    ASSERT_EQ(run.Status, 0);
+    TFixedSettings settings;
+    settings.Numbers = 20;
+    TSearch search(settings);
+    search.CreatePicture();
+    search.Random().SetState(state);
+    search.Create();
+    std::string expected = std::to_string(search.Score()) + "\n";
+    while (search.Generation() < 50) {
+      search.RunGeneration();
+      expected += std::to_string(search.Score()) + "\n";
+    }
+    EXPECT_EQ(run.Out, expected) << state;
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,20 +26,26 @@
 #include "output/file_format.h"
 #include "output/picture_files.h"
 #include "output/replace_file.h"
+#include "output/run_file.h"
 #include "output/standard_streams.h"
 
 namespace {
 
 enum TExitStatus { Success = 0, WriteFailed = 1, WrongInvocation = 2 };
 
+constexpr long long MaxState = 4'294'967'295;  // the largest state of the random generator
+
 // What the command line sets: the sliders the engine reads, and the trace's own settings.
 struct TTraceSettings : TFixedSettings {
   int Generations = 1000;
+  long long StartState = TRandom::FixedState;
   // The file names' bytes as given.
   std::optional<std::string> Picture;
   std::optional<std::string> GenerationPicture;
   std::optional<std::string> Layout;
   std::optional<std::string> Course;
+  std::optional<std::string> SaveRun;
+  std::optional<std::string> Run;  // read, not written
 };
 
 // An option's kind says what follows its name on the command line.
@@ -46,6 +53,9 @@ struct TNumber {  // a whole number within a range
   int TTraceSettings::*Value;
   int Min;
   int Max;
+};
+struct TState {  // a generator's state, a whole number from 0 to 2^32 - 1
+  long long TTraceSettings::*Value;
 };
 struct TFile {  // a file name, never empty
   std::optional<std::string> TTraceSettings::*Value;
@@ -58,7 +68,7 @@ struct TOption {
   const char* Name;
   const char* Placeholder;  // the value's name in the usage; empty for a flag
   const char* Help;         // a number's range and default follow it in the usage
-  std::variant<TNumber, TFile, TFlag> Kind;
+  std::variant<TNumber, TState, TFile, TFlag> Kind;
 };
 
 std::string UsageText();
@@ -74,6 +84,10 @@ constexpr TOption Options[] = {
      TNumber{&TTraceSettings::Variation, 1, 100}},
     {"--generations", "G", "at most this many generations",
      TNumber{&TTraceSettings::Generations, 1, 1'000'000'000}},
+    {"--start-state", "N", "the random generator's state when the squares are seeded",
+     TState{&TTraceSettings::StartState}},
+    {"--run", "FILE", "go on from the run saved in FILE, with its settings, for G more generations",
+     TFile{&TTraceSettings::Run}},
     {"--picture", "FILE", "write the last picture to FILE, as SVG if it ends in .svg, else PNG",
      TFile{&TTraceSettings::Picture}},
     {"--generation-picture", "FILE", "write the whole last generation to FILE, as --picture does",
@@ -82,6 +96,8 @@ constexpr TOption Options[] = {
      TFile{&TTraceSettings::Layout}},
     {"--course", "FILE", "write the run's course to FILE as CSV, as the history window saves it",
      TFile{&TTraceSettings::Course}},
+    {"--save-run", "FILE", "write the run to FILE as it stands at the end, to go on with later",
+     TFile{&TTraceSettings::SaveRun}},
     {"--help", "", "show this text", TFlag{UsageText}},
     {"--version", "", "show the program's name and version", TFlag{VersionText}},
 };
@@ -113,6 +129,10 @@ std::string UsageText() {
     if (const auto* number = std::get_if<TNumber>(&option.Kind)) {
       lines += ", " + std::to_string(number->Min) + " to " + std::to_string(number->Max) + " (" +
                std::to_string(defaults.*number->Value) + ")";
+    }
+    if (const auto* state = std::get_if<TState>(&option.Kind)) {
+      lines += ", 0 to " + std::to_string(MaxState) + " (" +
+               std::to_string(defaults.*state->Value) + ")";
     }
     lines += "\n";
   }
@@ -180,6 +200,16 @@ void Say(const std::string& message) {
   std::exit(status);
 }
 
+std::optional<long long> ParseState(std::string_view text) {
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < 0 ||
+      value > MaxState) {
+    return {};
+  }
+  return value;
+}
+
 std::optional<int> ParseInt(std::string_view text) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -218,6 +248,15 @@ void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
       settings.*file->Value = value;
       continue;
     }
+    if (const auto* state = std::get_if<TState>(&option.Kind)) {
+      const std::optional<long long> parsed = ParseState(value);
+      if (!parsed) {
+        Fail(WrongInvocation, name + ": expected a whole number from 0 to " +
+                                  std::to_string(MaxState) + ", got '" + value + "'");
+      }
+      settings.*state->Value = *parsed;
+      continue;
+    }
     const auto& number = std::get<TNumber>(option.Kind);
     const std::optional<int> parsed = ParseInt(value);
     if (!parsed || *parsed < number.Min || *parsed > number.Max) {
@@ -225,6 +264,19 @@ void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
                                 " to " + std::to_string(number.Max) + ", got '" + value + "'");
     }
     settings.*number.Value = *parsed;
+  }
+  // A run taken up goes on as it was: with the sliders and the generator it was saved with.
+  if (settings.Run) {
+    for (std::size_t i = 0; i < std::size(Options); ++i) {
+      const std::string_view name = Options[i].Name;
+      const bool setting =
+          std::holds_alternative<TState>(Options[i].Kind) ||
+          (std::holds_alternative<TNumber>(Options[i].Kind) && name != "--generations");
+      if (seen[i] && setting) {
+        Fail(WrongInvocation,
+             std::string(name) + ": the file of --run gives the settings and the state");
+      }
+    }
   }
 }
 
@@ -277,6 +329,44 @@ void CatchStopSignals() {
   }
   // Past a file size limit a write then fails with EFBIG instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
+}
+
+// The run saved in path, with the settings set to its sliders; exits on a file that is not a
+// whole run file of this program's, which is read only if it is a plain file of a run file's
+// size, so that neither a pipe nor a device can keep the trace waiting.
+TSavedRun ReadRun(const std::string& path, TTraceSettings& settings) {
+  const std::string named = "--run '" + path + "': ";
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) Fail(WrongInvocation, named + std::strerror(errno));
+  struct stat status {};
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(file);
+    Fail(WrongInvocation, named + "is not a plain file");
+  }
+  if (static_cast<unsigned long long>(status.st_size) > RunFileMaxBytes) {
+    close(file);
+    Fail(WrongInvocation, named + "is larger than a run file can be");
+  }
+  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = read(file, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(file);
+  bytes.resize(got);
+  auto read = ReadRunFile(bytes);
+  if (const auto* error = std::get_if<TRunFileError>(&read)) {
+    Fail(WrongInvocation, named + error->English);
+  }
+  TSavedRun run = std::get<TSavedRun>(std::move(read));
+  settings.Numbers = run.Now.Count;
+  settings.Size = run.Now.Size;
+  settings.Mutate = run.Now.Mutation;
+  settings.Variation = run.Now.Variation;
+  return run;
 }
 
 // Refuses, before any work, a file that could not be written or would land in the scores.
@@ -332,6 +422,10 @@ int main(int argc, char** argv) {
     files.push_back(
         {"--course", *settings.Course, [&] { return CourseCsv(*search.History().Current()); }});
   }
+  if (settings.SaveRun) {
+    files.push_back({"--save-run", *settings.SaveRun,
+                     [&] { return RunFile(search.Save(), "lurdan-trace " LURDAN_VERSION); }});
+  }
   for (std::size_t f = 0; f < files.size(); ++f) {
     for (std::size_t other = 0; other < f; ++other) {
       if (SameTarget(files[other].Path, files[f].Path)) {
@@ -343,12 +437,25 @@ int main(int argc, char** argv) {
   for (const TOutput& file : files) CheckOutput(file.Option, file.Path);
 
   search.CreatePicture();
-  if (StopSignal == 0) {
-    search.Create();
-    while (PrintScore(search.Score()) && search.Running() &&
-           search.Generation() < settings.Generations) {
-      search.RunGeneration();
+  long long lastGeneration = settings.Generations;
+  bool printed = true;
+  if (settings.Run) {
+    // Taken up paused where it stood; its latest generation is printed already.
+    const TSavedRun run = ReadRun(*settings.Run, settings);
+    const TSearch::TOpened opened = search.Open(run);
+    if (opened != TSearch::TOpened::Opened) {
+      Fail(WrongInvocation, "--run '" + *settings.Run + "': " + RefusalOf(opened).English);
     }
+    search.Resume();
+    lastGeneration += run.Generation;
+  } else if (StopSignal == 0) {
+    search.Random().SetState(static_cast<std::uint32_t>(settings.StartState));
+    search.Create();
+    printed = PrintScore(search.Score());
+  }
+  while (printed && StopSignal == 0 && search.Running() && search.Generation() < lastGeneration) {
+    search.RunGeneration();
+    printed = PrintScore(search.Score());
   }
 
   // Stopped: the lines printed are whole, and no picture of an unfinished run is written.

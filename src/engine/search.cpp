@@ -94,10 +94,10 @@ TSavedRun TSearch::Save() const {
 
 // The saved generation runs again, unseen: it gives the population, the generator and the
 // picture just as they were after it, and is checked against the saved best score on the way.
-std::string TSearch::Open(const TSavedRun& run) {
+TSearch::TOpened TSearch::Open(const TSavedRun& run) {
   for (const TLayout& layout : run.Layouts) {
     if (static_cast<int>(layout.size()) != run.Start.Count) {
-      return "Die Anordnungen haben nicht so viele Quadrate, wie der Lauf begann.";
+      return TOpened::WrongSquareCount;
     }
   }
   TRandom scratchRandom;
@@ -106,7 +106,7 @@ std::string TSearch::Open(const TSavedRun& run) {
   TLayoutScores sums{};
   scratch.ScoreLayouts(sums);
   if (*std::min_element(sums.begin(), sums.end()) != run.BestScore) {
-    return "Die Anordnungen ergeben nicht die gespeicherte Fläche.";
+    return TOpened::WrongBestScore;
   }
 
   FHistory.Start(run.Start, LeastScoreOf(run.Start, FSettings), run.StartState);
@@ -133,7 +133,7 @@ std::string TSearch::Open(const TSavedRun& run) {
   TellPicture();
   TellScore();
   TellCourse();
-  return {};
+  return TOpened::Opened;
 }
 
 void TSearch::ClearAll() {

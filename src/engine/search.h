@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "engine/course.h"
 #include "engine/field_picture.h"
@@ -64,10 +63,10 @@ class TSearch {
   // The run as it stands, to take up again exactly; there must be a generation.
   TSavedRun Save() const;
   // Takes up a saved run where it stood, paused unless it has ended, in place of the population;
-  // the settings must give the sliders it was saved with (run.Now). What does not fit (layouts
-  // that do not score its best score, more or fewer squares than it was created with) is
-  // refused, in words, and changes nothing; empty when it was taken up.
-  std::string Open(const TSavedRun& run);
+  // the settings must give the sliders it was saved with (run.Now). What does not fit is
+  // refused and changes nothing.
+  enum class TOpened { Opened, WrongSquareCount, WrongBestScore };
+  TOpened Open(const TSavedRun& run);
   // Holds a running search after the generation under way; nothing otherwise.
   void Pause();
   // A paused search runs on; nothing otherwise.

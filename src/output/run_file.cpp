@@ -1,0 +1,263 @@
+#include "output/run_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace {
+
+std::string SettingsLine(const char* keyword, const TRunSettings& s) {
+  return std::string(keyword) + " numbers " + std::to_string(s.Count) + " size " +
+         std::to_string(s.Size) + " mutate " + std::to_string(s.Mutation) + " variation " +
+         std::to_string(s.Variation);
+}
+
+}  // namespace
+
+std::string RunFile(const TSavedRun& run, std::string_view program) {
+  std::string file = "lurdan-run " + std::to_string(RunFileVersion) + "\n";
+  file += "program " + std::string(program) + "\n";
+  file += SettingsLine("start", run.Start) + " state " + std::to_string(run.StartState) + "\n";
+  file += SettingsLine("sliders", run.Now) + "\n";
+  file += "generation " + std::to_string(run.Generation) + " best " +
+          std::to_string(run.BestScore) + "\n";
+  file += "state " + std::to_string(run.State) + "\n";
+  for (int i = 0; i < LayoutCount; ++i) {
+    file += "layout " + std::to_string(i) + "\n";
+    for (const TBaseRecht& r : run.Layouts[i]) {
+      file += "square " + std::to_string(r.CenterX()) + " " + std::to_string(r.CenterY()) + " " +
+              std::to_string(r.HalfWidth()) + " " + std::to_string(r.HalfHeight()) + "\n";
+    }
+  }
+  file += "course " + std::to_string(run.Improvements.size()) + "\n";
+  for (const TImprovement& step : run.Improvements) {
+    file += "step " + std::to_string(step.Generation) + " " + std::to_string(step.Score) + "\n";
+  }
+  return file + "end\n";
+}
+
+namespace {
+
+constexpr std::size_t AnyWords = 0;
+
+// Thrown by the reader where it stops; caught in ReadRunFile, never outside.
+struct TStop {
+  TRunFileError Error;
+};
+
+// Reads the file a line at a time, each a keyword and words after it separated by one space.
+class TReader {
+ public:
+  explicit TReader(std::string_view bytes) : FBytes(bytes) {}
+
+  [[noreturn]] void Stop(const std::string& english, const std::string& german) const {
+    const std::string line = std::to_string(FLine);
+    throw TStop{{"line " + line + ": " + english, "Zeile " + line + ": " + german}};
+  }
+
+  // The next line's words; its first must be keyword, and the words must number count with it
+  // (AnyWords: two or more).
+  std::vector<std::string_view> Line(std::string_view keyword, std::size_t count,
+                                     const std::string& english, const std::string& german) {
+    ++FLine;
+    if (FAt >= FBytes.size())
+      Stop("the file ends early: " + english, "die Datei endet zu früh: " + german);
+    const std::size_t end = FBytes.find('\n', FAt);
+    if (end == std::string_view::npos) {
+      Stop("the last line has no end: the file is cut short",
+           "die letzte Zeile hört mitten auf: die Datei ist abgeschnitten");
+    }
+    const std::string_view line = FBytes.substr(FAt, end - FAt);
+    FAt = end + 1;
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (true) {
+      const std::size_t space = line.find(' ', start);
+      words.push_back(line.substr(start, space - start));
+      if (space == std::string_view::npos) break;
+      start = space + 1;
+    }
+    const bool counted = count == AnyWords ? words.size() >= 2 : words.size() == count;
+    if (words.front() != keyword || !counted) Stop(english, german);
+    for (const std::string_view word : words) {
+      if (word.empty()) Stop(english, german);
+    }
+    return words;
+  }
+
+  bool AtEnd() const { return FAt == FBytes.size(); }
+
+  // A whole number written plainly (no sign, no leading zero) from min to max.
+  long long Number(std::string_view word, long long min, long long max, const char* english,
+                   const char* german) const {
+    long long value = 0;
+    const bool plain = !word.empty() && (word.size() == 1 || word.front() != '0');
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (!plain || error != std::errc() || end != word.data() + word.size() || value < min ||
+        value > max) {
+      Stop(std::string(english) + " must be a whole number from " + std::to_string(min) + " to " +
+               std::to_string(max),
+           std::string(german) + " muss eine ganze Zahl von " + std::to_string(min) + " bis " +
+               std::to_string(max) + " sein");
+    }
+    return value;
+  }
+
+ private:
+  std::string_view FBytes;
+  std::size_t FAt = 0;
+  long long FLine = 0;
+};
+
+constexpr long long MaxState = std::numeric_limits<std::uint32_t>::max();
+constexpr long long MaxScore = std::numeric_limits<int>::max();
+constexpr long long MaxGeneration = 1'000'000'000'000'000LL;
+
+TRunSettings ReadSettings(TReader& reader, std::string_view keyword, std::size_t count,
+                          std::vector<std::string_view>& words) {
+  const std::string english = "expected '" + std::string(keyword) +
+                              " numbers N size S mutate P variation V" +
+                              (count > 9 ? " state X'" : "'");
+  const std::string german = "erwartet wird „" + std::string(keyword) +
+                             " numbers N size S mutate P variation V" +
+                             (count > 9 ? " state X“" : "“");
+  words = reader.Line(keyword, count, english, german);
+  if (words[1] != "numbers" || words[3] != "size" || words[5] != "mutate" ||
+      words[7] != "variation" || (count > 9 && words[9] != "state")) {
+    reader.Stop(english, german);
+  }
+  TRunSettings s{};
+  s.Count = static_cast<int>(reader.Number(words[2], 1, 100, "numbers", "numbers"));
+  s.Size = static_cast<int>(reader.Number(words[4], 0, 100, "size", "size"));
+  s.Mutation = static_cast<int>(reader.Number(words[6], 0, 50, "mutate", "mutate"));
+  s.Variation = static_cast<int>(reader.Number(words[8], 1, 100, "variation", "variation"));
+  return s;
+}
+
+TSavedRun Read(std::string_view bytes) {
+  TReader reader(bytes);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if ((byte < 0x20 || byte > 0x7E) && byte != '\n') {
+      throw TStop{
+          {"byte " + std::to_string(i + 1) + " is not plain text: not a run file",
+           "Byte " + std::to_string(i + 1) + " ist kein einfacher Text: das ist keine Lauf-Datei"}};
+    }
+  }
+  const auto first = reader.Line("lurdan-run", 2, "not a run file (it does not begin 'lurdan-run')",
+                                 "das ist keine Lauf-Datei (sie beginnt nicht mit „lurdan-run“)");
+  const long long version =
+      reader.Number(first[1], 1, std::numeric_limits<int>::max(), "the version", "die Version");
+  if (version > RunFileVersion) {
+    reader.Stop("format version " + std::to_string(version) + " is newer than this program's " +
+                    std::to_string(RunFileVersion),
+                "Format-Version " + std::to_string(version) +
+                    " ist neuer als die dieses Programms (" + std::to_string(RunFileVersion) + ")");
+  }
+  // The program that wrote it, for people: its name and version, in any words.
+  reader.Line("program", AnyWords, "expected 'program' and its name",
+              "erwartet wird „program“ mit dem Namen des Programms");
+  TSavedRun run{};
+  std::vector<std::string_view> words;
+  run.Start = ReadSettings(reader, "start", 11, words);
+  run.StartState =
+      static_cast<std::uint32_t>(reader.Number(words[10], 0, MaxState, "state", "state"));
+  run.Now = ReadSettings(reader, "sliders", 9, words);
+  words = reader.Line("generation", 4, "expected 'generation G best S'",
+                      "erwartet wird „generation G best S“");
+  if (words[2] != "best") {
+    reader.Stop("expected 'generation G best S'", "erwartet wird „generation G best S“");
+  }
+  run.Generation = reader.Number(words[1], 1, MaxGeneration, "the generation", "die Generation");
+  run.BestScore = static_cast<int>(reader.Number(words[3], 0, MaxScore, "best", "best"));
+  run.Ended = run.BestScore <= StopScore;
+  words = reader.Line("state", 2, "expected 'state X'", "erwartet wird „state X“");
+  run.State = static_cast<std::uint32_t>(reader.Number(words[1], 0, MaxState, "state", "state"));
+
+  for (int i = 0; i < LayoutCount; ++i) {
+    const std::string layout = "layout " + std::to_string(i);
+    words = reader.Line("layout", 2, "expected '" + layout + "'", "erwartet wird „" + layout + "“");
+    if (words[1] != std::to_string(i)) {
+      reader.Stop("expected '" + layout + "'", "erwartet wird „" + layout + "“");
+    }
+    for (int j = 0; j < run.Start.Count; ++j) {
+      words = reader.Line("square", 5,
+                          "expected 'square X Y W H' (" + std::to_string(run.Start.Count) +
+                              " squares a layout, as the run began)",
+                          "erwartet wird „square X Y W H“ (" + std::to_string(run.Start.Count) +
+                              " Quadrate je Anordnung, wie der Lauf begann)");
+      const auto x = static_cast<int>(reader.Number(words[1], 0, FieldWidth, "x", "x"));
+      const auto y = static_cast<int>(reader.Number(words[2], 0, FieldHeight, "y", "y"));
+      const auto w = static_cast<int>(reader.Number(words[3], 0, FieldWidth / 2, "W", "W"));
+      const auto h = static_cast<int>(reader.Number(words[4], 0, FieldHeight / 2, "H", "H"));
+      if (x < w || x + w > FieldWidth || y < h || y + h > FieldHeight) {
+        reader.Stop("the square lies outside the field of " + std::to_string(FieldWidth) + " by " +
+                        std::to_string(FieldHeight),
+                    "das Quadrat liegt außerhalb des Felds von " + std::to_string(FieldWidth) +
+                        " mal " + std::to_string(FieldHeight));
+      }
+      TBaseRecht square;
+      Place(square, x, y, w, h);
+      run.Layouts[i].push_back(square);
+    }
+  }
+
+  words = reader.Line("course", 2, "expected 'course N'", "erwartet wird „course N“");
+  const long long steps =
+      reader.Number(words[1], 1, run.Generation, "the course's length", "die Länge des Verlaufs");
+  for (long long k = 0; k < steps; ++k) {
+    words = reader.Line(
+        "step", 3, "expected 'step G S', one a line, " + std::to_string(steps) + " in all",
+        "erwartet wird „step G S“, eine je Zeile, " + std::to_string(steps) + " in allem");
+    const TImprovement step{
+        reader.Number(words[1], 1, run.Generation, "the step's generation", "die Generation"),
+        static_cast<int>(reader.Number(words[2], 0, MaxScore, "the step's score", "die Fläche"))};
+    const bool inOrder = run.Improvements.empty()
+                             ? step.Generation == 1
+                             : step.Generation > run.Improvements.back().Generation &&
+                                   step.Score < run.Improvements.back().Score;
+    if (!inOrder) {
+      reader.Stop("the course begins at generation 1 and every step comes later and lower",
+                  "der Verlauf beginnt bei Generation 1, und jeder Schritt kommt später und "
+                  "tiefer");
+    }
+    run.Improvements.push_back(step);
+  }
+  if (run.Improvements.back().Score != run.BestScore) {
+    reader.Stop("the course's last step is not the best score " + std::to_string(run.BestScore),
+                "der letzte Schritt des Verlaufs ist nicht die beste Fläche " +
+                    std::to_string(run.BestScore));
+  }
+  reader.Line("end", 1, "expected 'end'", "erwartet wird „end“");
+  if (!reader.AtEnd()) {
+    reader.Stop("there is more after 'end'", "nach „end“ folgt noch etwas");
+  }
+  return run;
+}
+
+}  // namespace
+
+TRunFileError RefusalOf(TSearch::TOpened opened) {
+  if (opened == TSearch::TOpened::WrongSquareCount) {
+    return {"its layouts do not all have the squares the run began with",
+            "ihre Anordnungen haben nicht alle so viele Quadrate, wie der Lauf begann"};
+  }
+  return {"its layouts do not give its best score: the file was changed",
+          "ihre Anordnungen ergeben nicht die gespeicherte Fläche: die Datei wurde verändert"};
+}
+
+std::variant<TSavedRun, TRunFileError> ReadRunFile(std::string_view bytes) {
+  if (bytes.empty()) return TRunFileError{"the file is empty", "die Datei ist leer"};
+  if (bytes.size() > RunFileMaxBytes) {
+    return TRunFileError{"the file is larger than a run file can be",
+                         "die Datei ist größer, als eine Lauf-Datei sein kann"};
+  }
+  try {
+    return Read(bytes);
+  } catch (const TStop& stop) {
+    return stop.Error;
+  }
+}

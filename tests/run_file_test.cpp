@@ -1,0 +1,168 @@
+// The run file: written and read back whole, and anything else refused with its reason.
+
+#include "output/run_file.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "engine/fixed_settings.h"
+#include "engine/search.h"
+
+namespace {
+
+// A run of 20 squares, which cannot end, saved after 300 generations, and its file.
+class RunFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Settings.Numbers = 20;
+    Search.CreatePicture();
+    Search.Random().SetState(777);
+    Search.Create();
+    for (int g = 1; g < 300; ++g) Search.RunGeneration();
+    Saved = Search.Save();
+    File = RunFile(Saved, "lurdan 1.01");
+  }
+
+  // The file with the first line that begins with prefix put in place by line.
+  std::string Replaced(const std::string& prefix, const std::string& line) const {
+    std::string file = File;
+    const std::size_t at = file.find("\n" + prefix) + 1;
+    file.replace(at, file.find('\n', at) - at, line);
+    return file;
+  }
+
+  TFixedSettings Settings;
+  TSearch Search{Settings};
+  TSavedRun Saved;
+  std::string File;
+};
+
+bool SameRun(const TSavedRun& a, const TSavedRun& b) { return RunFile(a, "x") == RunFile(b, "x"); }
+
+}  // namespace
+
+TEST_F(RunFileTest, ReadsBackWhatItWrote) {
+  const auto read = ReadRunFile(File);
+  ASSERT_TRUE(std::holds_alternative<TSavedRun>(read)) << std::get<TRunFileError>(read).English;
+  const TSavedRun& run = std::get<TSavedRun>(read);
+  EXPECT_TRUE(SameRun(run, Saved));
+  EXPECT_EQ(run.StartState, 777u);
+  EXPECT_EQ(run.Generation, 300);
+  EXPECT_EQ(run.BestScore, Search.Score());
+  EXPECT_TRUE(File.starts_with("lurdan-run 1\nprogram lurdan 1.01\n"));
+  EXPECT_TRUE(File.ends_with("\nend\n"));
+}
+
+// Each refused with the line it stopped at, in both languages.
+TEST_F(RunFileTest, RefusesWhatItDoesNotFullyUnderstand) {
+  const struct {
+    const char* name;
+    std::string file;
+    const char* english;
+  } cases[] = {
+      {"empty", "", "the file is empty"},
+      {"another file", "<svg>\n", "line 1: not a run file"},
+      {"a newer version", Replaced("lurdan-run", "lurdan-run 2").substr(0),
+       "line 1: format version 2 is newer"},
+      {"version 0", "lurdan-run 0\n", "line 1: the version must be"},
+      {"no program", Replaced("program", "program"), "line 2: expected 'program'"},
+      {"count 0", Replaced("start", "start numbers 0 size 61 mutate 1 variation 1 state 0"),
+       "line 3: numbers must be a whole number from 1 to 100"},
+      {"size 101", Replaced("sliders", "sliders numbers 12 size 101 mutate 1 variation 1"),
+       "line 4: size must be"},
+      {"mutate 51", Replaced("sliders", "sliders numbers 12 size 61 mutate 51 variation 1"),
+       "line 4: mutate must be"},
+      {"variation 0", Replaced("sliders", "sliders numbers 12 size 61 mutate 1 variation 0"),
+       "line 4: variation must be"},
+      {"a state too large", Replaced("state", "state 4294967296"), "line 6: state must be"},
+      {"a sign", Replaced("state", "state -1"), "line 6: state must be"},
+      {"a leading zero", Replaced("state", "state 01"), "line 6: state must be"},
+      {"two spaces", Replaced("state", "state  1"), "line 6: expected 'state X'"},
+      {"generation 0", Replaced("generation", "generation 0 best 5"), "line 5: the generation"},
+      {"outside the field", Replaced("square", "square 570 100 20 20"),
+       "line 8: the square lies outside the field"},
+      {"a carriage return", Replaced("end", "end\r"), "is not plain text"},
+      {"not UTF-8", Replaced("program", "program lurdan \xFF"), "is not plain text"},
+      {"a step too few", Replaced("course", "course 1"), "the course's last step is not the best"},
+      {"steps out of order", Replaced("step 1 ", "step 2 999999999"), "the course begins"},
+      {"no end", File.substr(0, File.size() - 4), "the file ends early"},
+      {"cut in the last line", File.substr(0, File.size() - 1), "the last line has no end"},
+      {"more after the end", File + "end\n", "there is more after 'end'"},
+  };
+  for (const auto& c : cases) {
+    const auto read = ReadRunFile(c.file);
+    ASSERT_TRUE(std::holds_alternative<TRunFileError>(read)) << c.name;
+    const TRunFileError& error = std::get<TRunFileError>(read);
+    EXPECT_NE(error.English.find(c.english), std::string::npos) << c.name << ": " << error.English;
+    EXPECT_FALSE(error.German.empty()) << c.name;
+    EXPECT_EQ(error.English.find('\n'), std::string::npos) << c.name;
+  }
+}
+
+TEST_F(RunFileTest, MoreOrFewerLayoutsOrSquaresAreRefused) {
+  const std::size_t layout1 = File.find("layout 1\n");
+  const std::size_t square = File.find("square", layout1);
+  std::string fewerSquares = File;
+  fewerSquares.erase(square, File.find('\n', square) + 1 - square);
+  std::string moreSquares = File;
+  moreSquares.insert(square, "square 100 100 10 10\n");
+  std::string fewerLayouts = File;
+  fewerLayouts.erase(File.find("layout 15\n"), File.find("course") - File.find("layout 15\n"));
+  std::string moreLayouts = File;
+  moreLayouts.insert(File.find("course"), "layout 16\n");
+  for (const std::string* file : {&fewerSquares, &moreSquares, &fewerLayouts, &moreLayouts}) {
+    EXPECT_TRUE(std::holds_alternative<TRunFileError>(ReadRunFile(*file)));
+  }
+}
+
+// A file cut at any byte is refused; a byte changed anywhere is refused or read as what it
+// says, never as something else: a file read is written back to the same bytes.
+TEST_F(RunFileTest, CutOrChangedFilesAreRefusedOrReadExactly) {
+  for (std::size_t length = 0; length < File.size(); ++length) {
+    ASSERT_TRUE(std::holds_alternative<TRunFileError>(ReadRunFile(File.substr(0, length))))
+        << "cut at " << length;
+  }
+  std::mt19937 random(5);  // the test's own sequence, the same every time
+  int accepted = 0;
+  for (int trial = 0; trial < 4000; ++trial) {
+    std::string changed = File;
+    const int changes = 1 + static_cast<int>(random() % 3);
+    for (int c = 0; c < changes; ++c) {
+      const std::size_t at = random() % changed.size();
+      changed[at] = static_cast<char>(random() % 256);
+    }
+    const auto read = ReadRunFile(changed);
+    if (const auto* run = std::get_if<TSavedRun>(&read)) {
+      ++accepted;
+      const std::string program =
+          changed.substr(changed.find('\n') + 9,
+                         changed.find('\n', changed.find('\n') + 1) - changed.find('\n') - 9);
+      EXPECT_EQ(RunFile(*run, program), changed) << "trial " << trial;
+    }
+  }
+  EXPECT_LT(accepted, 4000);
+}
+
+// What the reader cannot see, the search that takes the run up does: layouts that do not give
+// the best score written beside them.
+TEST_F(RunFileTest, ALayoutChangedWithinTheFieldIsRefusedWhenTakenUp) {
+  std::string changed = File;
+  for (int i = 0; i < LayoutCount; ++i) {
+    const std::size_t layout = changed.find("layout " + std::to_string(i) + "\n");
+    const std::size_t first = changed.find("square", layout);
+    const std::size_t second = changed.find('\n', first) + 1;
+    const std::string secondLine = changed.substr(second, changed.find('\n', second) + 1 - second);
+    changed.replace(first, second - first, secondLine);  // the first square onto the second
+  }
+  const auto read = ReadRunFile(changed);
+  ASSERT_TRUE(std::holds_alternative<TSavedRun>(read));
+  TFixedSettings settings;
+  settings.Numbers = 20;
+  TSearch search(settings);
+  search.CreatePicture();
+  EXPECT_EQ(search.Open(std::get<TSavedRun>(read)), TSearch::TOpened::WrongBestScore);
+  EXPECT_EQ(search.State(), TRunState::NoRun);
+  EXPECT_FALSE(RefusalOf(TSearch::TOpened::WrongBestScore).German.empty());
+}
