@@ -1,6 +1,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include <QFile>
+#include <QMessageBox>
 
 #include "output/standard_streams.h"
 #include "window/application.h"
@@ -9,9 +13,11 @@
 namespace {
 
 constexpr char Help[] =
-    "Aufruf: lurdan [--help | --version]\n"
+    "Aufruf: lurdan [DATEI.lurdan]\n"
+    "       lurdan --help | --version\n"
     "Lurdan legt gleich große Quadrate so in ein Feld von 580 mal 400 Pixeln, dass sie sich\n"
     "möglichst wenig überlagern, durch eine evolutionäre Suche, der man im Fenster zusehen kann.\n"
+    "Mit einer Lauf-Datei nimmt es den gespeicherten Lauf angehalten wieder auf.\n"
     "Alles Weitere geschieht im Fenster; andere Optionen nimmt das Programm nicht.\n"
     "Mehr dazu: man lurdan\n";
 
@@ -26,6 +32,18 @@ int AnswerQuestion(const char* argument) {
   return written ? 0 : 1;
 }
 
+// The run file named on the command line: the last argument that ends in ".lurdan", as a file
+// manager passes it. Qt's options and their values never end so.
+const char* RunFileArgument(int argc, char** argv) {
+  for (int a = argc - 1; a >= 1; --a) {
+    const std::string_view argument = argv[a];
+    if (argument.size() > 7 && argument.ends_with(".lurdan") && argument.front() != '-') {
+      return argv[a];
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -38,5 +56,9 @@ int main(int argc, char** argv) {
   SetUpApplication();
   TForm1 Form1;
   Form1.show();
+  if (const char* run = RunFileArgument(argc, argv)) {
+    const QString failure = Form1.OpenRun(QFile::decodeName(run));
+    if (!failure.isEmpty()) QMessageBox::warning(&Form1, "Lauf öffnen", failure);
+  }
   return QApplication::exec();
 }

@@ -106,6 +106,7 @@ cat >"$work/expected-files" <<'LIST'
 ./usr/share/man/man1/lurdan.1.gz
 ./usr/share/man/man5/lurdan-run.5.gz
 ./usr/share/metainfo/org.example.lurdan.metainfo.xml
+./usr/share/mime/packages/lurdan.xml
 LIST
 check "the package holds exactly the expected files" diff "$work/expected-files" "$work/files"
 check "the copyright file is machine-readable and holds the MIT text" \

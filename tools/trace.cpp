@@ -332,34 +332,11 @@ void CatchStopSignals() {
 }
 
 // The run saved in path, with the settings set to its sliders; exits on a file that is not a
-// whole run file of this program's, which is read only if it is a plain file of a run file's
-// size, so that neither a pipe nor a device can keep the trace waiting.
+// whole run file of this program's.
 TSavedRun ReadRun(const std::string& path, TTraceSettings& settings) {
-  const std::string named = "--run '" + path + "': ";
-  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (file < 0) Fail(WrongInvocation, named + std::strerror(errno));
-  struct stat status {};
-  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(file);
-    Fail(WrongInvocation, named + "is not a plain file");
-  }
-  if (static_cast<unsigned long long>(status.st_size) > RunFileMaxBytes) {
-    close(file);
-    Fail(WrongInvocation, named + "is larger than a run file can be");
-  }
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = read(file, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  close(file);
-  bytes.resize(got);
-  auto read = ReadRunFile(bytes);
+  auto read = LoadRunFile(path);
   if (const auto* error = std::get_if<TRunFileError>(&read)) {
-    Fail(WrongInvocation, named + error->English);
+    Fail(WrongInvocation, "--run '" + path + "': " + error->English);
   }
   TSavedRun run = std::get<TSavedRun>(std::move(read));
   settings.Numbers = run.Now.Count;

@@ -121,7 +121,6 @@ TSearch::TOpened TSearch::Open(const TSavedRun& run) {
   for (int i = 0; i < LayoutCount; ++i) FPopulation.SetLayout(i, run.Layouts[i]);
   FRandom.SetState(run.State);
   FGeneration = run.Generation - 1;
-  FState = TRunState::Running;  // for the generation to run; told as opened below
   ++FGeneration;
   FStateBeforeStep = FRandom.State();
   FLastStep = FPopulation.RunGeneration();
@@ -129,10 +128,10 @@ TSearch::TOpened TSearch::Open(const TSavedRun& run) {
   FScore = FLastStep.Best();
   course.Record(FGeneration, FScore, *FPicture.ShownLayout());
   course.KeepNewest(*FPicture.ShownLayout());
-  Change(FLastStep.Ended() ? TRunState::Ended : TRunState::Paused, TRunChange::Opened);
   TellPicture();
   TellScore();
   TellCourse();
+  Change(FLastStep.Ended() ? TRunState::Ended : TRunState::Paused, TRunChange::Opened);
   return TOpened::Opened;
 }
 

@@ -10,6 +10,8 @@ std::string_view EndingOf(TFileFormat format) {
       return ".svg";
     case TFileFormat::Csv:
       return ".csv";
+    case TFileFormat::Run:
+      return ".lurdan";
   }
   return {};
 }

@@ -1,8 +1,14 @@
 #include "output/run_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -239,6 +245,33 @@ TSavedRun Read(std::string_view bytes) {
 }
 
 }  // namespace
+
+std::variant<TSavedRun, TRunFileError> LoadRunFile(const std::string& path) {
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) {
+    const std::string reason = std::strerror(errno);
+    return TRunFileError{reason, reason};
+  }
+  struct stat status {};
+  const bool plain = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+  if (!plain || static_cast<unsigned long long>(status.st_size) > RunFileMaxBytes) {
+    close(file);
+    return plain ? TRunFileError{"is larger than a run file can be",
+                                 "die Datei ist größer, als eine Lauf-Datei sein kann"}
+                 : TRunFileError{"is not a plain file", "das ist keine gewöhnliche Datei"};
+  }
+  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = read(file, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(file);
+  bytes.resize(got);
+  return ReadRunFile(bytes);
+}
 
 TRunFileError RefusalOf(TSearch::TOpened opened) {
   if (opened == TSearch::TOpened::WrongSquareCount) {

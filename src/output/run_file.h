@@ -25,5 +25,9 @@ struct TRunFileError {
 
 std::variant<TSavedRun, TRunFileError> ReadRunFile(std::string_view bytes);
 
+// The run file at path, read only if it is a plain file of a run file's size, so that neither
+// a pipe nor a device can keep the reader waiting.
+std::variant<TSavedRun, TRunFileError> LoadRunFile(const std::string& path);
+
 // Why a search refused a run read from a file; opened must not be TOpened::Opened.
 TRunFileError RefusalOf(TSearch::TOpened opened);

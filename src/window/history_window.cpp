@@ -13,6 +13,7 @@
 #include "output/plot_drawing.h"
 #include "window/accessible.h"
 #include "window/application.h"
+#include "window/run_commands.h"
 #include "window/save_file.h"
 
 THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
@@ -64,7 +65,10 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
   auto* save = new QAction(this);
   save->setShortcut(QKeySequence::Save);
   connect(save, &QAction::triggered, this, &THistoryWindow::SaveCourseAs);
-  addActions({copy, save});
+  auto* saveRun = new QAction(this);
+  saveRun->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+  connect(saveRun, &QAction::triggered, this, [this] { SaveRunAs(this, FSearch, *Announcer); });
+  addActions({copy, save, saveRun});
   FChosenPacer = std::make_unique<TFramePacer>(Label_chosen, [this] { ShowChosen(); });
   ShowChosen();
 }
@@ -139,6 +143,7 @@ QString THistoryWindow::SaveCourse(const QString& name, TFileFormat format) {
       case TFileFormat::Svg:
         return FigureSvg(Plot->Figure());
       case TFileFormat::Png:
+      case TFileFormat::Run:  // not offered here
         break;
     }
     return FigurePng(Plot->Figure());

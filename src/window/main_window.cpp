@@ -2,15 +2,22 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <algorithm>
 #include <utility>
 
 #include "engine/rounding.h"
 #include "output/fonts.h"
+#include "output/run_file.h"
 #include "window/accessible.h"
 #include "window/grown_label.h"
+#include "window/run_commands.h"
 #include "window/spoken_words.h"
 
 static_assert(THistoryWindow::ContentWidth == TForm1::ClientWidth,
@@ -162,6 +169,8 @@ TForm1::TForm1() {
     if (History != nullptr) History->Follow();
   };
   connect(PictureMenu->Action_history, &QAction::triggered, this, &TForm1::OpenHistory);
+  connect(PictureMenu->Action_openRun, &QAction::triggered, this, &TForm1::OpenRunAs);
+  setAcceptDrops(true);
 
   connect(Button_createRecht, &QPushButton::clicked, this, &TForm1::Button_createRechtClick);
   connect(Button_delete, &QPushButton::clicked, this, &TForm1::Button_deleteClick);
@@ -202,6 +211,53 @@ void TForm1::Button_deleteClick() { FSearch.Delete(); }
 void TForm1::OpenHistory() {
   if (History == nullptr) History = new THistoryWindow(FSearch, this);
   History->Open();
+}
+
+QString TForm1::OpenRun(const QString& name) {
+  const auto failed = [&](const QString& reason) {
+    return QString("Der Lauf „%1“ konnte nicht geöffnet werden: %2.").arg(name, reason);
+  };
+  auto read = LoadRunFile(QFile::encodeName(name).toStdString());
+  if (const auto* error = std::get_if<TRunFileError>(&read)) {
+    return failed(QString::fromStdString(error->German));
+  }
+  const TSavedRun& run = std::get<TSavedRun>(read);
+  // The run goes on with the sliders it was saved with; refused, the sliders go back.
+  const TRunSettings before{ScrollBar_Numbers->Position(), ScrollBar_Size->Position(),
+                            ScrollBar_Variantion->Position(), ScrollBar_Mutate->Position()};
+  const auto setSliders = [this](const TRunSettings& s) {
+    ScrollBar_Numbers->setValue(s.Count);
+    ScrollBar_Size->setValue(s.Size);
+    ScrollBar_Variantion->setValue(s.Variation);
+    ScrollBar_Mutate->setValue(s.Mutation);
+  };
+  setSliders(run.Now);
+  const TSearch::TOpened opened = FSearch.Open(run);
+  if (opened != TSearch::TOpened::Opened) {
+    setSliders(before);
+    return failed(QString::fromStdString(RefusalOf(opened).German));
+  }
+  return {};
+}
+
+void TForm1::OpenRunAs() {
+  const std::optional<QString> name = AskWhichRunToOpen(this);
+  if (!name) return;
+  const QString failure = OpenRun(*name);
+  if (!failure.isEmpty()) QMessageBox::warning(this, "Lauf öffnen", failure);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() == 1 && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.size() != 1 || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  const QString failure = OpenRun(urls.front().toLocalFile());
+  if (!failure.isEmpty()) QMessageBox::warning(this, "Lauf öffnen", failure);
 }
 
 void TForm1::ScrollBar_NumbersChange() {

@@ -75,11 +75,19 @@ class TForm1 : public QWidget {
 
   // Opens the history window, or brings it to the front.
   void OpenHistory();
+  // Takes up the run saved in the file name where it stood, paused, with the sliders at its
+  // settings; what went wrong, in a sentence for the user, or empty, and then nothing changed.
+  QString OpenRun(const QString& name);
+  // Asks which saved run to open, and opens it, or says why not.
+  void OpenRunAs();
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // A run file dropped on the window is opened.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // The sliders' positions and the picture's size, read by the search when it needs them.

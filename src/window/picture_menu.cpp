@@ -13,6 +13,7 @@
 #include "window/announcer.h"
 #include "window/frame_pacer.h"
 #include "window/idle.h"
+#include "window/run_commands.h"
 #include "window/save_file.h"
 #include "window/spoken_words.h"
 
@@ -35,16 +36,23 @@ TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents&
   Action_save = addAction("Bild speichern unter …");
   Action_save->setShortcut(QKeySequence::Save);
   addSeparator();
+  Action_openRun = addAction(OpenRunText);
+  Action_openRun->setShortcut(QKeySequence::Open);
+  Action_saveRun = addAction(SaveRunText);
+  Action_saveRun->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
+  addSeparator();
   Action_history = addAction("Verlauf …");
   Action_history->setShortcut(Qt::CTRL | Qt::Key_H);
-  window->addActions(
-      {Action_whole, Action_pause, Action_step, Action_copy, Action_save, Action_history});
+  window->addActions({Action_whole, Action_pause, Action_step, Action_copy, Action_save,
+                      Action_openRun, Action_saveRun, Action_history});
   connect(Action_watch, &QAction::toggled, this, &TPictureMenu::WatchEveryGenerationToggled);
   connect(Action_whole, &QAction::toggled, this, &TPictureMenu::WholeGenerationToggled);
   connect(Action_pause, &QAction::triggered, this, &TPictureMenu::PauseOrResume);
   connect(Action_step, &QAction::triggered, this, &TPictureMenu::Step);
   connect(Action_copy, &QAction::triggered, this, &TPictureMenu::CopyPicture);
   connect(Action_save, &QAction::triggered, this, &TPictureMenu::SavePictureAs);
+  connect(Action_saveRun, &QAction::triggered, this,
+          [this] { SaveRunAs(FWindow, FSearch, FAnnouncer); });
   EnableCommands();
 }
 
@@ -73,6 +81,7 @@ void TPictureMenu::EnableCommands() {
   Action_whole->setEnabled(shown);
   Action_copy->setEnabled(shown);
   Action_save->setEnabled(shown);
+  Action_saveRun->setEnabled(shown && FSearch.History().Current() != nullptr);
 }
 
 // The run goes on from where it is, a generation a display frame while watched: the same

@@ -10,8 +10,8 @@ class TApplicationEvents;
 class TSearch;
 
 // The picture's own menu: watching every generation, pausing and stepping the run, copying the
-// picture and saving it. The window holds its actions too, so that their keys work wherever
-// the focus is in the window.
+// picture and saving it, opening a saved run and saving the run as it stands. The window holds its
+// actions too, so that their keys work wherever the focus is in the window.
 class TPictureMenu : public QMenu {
  public:
   // window is where the menu's actions and dialogs belong; the others outlive the menu.
@@ -38,6 +38,8 @@ class TPictureMenu : public QMenu {
   QAction* Action_step;     // "Eine Generation weiter" while paused, F6
   QAction* Action_copy;     // "Bild kopieren", Ctrl+C
   QAction* Action_save;     // "Bild speichern unter …", Ctrl+S
+  QAction* Action_openRun;  // "Lauf öffnen …", Ctrl+O: the window opens it
+  QAction* Action_saveRun;  // "Lauf speichern unter …", Ctrl+Shift+S
   QAction* Action_history;  // "Verlauf …": the history window, Ctrl+H
 
  private:

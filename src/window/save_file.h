@@ -32,6 +32,7 @@ struct TSaveFormat {
 inline const TSaveFormat PngFormat{"PNG-Bild (*.png)", "png", TFileFormat::Png};
 inline const TSaveFormat SvgFormat{"SVG-Grafik (*.svg)", "svg", TFileFormat::Svg};
 inline const TSaveFormat CsvFormat{"CSV-Tabelle (*.csv)", "csv", TFileFormat::Csv};
+inline const TSaveFormat RunFormat{"Lurdan-Lauf (*.lurdan)", "lurdan", TFileFormat::Run};
 
 // Asks for a file to save into, in the pictures folder (the home folder where the desktop has
 // made none), offering baseName with the first format's ending; none if the user cancels.

@@ -1,0 +1,148 @@
+// Keeping a run: saved from the window as it stands, opened in another window paused where it
+// stood, and going on from there to the end the run would have had.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "engine/fixed_settings.h"
+#include "event_loop.h"
+#include "output/bitmap_image.h"
+#include "window/main_window.h"
+#include "window/run_commands.h"
+
+namespace {
+
+QStringList Heard(const TForm1& form) {
+  QStringList heard;
+  for (const QWidget* notification : form.Announcer->findChildren<QWidget*>()) {
+    if (notification->isVisible()) heard << notification->accessibleName();
+  }
+  return heard;
+}
+
+class RunCommandsTest : public ::testing::Test {
+ protected:
+  QString Path(const char* name) const { return QDir(Folder.path()).filePath(name); }
+
+  QTemporaryDir Folder;
+};
+
+}  // namespace
+
+TEST_F(RunCommandsTest, ASavedRunOpensPausedAndGoesOnToTheEndOfTheRunNeverSaved) {
+  // The defaults' run to its end, with nobody looking.
+  TFixedSettings settings;
+  TSearch alone(settings);
+  alone.CreatePicture();
+  alone.Create();
+  while (alone.Running()) alone.RunGeneration();
+
+  TForm1 first;
+  first.show();
+  QTest::mouseClick(first.Button_createRecht, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return first.Search().Generation() >= 300; }));
+  first.PictureMenu->Action_pause->trigger();
+  ASSERT_EQ(first.Search().State(), TRunState::Paused);
+  EXPECT_TRUE(first.PictureMenu->Action_saveRun->isEnabled());
+  ASSERT_EQ(SaveRun(first.Search(), Path("lauf.lurdan")), "");
+  const long long savedAt = first.Search().Generation();
+  const int savedScore = first.Search().Score();
+
+  TForm1 second;
+  second.show();
+  second.ScrollBar_Numbers->setValue(40);  // the file's sliders take their place
+  second.ScrollBar_Mutate->setValue(9);
+  ASSERT_EQ(second.OpenRun(Path("lauf.lurdan")), "");
+  const TSearch& search = second.Search();
+  EXPECT_EQ(search.State(), TRunState::Paused);
+  EXPECT_EQ(search.Generation(), savedAt);
+  EXPECT_EQ(second.Label_area->text().toInt(), savedScore);
+  EXPECT_EQ(second.Label_Ready->text(), "Optimierung angehalten");
+  EXPECT_EQ(second.ScrollBar_Numbers->Position(), 15);
+  EXPECT_EQ(second.ScrollBar_Mutate->Position(), 1);
+  EXPECT_EQ(second.Label_Numbers->text(), "15");
+  EXPECT_TRUE(Heard(second).contains(
+      QString("Lauf geöffnet: Generation %1, Fläche %2, angehalten").arg(savedAt).arg(savedScore)))
+      << Heard(second).join(" | ").toStdString();
+  EXPECT_TRUE(RunUntil([&] { return !second.ApplicationEvents1->Awake(); })) << "paused, it sleeps";
+  EXPECT_EQ(search.Generation(), savedAt);
+
+  second.PictureMenu->Action_pause->trigger();  // "Weiter"
+  ASSERT_TRUE(RunUntil([&] { return search.State() == TRunState::Ended; }));
+  EXPECT_EQ(search.Generation(), alone.Generation());
+  EXPECT_EQ(search.Score(), alone.Score());
+  EXPECT_EQ(ImageOf(search.Picture()), ImageOf(alone.Picture()));
+  EXPECT_EQ(second.ImagePaint->Picture(), ImageOf(alone.Picture()));
+}
+
+// A file that is not a run, or a run that does not fit, is refused in one sentence, and the
+// window goes on with what it had, the sliders as they were.
+TEST_F(RunCommandsTest, WhatCannotBeOpenedChangesNothing) {
+  TForm1 form;
+  form.show();
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return form.Search().Generation() >= 50; }));
+  form.PictureMenu->Action_pause->trigger();
+  ASSERT_EQ(SaveRun(form.Search(), Path("good.lurdan")), "");
+  QFile good(Path("good.lurdan"));
+  ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+  const QByteArray bytes = good.readAll();
+  const auto write = [&](const char* name, const QByteArray& content) {
+    QFile file(Path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+  };
+  write("cut.lurdan", bytes.left(bytes.size() / 2));
+  write("picture.lurdan", QByteArray("\x89PNG\r\n\x1a\n", 8));
+  QByteArray lower = bytes;  // a best score that its layouts do not give
+  const int best = lower.indexOf(" best ") + 6;
+  const int end = lower.indexOf('\n', best);
+  const QByteArray score = lower.mid(best, end - best);
+  lower.replace(best, end - best, QByteArray::number(score.toInt() - 1));
+  const int step = lower.lastIndexOf("step ");
+  const int stepScore = lower.indexOf(' ', step + 5) + 1;
+  lower.replace(stepScore, lower.indexOf('\n', stepScore) - stepScore,
+                QByteArray::number(score.toInt() - 1));
+  write("lower.lurdan", lower);
+
+  form.ScrollBar_Size->setValue(44);
+  const long long generation = form.Search().Generation();
+  const QImage picture = form.ImagePaint->Picture().copy();
+  for (const char* name : {"cut.lurdan", "picture.lurdan", "lower.lurdan", "none.lurdan"}) {
+    SCOPED_TRACE(name);
+    const QString said = form.OpenRun(Path(name));
+    EXPECT_TRUE(
+        said.startsWith(QString("Der Lauf „%1“ konnte nicht geöffnet werden: ").arg(Path(name))))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains('\n'));
+    EXPECT_EQ(form.Search().State(), TRunState::Paused);
+    EXPECT_EQ(form.Search().Generation(), generation);
+    EXPECT_EQ(form.ScrollBar_Size->Position(), 44);
+    EXPECT_EQ(form.ImagePaint->Picture(), picture);
+  }
+  EXPECT_TRUE(form.OpenRun(Path("lower.lurdan")).contains("verändert"));
+}
+
+// Saving the run waits for a run with a generation, and ends with the run.
+TEST_F(RunCommandsTest, SavingTheRunIsOfferedWhileThereIsOne) {
+  TForm1 form;
+  form.show();
+  QAction* save = form.PictureMenu->Action_saveRun;
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_TRUE(form.PictureMenu->Action_openRun->isEnabled());
+  EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  EXPECT_EQ(form.PictureMenu->Action_openRun->shortcut(), QKeySequence(QKeySequence::Open));
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+  EXPECT_TRUE(save->isEnabled());
+  ASSERT_TRUE(RunUntil([&] { return form.Search().State() == TRunState::Ended; }));
+  EXPECT_TRUE(save->isEnabled()) << "an ended run can be kept too";
+  QTest::mouseClick(form.Button_delete, Qt::LeftButton);
+  EXPECT_FALSE(save->isEnabled());
+  EXPECT_EQ(SaveRun(form.Search(), Path("nothing.lurdan")), "");
+  EXPECT_FALSE(QFile::exists(Path("nothing.lurdan")));
+}
