@@ -20,6 +20,7 @@
 #include "output/bitmap_image.h"
 #include "output/course_plot.h"
 #include "output/plot_drawing.h"
+#include "output/run_file.h"
 #include "window/application.h"
 #include "window/main_window.h"
 
@@ -334,6 +335,44 @@ void BM_HistoryPlot(benchmark::State& state) {
   state.counters["figure_ms"] = figureMs / static_cast<double>(state.iterations());
 }
 
+// Keeping a run of 100 squares of size 100 after 2,000 generations: saving it (save_ms: taken
+// from the search and written as text, as the window writes it before the file itself) and
+// opening it (open_ms: the text read back and taken up by a fresh search, which runs the saved
+// generation again), and the file's size without its course (file_kb).
+void BM_RunFile(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  TFixedSettings settings;
+  settings.Numbers = 100;
+  settings.Size = 100;
+  TSearch search(settings);
+  search.CreatePicture();
+  search.Create();
+  while (search.Generation() < 2000) search.RunGeneration();
+  TSearch fresh(settings);
+  fresh.CreatePicture();
+  double saveMs = 0;
+  double openMs = 0;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    const std::string file = RunFile(search.Save(), "lurdan-bench");
+    const Clock::time_point saved = Clock::now();
+    const auto read = ReadRunFile(file);
+    if (fresh.Open(std::get<TSavedRun>(read)) != TSearch::TOpened::Opened) {
+      state.SkipWithError("the run was not taken up");
+      return;
+    }
+    const Clock::time_point opened = Clock::now();
+    saveMs += std::chrono::duration<double, std::milli>(saved - start).count();
+    openMs += std::chrono::duration<double, std::milli>(opened - saved).count();
+    bytes = file.find("\ncourse ") + 1;  // all before the course
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["save_ms"] = saveMs / iterations;
+  state.counters["open_ms"] = openMs / iterations;
+  state.counters["file_kb"] = static_cast<double>(bytes) / 1024;
+}
+
 void Settings(benchmark::internal::Benchmark* b) {
   b->Args({15, 61})->Args({100, 61})->Args({100, 100});
 }
@@ -349,6 +388,7 @@ BENCHMARK(BM_GenerationPaint)->Apply(Settings)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_HistoryRecorder)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistoryCourse)->Arg(10'000'000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HistoryPlot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WatchedRun)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
