@@ -126,7 +126,7 @@ TEST_F(HistoryWindowTest, ShowsTheCourseAsTheTracePrintsItAndTheNewestImprovemen
   QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(history->Plot);
   EXPECT_EQ(plot->text(QAccessible::Description),
             QString("Fläche von %1 auf %2 in 15376 Generationen, 276 Verbesserungen, "
-                    "kleinstmöglich 0")
+                    "kleinstmöglich 0, Startzustand 0")
                 .arg(course.Improvements().front().Score)
                 .arg(newest.Score));
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include "engine/fixed_settings.h"
 #include "event_loop.h"
 #include "output/bitmap_image.h"
+#include "output/course_plot.h"
 #include "window/main_window.h"
 #include "window/run_commands.h"
 
@@ -145,4 +147,47 @@ TEST_F(RunCommandsTest, SavingTheRunIsOfferedWhileThereIsOne) {
   EXPECT_FALSE(save->isEnabled());
   EXPECT_EQ(SaveRun(form.Search(), Path("nothing.lurdan")), "");
   EXPECT_FALSE(QFile::exists(Path("nothing.lurdan")));
+}
+
+// A picture or plot saved from the windows says which run it shows: the program, the settings
+// the run was created with and its start state; the history's legend and the plot's words
+// name the start state too.
+TEST_F(RunCommandsTest, SavedPicturesAndThePlotNameTheRunsStartState) {
+  TForm1 form;
+  form.show();
+  form.ScrollBar_Numbers->setValue(20);
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return form.Search().Generation() >= 40; }));
+  form.PictureMenu->Action_pause->trigger();
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);  // a second run, another state
+  const std::uint32_t start = form.Search().History().Current()->StartState();
+  ASSERT_NE(start, TRandom::FixedState);
+  const QString described = QString(
+                                "Lauf mit 20 Rechtecken, Größe 61, Variation 1, Mutation 1, "
+                                "Startzustand %1")
+                                .arg(start);
+
+  ASSERT_EQ(form.PictureMenu->SavePicture(Path("bild.png"), TFileFormat::Png), "");
+  const QImage png(Path("bild.png"));
+  EXPECT_EQ(png.text("Software"), "lurdan 1.01");
+  EXPECT_EQ(png.text("Description"), described);
+  ASSERT_EQ(form.PictureMenu->SavePicture(Path("bild.svg"), TFileFormat::Svg), "");
+  QFile svg(Path("bild.svg"));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  const QString svgText = QString::fromUtf8(svg.readAll());
+  EXPECT_TRUE(svgText.contains("<title>lurdan 1.01</title>\n<desc>" + described + "</desc>"))
+      << svgText.left(400).toStdString();
+
+  form.OpenHistory();
+  ASSERT_EQ(form.History->SaveCourse(Path("verlauf.png"), TFileFormat::Png), "");
+  EXPECT_EQ(QImage(Path("verlauf.png")).text("Description"), described);
+  bool legendNamesIt = false;
+  for (const TPlotText& text : form.History->Plot->Figure().Texts) {
+    legendNamesIt |= text.Text.startsWith(
+        "20 Rechtecke, Größe 61, Variation 1, Mutation 1, Start " + QString::number(start) + ":");
+  }
+  EXPECT_TRUE(legendNamesIt);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(form.History->Plot)
+                  ->text(QAccessible::Description)
+                  .endsWith(QString(", Startzustand %1").arg(start)));
 }

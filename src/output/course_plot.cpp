@@ -107,11 +107,12 @@ void AddAxes(TCourseFigure& figure, const TPlotScales& s) {
 
 QString SettingsText(const TCourse& course) {
   const TRunSettings& r = course.Settings();
-  return QString("%1 Rechtecke, Größe %2, Variation %3, Mutation %4: beste %5")
+  return QString("%1 Rechtecke, Größe %2, Variation %3, Mutation %4, Start %5: beste %6")
       .arg(r.Count)
       .arg(r.Size)
       .arg(r.Variation)
       .arg(r.Mutation)
+      .arg(course.StartState())
       .arg(GermanNumber(course.BestScore()));
 }
 

@@ -14,27 +14,29 @@ std::uint32_t RgbOf(TColor color) {
 
 }  // namespace
 
-std::string PictureFile(const TFieldPicture& picture, TFileFormat format) {
+std::string PictureFile(const TFieldPicture& picture, TFileFormat format, const TFileNotes& notes) {
   const TBitmap& buffer = picture.Buffer;
   return format == TFileFormat::Svg
-             ? ShapesSvg(picture.ShownShapes(), buffer.Width(), buffer.Height())
-             : PngOf(ImageOf(buffer));
+             ? ShapesSvg(picture.ShownShapes(), buffer.Width(), buffer.Height(), notes)
+             : PngOf(ImageOf(buffer), notes);
 }
 
-std::string GenerationPictureFile(const TPopulation& population, TFileFormat format) {
+std::string GenerationPictureFile(const TPopulation& population, TFileFormat format,
+                                  const TFileNotes& notes) {
   const TGeneration generation = population.LastGeneration();
   if (format == TFileFormat::Svg) {
-    return ShapesSvg(GenerationShapes(generation), FieldWidth, FieldHeight);
+    return ShapesSvg(GenerationShapes(generation), FieldWidth, FieldHeight, notes);
   }
   TBitmap picture;
   picture.SetWidth(FieldWidth);
   picture.SetHeight(FieldHeight);
   TGenerationPainter().Paint(generation, picture);
-  return PngOf(ImageOf(picture));
+  return PngOf(ImageOf(picture), notes);
 }
 
-std::string ShapesSvg(const std::vector<TPictureShape>& shapes, int width, int height) {
-  TSvgWriter svg(width, height, "shape-rendering=\"crispEdges\"");
+std::string ShapesSvg(const std::vector<TPictureShape>& shapes, int width, int height,
+                      const TFileNotes& notes) {
+  TSvgWriter svg(width, height, "shape-rendering=\"crispEdges\"", notes);
   for (const TPictureShape& shape : shapes) {
     const TRect& r = shape.Edges;
     if (r.Right <= r.Left || r.Bottom <= r.Top) continue;  // the canvas draws nothing either

@@ -44,13 +44,13 @@ void PaintFigure(QPainter& painter, const TCourseFigure& figure) {
   }
 }
 
-std::string FigurePng(const TCourseFigure& figure) {
+std::string FigurePng(const TCourseFigure& figure, const TFileNotes& notes) {
   QImage image(figure.Size, QImage::Format_RGB32);
   {
     QPainter painter(&image);
     PaintFigure(painter, figure);
   }
-  return PngOf(image);
+  return PngOf(image, notes);
 }
 
 namespace {
@@ -59,8 +59,8 @@ std::uint32_t RgbOf(const QColor& color) { return color.rgb() & 0xFFFFFFu; }
 
 }  // namespace
 
-std::string FigureSvg(const TCourseFigure& figure) {
-  TSvgWriter svg(figure.Size.width(), figure.Size.height());
+std::string FigureSvg(const TCourseFigure& figure, const TFileNotes& notes) {
+  TSvgWriter svg(figure.Size.width(), figure.Size.height(), {}, notes);
   svg.Rect(0, 0, figure.Size.width(), figure.Size.height(), RgbOf(Qt::black));
   for (const TPlotLine& line : figure.Lines) {
     std::vector<TSvgWriter::TPoint> points;

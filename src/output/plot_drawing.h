@@ -3,6 +3,7 @@
 #include <string>
 
 #include "output/course_plot.h"
+#include "output/file_notes.h"
 
 class QPainter;
 
@@ -10,5 +11,5 @@ class QPainter;
 // screen or into a PNG, or written as SVG with the same lines and texts.
 
 void PaintFigure(QPainter& painter, const TCourseFigure& figure);
-std::string FigurePng(const TCourseFigure& figure);
-std::string FigureSvg(const TCourseFigure& figure);
+std::string FigurePng(const TCourseFigure& figure, const TFileNotes& notes = {});
+std::string FigureSvg(const TCourseFigure& figure, const TFileNotes& notes = {});

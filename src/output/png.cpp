@@ -2,10 +2,17 @@
 
 #include <QBuffer>
 
-std::string PngOf(const QImage& image) {
+std::string PngOf(const QImage& image, const TFileNotes& notes) {
   QByteArray bytes;
   QBuffer device(&bytes);
   device.open(QIODevice::WriteOnly);
-  image.save(&device, "PNG");
+  if (notes.Empty()) {
+    image.save(&device, "PNG");
+  } else {
+    QImage noted = image;
+    noted.setText("Software", QString::fromStdString(notes.Software));
+    noted.setText("Description", QString::fromStdString(notes.Description));
+    noted.save(&device, "PNG");
+  }
   return bytes.toStdString();
 }

@@ -51,7 +51,8 @@ std::string Box(double x, double y, double width, double height) {
 
 }  // namespace
 
-TSvgWriter::TSvgWriter(int width, int height, std::string_view rootAttributes) {
+TSvgWriter::TSvgWriter(int width, int height, std::string_view rootAttributes,
+                       const TFileNotes& notes) {
   char root[160];
   std::snprintf(root, sizeof root,
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -64,6 +65,10 @@ TSvgWriter::TSvgWriter(int width, int height, std::string_view rootAttributes) {
     FSvg += rootAttributes;
   }
   FSvg += ">\n";
+  if (!notes.Empty()) {
+    FSvg += "<title>" + Escaped(notes.Software) + "</title>\n<desc>" + Escaped(notes.Description) +
+            "</desc>\n";
+  }
 }
 
 void TSvgWriter::Rect(double x, double y, double width, double height, std::uint32_t fill) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "output/file_notes.h"
+
 // The one SVG writer: a document of width by height user units, one pixel each, written
 // element by element in the order they are drawn, later ones on top. Colours are 0xRRGGBB;
 // coordinates are written with at most two decimals, whole numbers without any.
@@ -13,8 +15,10 @@ class TSvgWriter {
  public:
   using TPoint = std::pair<double, double>;
 
-  // rootAttributes, if any, are written into the svg element after its size and view box.
-  TSvgWriter(int width, int height, std::string_view rootAttributes = {});
+  // rootAttributes, if any, are written into the svg element after its size and view box; the
+  // notes, if any, as its title and description.
+  TSvgWriter(int width, int height, std::string_view rootAttributes = {},
+             const TFileNotes& notes = {});
 
   void Rect(double x, double y, double width, double height, std::uint32_t fill);
   void OutlinedRect(double x, double y, double width, double height, std::uint32_t fill,

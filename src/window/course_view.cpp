@@ -65,12 +65,15 @@ TCourseFigure TCourseView::Figure() const {
 QString TCourseView::Describe() const {
   const TCourse* course = FHistory.Newest();
   if (course == nullptr || course->Improvements().empty()) return "Noch kein Lauf";
-  return QString("Fläche von %1 auf %2 in %3 Generationen, %4 Verbesserungen, kleinstmöglich %5")
+  return QString(
+             "Fläche von %1 auf %2 in %3 Generationen, %4 Verbesserungen, kleinstmöglich %5, "
+             "Startzustand %6")
       .arg(course->Improvements().front().Score)
       .arg(course->BestScore())
       .arg(course->LastGeneration())
       .arg(course->Improvements().size())
-      .arg(course->LeastScore());
+      .arg(course->LeastScore())
+      .arg(course->StartState());
 }
 
 void TCourseView::Choose(std::size_t keptIndex) {

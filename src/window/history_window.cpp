@@ -141,12 +141,12 @@ QString THistoryWindow::SaveCourse(const QString& name, TFileFormat format) {
       case TFileFormat::Csv:
         return CourseCsv(*course);
       case TFileFormat::Svg:
-        return FigureSvg(Plot->Figure());
+        return FigureSvg(Plot->Figure(), NotesOf(*course));
       case TFileFormat::Png:
       case TFileFormat::Run:  // not offered here
         break;
     }
-    return FigurePng(Plot->Figure());
+    return FigurePng(Plot->Figure(), NotesOf(*course));
   });
   if (reason.isEmpty()) return {};
   return QString("Der Verlauf konnte nicht als „%1“ gespeichert werden: %2").arg(name, reason);

@@ -130,8 +130,10 @@ void TPictureMenu::SavePictureAs() {
 QString TPictureMenu::SavePicture(const QString& name, TFileFormat format) {
   if (!FSearch.ShowsLayout()) return {};
   const QString reason = SaveFile(name, [&] {
-    return FSearch.ShowsWholeGeneration() ? GenerationPictureFile(FSearch.Population(), format)
-                                          : PictureFile(FSearch.FieldPicture(), format);
+    const TFileNotes notes = NotesOf(*FSearch.History().Current());
+    return FSearch.ShowsWholeGeneration()
+               ? GenerationPictureFile(FSearch.Population(), format, notes)
+               : PictureFile(FSearch.FieldPicture(), format, notes);
   });
   if (reason.isEmpty()) return {};
   return QString("Das Bild konnte nicht als „%1“ gespeichert werden: %2").arg(name, reason);
