@@ -163,11 +163,13 @@ INSTANTIATE_TEST_SUITE_P(Schedules, PausedSearchTest,
 namespace {
 
 // A run saved at a generation and taken up in a fresh search goes on exactly as the run never
-// saved: every later score, the picture, the generator, the course.
+// saved: every later score, the picture, the generator, the course. Sliders moved during the run
+// are part of it; one moved after the latest generation, before saving, is read by the next.
 struct TSaveCase {
   const char* name;
   int numbers, size, mutate, variation;
   int savedAt, goOn;
+  bool slidersMove;
 };
 
 class SavedRunTest : public ::testing::TestWithParam<TSaveCase> {};
@@ -191,18 +193,34 @@ TEST_P(SavedRunTest, GoesOnAsIfNeverSaved) {
   whole.Random().SetState(12345);  // not the first run's state: the start state is the file's
   whole.Create();
   std::vector<int> wholeScores;
+  if (c.slidersMove) {
+    runTo(whole, c.savedAt / 2, wholeScores);
+    settings.Size -= 5;
+    settings.Mutate += 2;
+    settings.Numbers = 1;  // read only at seeding: no change of the run
+  }
   runTo(whole, c.savedAt, wholeScores);
+  if (c.slidersMove) settings.Variation += 3;  // after the latest generation, before saving
   const TSavedRun saved = whole.Save();
   EXPECT_EQ(saved.Generation, whole.Generation());
   EXPECT_EQ(saved.StartState, 12345u);
+  EXPECT_EQ(saved.Changes.size(), c.slidersMove && c.savedAt / 2 >= 1 ? 1u : 0u);
   wholeScores.clear();
   runTo(whole, c.savedAt + c.goOn, wholeScores);
 
-  TSearch taken(settings);
+  TFixedSettings takenSettings;
+  takenSettings.Numbers = saved.Read().Count;
+  takenSettings.Size = saved.Read().Size;
+  takenSettings.Mutate = saved.Read().Mutation;
+  takenSettings.Variation = saved.Read().Variation;
+  TSearch taken(takenSettings);
   taken.CreatePicture();
   std::vector<TRunChange> changes;
   taken.Events.RunChanged = [&](TRunChange change) { changes.push_back(change); };
   ASSERT_EQ(taken.Open(saved), TSearch::TOpened::Opened);
+  takenSettings.Size = saved.Now.Size;
+  takenSettings.Mutate = saved.Now.Mutation;
+  takenSettings.Variation = saved.Now.Variation;
   EXPECT_EQ(changes, std::vector{TRunChange::Opened});
   EXPECT_EQ(taken.Generation(), saved.Generation);
   EXPECT_EQ(taken.Score(), saved.BestScore);
@@ -222,17 +240,50 @@ TEST_P(SavedRunTest, GoesOnAsIfNeverSaved) {
     EXPECT_EQ(takenCourse.Improvements()[i].Generation, wholeCourse.Improvements()[i].Generation);
     EXPECT_EQ(takenCourse.Improvements()[i].Score, wholeCourse.Improvements()[i].Score);
   }
+  ASSERT_EQ(takenCourse.Changes().size(), wholeCourse.Changes().size());
+  for (std::size_t i = 0; i < wholeCourse.Changes().size(); ++i) {
+    EXPECT_EQ(takenCourse.Changes()[i].Generation, wholeCourse.Changes()[i].Generation);
+    EXPECT_EQ(takenCourse.Changes()[i].Settings, wholeCourse.Changes()[i].Settings);
+  }
   EXPECT_EQ(takenCourse.StartState(), 12345u);
   EXPECT_FALSE(takenCourse.KeptLayouts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, SavedRunTest,
-                         ::testing::Values(TSaveCase{"Defaults", 15, 61, 1, 1, 700, 20000},
-                                           TSaveCase{"AtTheFirstGeneration", 15, 61, 1, 1, 1, 300},
-                                           TSaveCase{"Crowded", 100, 100, 1, 1, 40, 60},
-                                           TSaveCase{"ThrownAbout", 50, 30, 50, 100, 123, 400},
-                                           TSaveCase{"EndedAlready", 1, 61, 1, 1, 1, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, SavedRunTest,
+    ::testing::Values(TSaveCase{"Defaults", 15, 61, 1, 1, 700, 20000, false},
+                      TSaveCase{"AtTheFirstGeneration", 15, 61, 1, 1, 1, 300, false},
+                      TSaveCase{"Crowded", 100, 100, 1, 1, 40, 60, false},
+                      TSaveCase{"ThrownAbout", 50, 30, 50, 100, 123, 400, false},
+                      TSaveCase{"EndedAlready", 1, 61, 1, 1, 1, 5, false},
+                      TSaveCase{"SlidersMoved", 20, 61, 1, 1, 400, 600, true},
+                      TSaveCase{"SlidersMovedOnTheWayToTheEnd", 15, 61, 1, 1, 900, 30000, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The course records each slider move as breeding reads it, once, at the generation it reads it.
+TEST(SliderChanges, AreRecordedAsBreedingReadsThem) {
+  TFixedSettings settings;
+  settings.Numbers = 20;
+  TSearch search(settings);
+  search.CreatePicture();
+  search.Create();
+  for (int g = 0; g < 9; ++g) search.RunGeneration();
+  settings.Size = 55;
+  settings.Numbers = 3;  // read at seeding only
+  search.RunGeneration();
+  search.RunGeneration();
+  settings.Mutate = 7;
+  settings.Mutate = 1;  // moved and back before breeding read it: nothing changed
+  search.RunGeneration();
+  settings.Variation = 4;
+  search.RunGeneration();
+  const auto& changes = search.History().Current()->Changes();
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].Generation, 11);
+  EXPECT_EQ(changes[0].Settings, (TRunSettings{20, 55, 1, 1}));
+  EXPECT_EQ(changes[1].Generation, 14);
+  EXPECT_EQ(changes[1].Settings, (TRunSettings{20, 55, 4, 1}));
+}
 
 // A saved run that does not fit is refused, and the search goes on as it was.
 TEST(SavedRun, WhatDoesNotFitIsRefusedAndChangesNothing) {

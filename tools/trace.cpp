@@ -331,19 +331,20 @@ void CatchStopSignals() {
   std::signal(SIGXFSZ, SIG_IGN);
 }
 
-// The run saved in path, with the settings set to its sliders; exits on a file that is not a
-// whole run file of this program's.
-TSavedRun ReadRun(const std::string& path, TTraceSettings& settings) {
+// The run saved in path; exits on a file that is not a whole run file of this program's.
+TSavedRun ReadRun(const std::string& path) {
   auto read = LoadRunFile(path);
   if (const auto* error = std::get_if<TRunFileError>(&read)) {
     Fail(WrongInvocation, "--run '" + path + "': " + error->English);
   }
-  TSavedRun run = std::get<TSavedRun>(std::move(read));
-  settings.Numbers = run.Now.Count;
-  settings.Size = run.Now.Size;
-  settings.Mutate = run.Now.Mutation;
-  settings.Variation = run.Now.Variation;
-  return run;
+  return std::get<TSavedRun>(std::move(read));
+}
+
+void SetSliders(TTraceSettings& settings, const TRunSettings& sliders) {
+  settings.Numbers = sliders.Count;
+  settings.Size = sliders.Size;
+  settings.Mutate = sliders.Mutation;
+  settings.Variation = sliders.Variation;
 }
 
 // Refuses, before any work, a file that could not be written or would land in the scores.
@@ -418,11 +419,15 @@ int main(int argc, char** argv) {
   bool printed = true;
   if (settings.Run) {
     // Taken up paused where it stood; its latest generation is printed already.
-    const TSavedRun run = ReadRun(*settings.Run, settings);
+    // Its latest generation runs again with the sliders it bred with; then it goes on with
+    // those it was saved with.
+    const TSavedRun run = ReadRun(*settings.Run);
+    SetSliders(settings, run.Read());
     const TSearch::TOpened opened = search.Open(run);
     if (opened != TSearch::TOpened::Opened) {
       Fail(WrongInvocation, "--run '" + *settings.Run + "': " + RefusalOf(opened).English);
     }
+    SetSliders(settings, run.Now);
     search.Resume();
     lastGeneration += run.Generation;
   } else if (StopSignal == 0) {

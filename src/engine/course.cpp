@@ -53,11 +53,14 @@ std::size_t TCourse::KeptAtOrBefore(long long generation) const {
 }
 
 std::size_t TCourse::Bytes() const {
-  return sizeof(TCourse) + FImprovements.capacity() * sizeof(TImprovement) + FKeptBytes;
+  return sizeof(TCourse) + FImprovements.capacity() * sizeof(TImprovement) +
+         FChanges.capacity() * sizeof(TSettingsChange) + FKeptBytes;
 }
 
-void TCourse::Restore(std::vector<TImprovement> improvements, long long lastGeneration) {
+void TCourse::Restore(std::vector<TImprovement> improvements, std::vector<TSettingsChange> changes,
+                      long long lastGeneration) {
   FImprovements = std::move(improvements);
+  FChanges = std::move(changes);
   FKept.clear();
   FKeptBytes = 0;
   FLastGeneration = lastGeneration;

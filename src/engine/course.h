@@ -9,12 +9,21 @@
 #include "engine/random.h"
 #include "engine/rect.h"
 
-// The settings a run was created with, to tell runs apart.
+// The sliders a run was created with, to tell runs apart, or as the run read them later.
 struct TRunSettings {
   int Count;      // squares per layout
   int Size;       // half a square's side
   int Variation;  // largest shift of a bred square
   int Mutation;   // percent of bred squares thrown anywhere
+
+  bool operator==(const TRunSettings&) const = default;
+};
+
+// Sliders moved during a run, as breeding first read them: from Generation on, it bred with
+// Settings. The count is read only at seeding, so it never changes here.
+struct TSettingsChange {
+  long long Generation;
+  TRunSettings Settings;
 };
 
 // A generation whose best score was lower than every generation's before it; the first
@@ -52,6 +61,16 @@ class TCourse {
   const TRunSettings& Settings() const { return FSettings; }
   // The generator's state when the run was seeded: with the settings, all a run is made from.
   std::uint32_t StartState() const { return FStartState; }
+  // The sliders moved during the run, as breeding read them, in order.
+  const std::vector<TSettingsChange>& Changes() const { return FChanges; }
+  // The sliders the run's breeding read last: its settings, or those of the latest change.
+  const TRunSettings& ReadSettings() const {
+    return FChanges.empty() ? FSettings : FChanges.back().Settings;
+  }
+  // Breeding in generation read settings: a change where they differ from the last read.
+  void RecordRead(long long generation, const TRunSettings& settings) {
+    if (!(settings == ReadSettings())) FChanges.push_back({generation, settings});
+  }
   // The least score any layout of the run can have.
   long long LeastScore() const { return FLeastScore; }
   // In the order they came; empty before the first generation.
@@ -74,7 +93,8 @@ class TCourse {
 
   // The course of a run taken up again: its improvements up to lastGeneration, in order, without
   // their layouts; the newest is kept once it is recorded again (KeepNewest).
-  void Restore(std::vector<TImprovement> improvements, long long lastGeneration);
+  void Restore(std::vector<TImprovement> improvements, std::vector<TSettingsChange> changes,
+               long long lastGeneration);
   // Keeps best as the newest improvement's layout where none is kept for it.
   void KeepNewest(const TLayout& best);
 
@@ -86,6 +106,7 @@ class TCourse {
   TRunSettings FSettings;
   long long FLeastScore;
   std::uint32_t FStartState;
+  std::vector<TSettingsChange> FChanges;
   std::size_t FLayoutBytes;
   std::vector<TImprovement> FImprovements;
   std::deque<TKeptLayout> FKept;

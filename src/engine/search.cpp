@@ -17,6 +17,13 @@ TRunSettings SlidersOf(const TSettings& s) {
   return {s.NumbersPosition(), s.SizePosition(), s.VariationPosition(), s.MutatePosition()};
 }
 
+// The sliders as breeding reads them in a run: all but the count, which only seeding reads.
+TRunSettings BredWith(const TSettings& s, const TCourse& course) {
+  TRunSettings read = SlidersOf(s);
+  read.Count = course.Settings().Count;
+  return read;
+}
+
 long long LeastScoreOf(const TRunSettings& run, const TSettings& s) {
   return LeastOverlapSum(run.Count, run.Size, s.PictureWidth(), s.PictureHeight());
 }
@@ -72,7 +79,10 @@ void TSearch::NextGeneration() {
   TellPicture();
   FScore = FLastStep.Best();
   TellScore();
-  FHistory.Current()->Record(FGeneration, FScore, *FPicture.ShownLayout());
+  TCourse& course = *FHistory.Current();
+  // Sliders move between generations only, so breeding read them as they are now.
+  if (!FLastStep.Ended()) course.RecordRead(FGeneration, BredWith(FSettings, course));
+  course.Record(FGeneration, FScore, *FPicture.ShownLayout());
   TellCourse();
   if (FLastStep.Ended()) Change(TRunState::Ended, TRunChange::Ended);
 }
@@ -87,7 +97,8 @@ TSavedRun TSearch::Save() const {
                 FLastStep.Ended(),
                 {},
                 FStateBeforeStep,
-                course.Improvements()};
+                course.Improvements(),
+                course.Changes()};
   for (int i = 0; i < LayoutCount; ++i) run.Layouts[i] = FPopulation.ScoredLayout(i);
   return run;
 }
@@ -116,7 +127,7 @@ TSearch::TOpened TSearch::Open(const TSavedRun& run) {
   if (!improvements.empty() && improvements.back().Generation == run.Generation) {
     improvements.pop_back();
   }
-  course.Restore(std::move(improvements), run.Generation - 1);
+  course.Restore(std::move(improvements), run.Changes, run.Generation - 1);
   FPopulation.ClearAll();
   for (int i = 0; i < LayoutCount; ++i) FPopulation.SetLayout(i, run.Layouts[i]);
   FRandom.SetState(run.State);
@@ -126,6 +137,7 @@ TSearch::TOpened TSearch::Open(const TSavedRun& run) {
   FLastStep = FPopulation.RunGeneration();
   FPicture.ShowGeneration(FLastStep);
   FScore = FLastStep.Best();
+  if (!FLastStep.Ended()) course.RecordRead(FGeneration, BredWith(FSettings, course));
   course.Record(FGeneration, FScore, *FPicture.ShownLayout());
   course.KeepNewest(*FPicture.ShownLayout());
   TellPicture();

@@ -63,7 +63,8 @@ class TSearch {
   // The run as it stands, to take up again exactly; there must be a generation.
   TSavedRun Save() const;
   // Takes up a saved run where it stood, paused unless it has ended, in place of the population;
-  // the settings must give the sliders it was saved with (run.Now). What does not fit is
+  // the settings must give the sliders its latest generation bred with (run.Read()), and may be
+  // moved to those it was saved with (run.Now) once it is taken up. What does not fit is
   // refused and changes nothing.
   enum class TOpened { Opened, WrongSquareCount, WrongBestScore };
   TOpened Open(const TSavedRun& run);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -31,6 +32,13 @@ std::string RunFile(const TSavedRun& run, std::string_view program) {
   file += "generation " + std::to_string(run.Generation) + " best " +
           std::to_string(run.BestScore) + "\n";
   file += "state " + std::to_string(run.State) + "\n";
+  file += "changes " + std::to_string(run.Changes.size()) + "\n";
+  for (const TSettingsChange& change : run.Changes) {
+    const TRunSettings& s = change.Settings;
+    file += "change " + std::to_string(change.Generation) + " size " + std::to_string(s.Size) +
+            " mutate " + std::to_string(s.Mutation) + " variation " + std::to_string(s.Variation) +
+            "\n";
+  }
   for (int i = 0; i < LayoutCount; ++i) {
     file += "layout " + std::to_string(i) + "\n";
     for (const TBaseRecht& r : run.Layouts[i]) {
@@ -183,6 +191,32 @@ TSavedRun Read(std::string_view bytes) {
   words = reader.Line("state", 2, "expected 'state X'", "erwartet wird „state X“");
   run.State = static_cast<std::uint32_t>(reader.Number(words[1], 0, MaxState, "state", "state"));
 
+  words = reader.Line("changes", 2, "expected 'changes N'", "erwartet wird „changes N“");
+  const long long changes = reader.Number(words[1], 0, run.Generation, "the number of changes",
+                                          "die Zahl der Änderungen");
+  std::vector<int> sizes{run.Start.Size};  // every size the run bred with
+  for (long long k = 0; k < changes; ++k) {
+    const char* english = "expected 'change G size S mutate P variation V'";
+    const char* german = "erwartet wird „change G size S mutate P variation V“";
+    words = reader.Line("change", 8, english, german);
+    if (words[2] != "size" || words[4] != "mutate" || words[6] != "variation") {
+      reader.Stop(english, german);
+    }
+    const TRunSettings before = run.Read();
+    TSettingsChange change{
+        reader.Number(words[1], 1, run.Generation, "the change's generation", "die Generation"),
+        {run.Start.Count, static_cast<int>(reader.Number(words[3], 0, 100, "size", "size")),
+         static_cast<int>(reader.Number(words[7], 1, 100, "variation", "variation")),
+         static_cast<int>(reader.Number(words[5], 0, 50, "mutate", "mutate"))}};
+    const bool later = run.Changes.empty() || change.Generation > run.Changes.back().Generation;
+    if (!later || change.Settings == before) {
+      reader.Stop("each change comes later than the one before and changes a slider",
+                  "jede Änderung kommt später als die vorige und ändert einen Schieberegler");
+    }
+    run.Changes.push_back(change);
+    sizes.push_back(change.Settings.Size);
+  }
+
   for (int i = 0; i < LayoutCount; ++i) {
     const std::string layout = "layout " + std::to_string(i);
     words = reader.Line("layout", 2, "expected '" + layout + "'", "erwartet wird „" + layout + "“");
@@ -204,6 +238,17 @@ TSavedRun Read(std::string_view bytes) {
                         std::to_string(FieldHeight),
                     "das Quadrat liegt außerhalb des Felds von " + std::to_string(FieldWidth) +
                         " mal " + std::to_string(FieldHeight));
+      }
+      // Breeding keeps a square's area, (2s)^2 for a size s the run bred with, up to rounding
+      // one half side: the other is rounded, so the area is off by at most twice the first.
+      const auto keepsAnArea = [&](int size) {
+        const long long off = 4LL * w * h - 4LL * size * size;
+        return std::abs(off) <= 2LL * std::max(w, h);
+      };
+      if (std::none_of(sizes.begin(), sizes.end(), keepsAnArea)) {
+        reader.Stop("the square's area is no square's of a size the run bred with",
+                    "die Fläche des Quadrats ist keine eines Quadrats einer Größe, mit der der "
+                    "Lauf gezüchtet hat");
       }
       TBaseRecht square;
       Place(square, x, y, w, h);

@@ -222,7 +222,8 @@ QString TForm1::OpenRun(const QString& name) {
     return failed(QString::fromStdString(error->German));
   }
   const TSavedRun& run = std::get<TSavedRun>(read);
-  // The run goes on with the sliders it was saved with; refused, the sliders go back.
+  // The saved generation runs again with the sliders it bred with, and the run goes on with
+  // those it was saved with; refused, the sliders go back.
   const TRunSettings before{ScrollBar_Numbers->Position(), ScrollBar_Size->Position(),
                             ScrollBar_Variantion->Position(), ScrollBar_Mutate->Position()};
   const auto setSliders = [this](const TRunSettings& s) {
@@ -231,12 +232,13 @@ QString TForm1::OpenRun(const QString& name) {
     ScrollBar_Variantion->setValue(s.Variation);
     ScrollBar_Mutate->setValue(s.Mutation);
   };
-  setSliders(run.Now);
+  setSliders(run.Read());
   const TSearch::TOpened opened = FSearch.Open(run);
   if (opened != TSearch::TOpened::Opened) {
     setSliders(before);
     return failed(QString::fromStdString(RefusalOf(opened).German));
   }
+  setSliders(run.Now);
   return {};
 }
 
