@@ -191,3 +191,43 @@ TEST_F(RunCommandsTest, SavedPicturesAndThePlotNameTheRunsStartState) {
                   ->text(QAccessible::Description)
                   .endsWith(QString(", Startzustand %1").arg(start)));
 }
+
+// A slider moved during a run belongs to it: the history's legend shows the move with the
+// generation that first bred with it, the newest three of many, and a run file keeps them.
+TEST_F(RunCommandsTest, SliderMovesShowInTheLegendAndAreKept) {
+  TForm1 form;
+  form.show();
+  form.ScrollBar_Numbers->setValue(20);
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+  form.PictureMenu->Action_pause->trigger();
+  const auto legend = [&] {
+    QStringList texts;
+    for (const TPlotText& text : form.History->Plot->Figure().Texts) texts << text.Text;
+    return texts;
+  };
+  form.ScrollBar_Size->setValue(55);
+  form.PictureMenu->Action_step->trigger();
+  const long long moved = form.Search().Generation();
+  form.OpenHistory();
+  EXPECT_TRUE(legend().contains(QString("Größe 61 → 55 ab Generation %1").arg(moved)))
+      << legend().join(" | ").toStdString();
+
+  for (int step = 0; step < 4; ++step) {
+    form.ScrollBar_Mutate->setValue(2 + step);
+    if (step == 3) form.ScrollBar_Variantion->setValue(7);
+    form.PictureMenu->Action_step->trigger();
+  }
+  const QStringList texts = legend();
+  EXPECT_TRUE(texts.contains("2 frühere Änderungen …")) << texts.join(" | ").toStdString();
+  EXPECT_TRUE(texts.contains(
+      QString("Variation 1 → 7, Mutation 4 → 5 ab Generation %1").arg(form.Search().Generation())))
+      << texts.join(" | ").toStdString();
+
+  ASSERT_EQ(SaveRun(form.Search(), Path("bewegt.lurdan")), "");
+  TForm1 other;
+  other.show();
+  ASSERT_EQ(other.OpenRun(Path("bewegt.lurdan")), "");
+  EXPECT_EQ(other.Search().History().Current()->Changes().size(), 5u);
+  EXPECT_EQ(other.ScrollBar_Variantion->Position(), 7);
+  EXPECT_EQ(other.ScrollBar_Size->Position(), 55);
+}

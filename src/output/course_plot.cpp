@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -127,6 +128,29 @@ constexpr double CaptionHeight = 16;
 constexpr double RightMargin = 12;
 constexpr double GenerationLabelsHeight = 18;
 
+// The sliders a run's breeding read differently from the time before, a line a change, the
+// newest few: "Größe 61 → 55 ab Generation 4.012".
+constexpr std::size_t ChangesShown = 3;
+std::vector<QString> ChangeTexts(const TCourse& course) {
+  std::vector<QString> texts;
+  const auto& changes = course.Changes();
+  const std::size_t first = changes.size() > ChangesShown ? changes.size() - ChangesShown : 0;
+  if (first > 0) texts.push_back(QString("%1 frühere Änderungen …").arg(first));
+  for (std::size_t k = first; k < changes.size(); ++k) {
+    const TRunSettings& before = k == 0 ? course.Settings() : changes[k - 1].Settings;
+    const TRunSettings& after = changes[k].Settings;
+    QStringList moved;
+    const auto add = [&](const char* name, int from, int to) {
+      if (from != to) moved << QString("%1 %2 → %3").arg(name).arg(from).arg(to);
+    };
+    add("Größe", before.Size, after.Size);
+    add("Variation", before.Variation, after.Variation);
+    add("Mutation", before.Mutation, after.Mutation);
+    texts.push_back(moved.join(", ") + " ab Generation " + GermanNumber(changes[k].Generation));
+  }
+  return texts;
+}
+
 }  // namespace
 
 TPlotScales::TPlotScales(const THistory& history, QSize size)
@@ -190,10 +214,13 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
   const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
   for (std::size_t i = shown.size(); i-- > 0;) {
     figure.Lines.push_back(StepLine(*shown[i].Course, s, shown[i].Color));
-    const QString text = SettingsText(*shown[i].Course);
-    legendWidth = std::max(legendWidth, metrics.horizontalAdvance(text));
-    figure.Texts.push_back({{s.Right - 4, legendY}, TPlotText::End, text, shown[i].Color});
-    legendY += LineHeight;
+    std::vector<QString> lines{SettingsText(*shown[i].Course)};
+    for (const QString& change : ChangeTexts(*shown[i].Course)) lines.push_back(change);
+    for (const QString& text : lines) {
+      legendWidth = std::max(legendWidth, metrics.horizontalAdvance(text));
+      figure.Texts.push_back({{s.Right - 4, legendY}, TPlotText::End, text, shown[i].Color});
+      legendY += LineHeight;
+    }
   }
   if (!shown.empty()) {
     figure.Legend = QRectF(QPointF(s.Right - legendWidth - 8, s.Top + 1),
