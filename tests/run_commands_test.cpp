@@ -14,6 +14,7 @@
 #include "event_loop.h"
 #include "output/bitmap_image.h"
 #include "output/course_plot.h"
+#include "window/history_window.h"
 #include "window/main_window.h"
 #include "window/run_commands.h"
 
@@ -230,4 +231,59 @@ TEST_F(RunCommandsTest, SliderMovesShowInTheLegendAndAreKept) {
   EXPECT_EQ(other.Search().History().Current()->Changes().size(), 5u);
   EXPECT_EQ(other.ScrollBar_Variantion->Position(), 7);
   EXPECT_EQ(other.ScrollBar_Size->Position(), 55);
+}
+
+// A new run no longer throws away the one before it: in the history window Down chooses an
+// earlier run, heard with its settings and marked in the legend, and Return takes it up again,
+// paused where it stood, with its sliders; the run it replaces is kept in its turn.
+TEST_F(RunCommandsTest, AnEarlierRunIsChosenInTheHistoryAndTakenUpAgain) {
+  TForm1 form;
+  form.show();
+  form.ScrollBar_Numbers->setValue(20);
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return form.Search().Generation() >= 60; }));
+  form.PictureMenu->Action_pause->trigger();
+  const long long aGeneration = form.Search().Generation();
+  const int aScore = form.Search().Score();
+  form.ScrollBar_Numbers->setValue(30);
+  form.ScrollBar_Mutate->setValue(6);
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);  // run B
+  ASSERT_TRUE(RunUntil([&] { return form.Search().Generation() >= 20; }));
+  form.OpenHistory();
+  THistoryWindow& history = *form.History;
+
+  QTest::keyClick(history.Plot, Qt::Key_Down);
+  ASSERT_EQ(history.Plot->ChosenRun(), std::optional<std::size_t>(0));
+  QStringList heard;
+  for (const QWidget* notification : history.Announcer->findChildren<QWidget*>()) {
+    if (notification->isVisible()) heard << notification->accessibleName();
+  }
+  EXPECT_TRUE(heard.contains(QString("Früherer Lauf: 20 Rechtecke, Größe 61, Variation 1, "
+                                     "Mutation 1, Start 0: beste %1, Eingabe setzt ihn fort")
+                                 .arg(GermanNumber(aScore))))
+      << heard.join(" | ").toStdString();
+  bool marked = false;
+  for (const TPlotText& text : history.Plot->Figure().Texts) {
+    marked |= text.Text.startsWith("» 20 Rechtecke");
+  }
+  EXPECT_TRUE(marked);
+
+  QTest::keyClick(history.Plot, Qt::Key_Return);
+  const TSearch& search = form.Search();
+  EXPECT_EQ(search.State(), TRunState::Paused);
+  EXPECT_EQ(search.Generation(), aGeneration);
+  EXPECT_EQ(search.Score(), aScore);
+  EXPECT_EQ(form.ScrollBar_Numbers->Position(), 20);
+  EXPECT_EQ(form.ScrollBar_Mutate->Position(), 1);
+  EXPECT_FALSE(history.Plot->ChosenRun());
+  ASSERT_EQ(search.History().Earlier().size(), 1u);
+  const TSavedRun* b = search.History().Earlier()[0].LastState();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Start.Count, 30);
+  ASSERT_EQ(SaveRun(*b, Path("b.lurdan")), "");
+  TForm1 other;
+  other.show();
+  ASSERT_EQ(other.OpenRun(Path("b.lurdan")), "");
+  EXPECT_EQ(other.Search().Generation(), b->Generation);
+  EXPECT_EQ(other.ScrollBar_Mutate->Position(), 6);
 }

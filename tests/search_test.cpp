@@ -318,3 +318,62 @@ TEST(SavedRun, WhatDoesNotFitIsRefusedAndChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new run keeps the one before it: each earlier run of the history holds its last state, and
+// taken up again it goes on as if nothing had come between; the run it replaces is kept so too.
+TEST(EarlierRuns, AreKeptAndGoOnAsIfNothingCameBetween) {
+  TFixedSettings settings;
+  settings.Numbers = 20;
+  TFixedSettings aloneSettings = settings;
+  TSearch alone(aloneSettings);  // run A with nothing between
+  alone.CreatePicture();
+  alone.Create();
+  while (alone.Generation() < 300) alone.RunGeneration();
+
+  TSearch search(settings);
+  search.CreatePicture();
+  search.Create();
+  while (search.Generation() < 100) search.RunGeneration();
+  settings.Numbers = 30;  // run B
+  settings.Mutate = 4;
+  search.Create();
+  while (search.Generation() < 50) search.RunGeneration();
+  const int bScore = search.Score();
+  ASSERT_EQ(search.History().Earlier().size(), 1u);
+  const TSavedRun* a = search.History().Earlier()[0].LastState();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Generation, 100);
+
+  settings.Numbers = a->Read().Count;
+  settings.Mutate = a->Read().Mutation;
+  search.Continue(0);
+  EXPECT_EQ(search.State(), TRunState::Paused);
+  EXPECT_EQ(search.Generation(), 100);
+  ASSERT_EQ(search.History().Earlier().size(), 1u);
+  const TSavedRun* b = search.History().Earlier()[0].LastState();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->Generation, 50);
+  EXPECT_EQ(b->BestScore, bScore);
+  search.Resume();
+  while (search.Generation() < 300) search.RunGeneration();
+  EXPECT_EQ(search.Score(), alone.Score());
+  EXPECT_EQ(search.Random().State(), alone.Random().State());
+  EXPECT_EQ(PixelArt(search.Picture()), PixelArt(alone.Picture()));
+  const auto& improvements = search.History().Current()->Improvements();
+  const auto& aloneImprovements = alone.History().Current()->Improvements();
+  ASSERT_EQ(improvements.size(), aloneImprovements.size());
+  for (std::size_t i = 0; i < improvements.size(); ++i) {
+    EXPECT_EQ(improvements[i].Generation, aloneImprovements[i].Generation);
+  }
+  EXPECT_EQ(search.History().Current()->KeptLayouts().size(),
+            alone.History().Current()->KeptLayouts().size())
+      << "its course came back whole, layouts and all";
+
+  search.Delete();  // the deleted run is kept as well
+  ASSERT_NE(search.History().Earlier()[0].LastState(), nullptr);
+  EXPECT_EQ(search.History().Earlier()[0].LastState()->Generation, 300);
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/saved_run.h"
+
 TLayout TKeptLayout::Layout() const {
   TLayout layout;
   layout.reserve(Edges.size());
@@ -75,6 +77,18 @@ void TCourse::KeepNewest(const TLayout& best) {
 void THistory::Start(const TRunSettings& settings, long long leastScore, std::uint32_t startState) {
   Close();
   FCurrent.emplace(settings, leastScore, startState, FLayoutBytes);
+  ++FStarted;
+}
+
+void TCourse::KeepLastState(TSavedRun run) {
+  FLastState = std::make_shared<const TSavedRun>(std::move(run));
+}
+
+void THistory::TakeBack(std::size_t index) {
+  TCourse earlier = std::move(FEarlier[index]);
+  FEarlier.erase(FEarlier.begin() + static_cast<std::ptrdiff_t>(index));
+  Close();
+  FCurrent.emplace(std::move(earlier));
   ++FStarted;
 }
 

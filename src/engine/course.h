@@ -2,12 +2,15 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "engine/population.h"
 #include "engine/random.h"
 #include "engine/rect.h"
+
+struct TSavedRun;
 
 // The sliders a run was created with, to tell runs apart, or as the run read them later.
 struct TRunSettings {
@@ -98,6 +101,11 @@ class TCourse {
   // Keeps best as the newest improvement's layout where none is kept for it.
   void KeepNewest(const TLayout& best);
 
+  // The run as it stood when it stopped being the current one (a new run, a run opened, or the
+  // delete command), to take it up again; null while it is current, or if it had no generation.
+  const TSavedRun* LastState() const { return FLastState.get(); }
+  void KeepLastState(TSavedRun run);
+
  private:
   void ThinOut();
 
@@ -107,6 +115,7 @@ class TCourse {
   long long FLeastScore;
   std::uint32_t FStartState;
   std::vector<TSettingsChange> FChanges;
+  std::shared_ptr<const TSavedRun> FLastState;
   std::size_t FLayoutBytes;
   std::vector<TImprovement> FImprovements;
   std::deque<TKeptLayout> FKept;
@@ -128,6 +137,9 @@ class THistory {
              std::uint32_t startState = TRandom::FixedState);
   // The current run, if any, becomes the newest earlier run; no current run.
   void Close();
+  // Earlier run index becomes the current run again, and the current one, if any, the newest
+  // earlier run.
+  void TakeBack(std::size_t index);
 
   TCourse* Current() { return FCurrent ? &*FCurrent : nullptr; }
   const TCourse* Current() const { return FCurrent ? &*FCurrent : nullptr; }

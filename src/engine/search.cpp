@@ -33,6 +33,7 @@ long long LeastScoreOf(const TRunSettings& run, const TSettings& s) {
 // The state is Running before the first generation, which may end the run at once. Seeding
 // draws nothing before it reads the generator's state: that state is the run's start.
 void TSearch::Create() {
+  KeepCurrentState();
   FGeneration = 0;
   const TRunSettings sliders = SlidersOf(FSettings);
   FHistory.Start(sliders, LeastScoreOf(sliders, FSettings), FRandom.State());
@@ -44,6 +45,7 @@ void TSearch::Create() {
 
 // Told after the picture is blank, so that whoever shows it finds nothing left to show.
 void TSearch::Delete() {
+  KeepCurrentState();
   FGeneration = 0;
   FHistory.Close();
   ClearAll();
@@ -120,14 +122,37 @@ TSearch::TOpened TSearch::Open(const TSavedRun& run) {
     return TOpened::WrongBestScore;
   }
 
+  KeepCurrentState();
   FHistory.Start(run.Start, LeastScoreOf(run.Start, FSettings), run.StartState);
-  TCourse& course = *FHistory.Current();
   std::vector<TImprovement> improvements = run.Improvements;
   // The saved generation is recorded again, as an improvement where it was one.
   if (!improvements.empty() && improvements.back().Generation == run.Generation) {
     improvements.pop_back();
   }
-  course.Restore(std::move(improvements), run.Changes, run.Generation - 1);
+  FHistory.Current()->Restore(std::move(improvements), run.Changes, run.Generation - 1);
+  TakeUp(run);
+  return TOpened::Opened;
+}
+
+// Its course holds its improvements and their layouts already, and runs on.
+void TSearch::Continue(std::size_t index) {
+  const TSavedRun run = *FHistory.Earlier()[index].LastState();
+  KeepCurrentState();
+  FHistory.TakeBack(index);
+  TakeUp(run);
+}
+
+// A run kept so goes on with the sliders its breeding read last: they may have been moved since
+// for the run that takes its place.
+void TSearch::KeepCurrentState() {
+  if (FHistory.Current() == nullptr || FGeneration == 0) return;
+  TSavedRun state = Save();
+  state.Now = state.Read();
+  FHistory.Current()->KeepLastState(std::move(state));
+}
+
+void TSearch::TakeUp(const TSavedRun& run) {
+  TCourse& course = *FHistory.Current();
   FPopulation.ClearAll();
   for (int i = 0; i < LayoutCount; ++i) FPopulation.SetLayout(i, run.Layouts[i]);
   FRandom.SetState(run.State);
@@ -144,7 +169,6 @@ TSearch::TOpened TSearch::Open(const TSavedRun& run) {
   TellScore();
   TellCourse();
   Change(FLastStep.Ended() ? TRunState::Ended : TRunState::Paused, TRunChange::Opened);
-  return TOpened::Opened;
 }
 
 void TSearch::ClearAll() {

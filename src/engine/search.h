@@ -68,6 +68,9 @@ class TSearch {
   // refused and changes nothing.
   enum class TOpened { Opened, WrongSquareCount, WrongBestScore };
   TOpened Open(const TSavedRun& run);
+  // Takes up earlier run index of the history where it stood, as Open does a saved run, with its
+  // course; it must have a last state, whose sliders the settings must give as for Open.
+  void Continue(std::size_t index);
   // Holds a running search after the generation under way; nothing otherwise.
   void Pause();
   // A paused search runs on; nothing otherwise.
@@ -117,6 +120,10 @@ class TSearch {
 
  private:
   void Change(TRunState state, TRunChange change);
+  // Keeps the current run's state with its course, before it becomes an earlier run.
+  void KeepCurrentState();
+  // Puts run's latest generation in place and runs it again, unseen, into the current course.
+  void TakeUp(const TSavedRun& run);
   void ClearAll();
   void TellPicture();
   void TellScore();

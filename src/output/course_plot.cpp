@@ -106,17 +106,6 @@ void AddAxes(TCourseFigure& figure, const TPlotScales& s) {
       {{s.Left, s.Top - 4}, TPlotText::Start, "min. Überlagerungsfläche je Generation", TextColor});
 }
 
-QString SettingsText(const TCourse& course) {
-  const TRunSettings& r = course.Settings();
-  return QString("%1 Rechtecke, Größe %2, Variation %3, Mutation %4, Start %5: beste %6")
-      .arg(r.Count)
-      .arg(r.Size)
-      .arg(r.Variation)
-      .arg(r.Mutation)
-      .arg(course.StartState())
-      .arg(GermanNumber(course.BestScore()));
-}
-
 }  // namespace
 
 namespace {
@@ -183,7 +172,7 @@ long long TPlotScales::GenerationAt(double x) const {
 }
 
 TCourseFigure CourseFigure(const THistory& history, QSize size,
-                           std::optional<TImprovement> selected) {
+                           std::optional<TImprovement> selected, const TCourse* chosenRun) {
   TCourseFigure figure{size, {}, {}, {}, {}};
   const TPlotScales s(history, size);
   AddAxes(figure, s);
@@ -214,7 +203,8 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
   const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
   for (std::size_t i = shown.size(); i-- > 0;) {
     figure.Lines.push_back(StepLine(*shown[i].Course, s, shown[i].Color));
-    std::vector<QString> lines{SettingsText(*shown[i].Course)};
+    const QString mark = shown[i].Course == chosenRun ? "» " : "";
+    std::vector<QString> lines{mark + SettingsText(*shown[i].Course)};
     for (const QString& change : ChangeTexts(*shown[i].Course)) lines.push_back(change);
     for (const QString& text : lines) {
       legendWidth = std::max(legendWidth, metrics.horizontalAdvance(text));
@@ -231,6 +221,17 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
 
   if (selected) figure.Mark = QPointF(s.X(selected->Generation), s.Y(selected->Score));
   return figure;
+}
+
+QString SettingsText(const TCourse& course) {
+  const TRunSettings& r = course.Settings();
+  return QString("%1 Rechtecke, Größe %2, Variation %3, Mutation %4, Start %5: beste %6")
+      .arg(r.Count)
+      .arg(r.Size)
+      .arg(r.Variation)
+      .arg(r.Mutation)
+      .arg(course.StartState())
+      .arg(GermanNumber(course.BestScore()));
 }
 
 QString GermanNumber(long long number) {

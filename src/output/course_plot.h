@@ -62,8 +62,13 @@ struct TCourseFigure {
 };
 
 // The selected improvement of the newest course is marked, where given.
+// The legend marks the chosen run's line, where given.
 TCourseFigure CourseFigure(const THistory& history, QSize size,
-                           std::optional<TImprovement> selected = std::nullopt);
+                           std::optional<TImprovement> selected = std::nullopt,
+                           const TCourse* chosenRun = nullptr);
+
+// A run's settings and best score as the legend shows them.
+QString SettingsText(const TCourse& course);
 
 // A number as German text shows it: 1.234.567.
 QString GermanNumber(long long number);

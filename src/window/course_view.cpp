@@ -59,7 +59,9 @@ std::optional<TImprovement> TCourseView::ShownImprovement() const {
 }
 
 TCourseFigure TCourseView::Figure() const {
-  return CourseFigure(FHistory, size(), ShownImprovement());
+  const std::optional<std::size_t> run = ChosenRun();
+  return CourseFigure(FHistory, size(), ShownImprovement(),
+                      run ? &FHistory.Earlier()[*run] : nullptr);
 }
 
 QString TCourseView::Describe() const {
@@ -92,7 +94,38 @@ void TCourseView::ChooseAt(double x) {
   Choose(course->KeptAtOrBefore(TPlotScales(FHistory, size()).GenerationAt(x)));
 }
 
+std::optional<std::size_t> TCourseView::ChosenRun() const {
+  if (!FChosenRun || FChosenRunAt != FHistory.Started() ||
+      *FChosenRun >= FHistory.Earlier().size()) {
+    return {};
+  }
+  return FChosenRun;
+}
+
 void TCourseView::keyPressEvent(QKeyEvent* event) {
+  // Down chooses the next older run, Up the next newer, up to none.
+  if (event->modifiers() == Qt::NoModifier &&
+      (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
+    const std::optional<std::size_t> run = ChosenRun();
+    const std::size_t earlier = FHistory.Earlier().size();
+    if (event->key() == Qt::Key_Down && earlier > 0) {
+      FChosenRun = run ? std::min(*run + 1, earlier - 1) : 0;
+    } else if (event->key() == Qt::Key_Up && run) {
+      FChosenRun = *run == 0 ? std::nullopt : std::optional<std::size_t>(*run - 1);
+    } else {
+      return;
+    }
+    FChosenRunAt = FHistory.Started();
+    update();
+    if (RunChosen) RunChosen();
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ChosenRun()) {
+    const std::size_t run = *ChosenRun();
+    FChosenRun.reset();
+    if (TakeUpRun) TakeUpRun(run);
+    return;
+  }
   const auto index = ShownIndex();
   // Home and End from the number pad come with the keypad's flag, and are the same keys.
   if (!index || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {

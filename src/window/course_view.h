@@ -33,6 +33,14 @@ class TCourseView : public QWidget {
   // Called when the user chose an improvement, after it is shown.
   std::function<void()> Chosen;
 
+  // The earlier run chosen with Down and Up, to take up again or save (0: the newest earlier
+  // one), or none; a new run forgets the choice.
+  std::optional<std::size_t> ChosenRun() const;
+  // Called when the user chose a run, or none.
+  std::function<void()> RunChosen;
+  // Called with the chosen run when the user presses Return or Enter to take it up again.
+  std::function<void(std::size_t run)> TakeUpRun;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -50,5 +58,7 @@ class TCourseView : public QWidget {
   const THistory& FHistory;
   std::optional<long long> FChosen;  // the generation of the improvement chosen
   long long FRun = 0;                // the run it was chosen in, by THistory::Started
+  std::optional<std::size_t> FChosenRun;
+  long long FChosenRunAt = 0;  // THistory::Started when the run was chosen
   TFramePacer FPacer{this};
 };

@@ -67,7 +67,31 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
   connect(save, &QAction::triggered, this, &THistoryWindow::SaveCourseAs);
   auto* saveRun = new QAction(this);
   saveRun->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
-  connect(saveRun, &QAction::triggered, this, [this] { SaveRunAs(this, FSearch, *Announcer); });
+  connect(saveRun, &QAction::triggered, this, [this] {
+    const std::optional<std::size_t> run = Plot->ChosenRun();
+    const TSavedRun* earlier = run ? FSearch.History().Earlier()[*run].LastState() : nullptr;
+    if (earlier != nullptr) {
+      SaveRunAs(this, *earlier, *Announcer);
+    } else {
+      SaveRunAs(this, FSearch, *Announcer);
+    }
+  });
+  // An earlier run chosen is told with its settings, and what Return does with it.
+  Plot->RunChosen = [this] {
+    const std::optional<std::size_t> run = Plot->ChosenRun();
+    if (!run) {
+      Announcer->Announce("Neuester Lauf");
+      return;
+    }
+    const TCourse& course = FSearch.History().Earlier()[*run];
+    Announcer->Announce("Früherer Lauf: " + SettingsText(course) +
+                        (course.LastState() != nullptr ? ", Eingabe setzt ihn fort" : ""));
+  };
+  Plot->TakeUpRun = [this](std::size_t run) {
+    if (FSearch.History().Earlier()[run].LastState() != nullptr && TakeUpEarlier) {
+      TakeUpEarlier(run);
+    }
+  };
   addActions({copy, save, saveRun});
   FChosenPacer = std::make_unique<TFramePacer>(Label_chosen, [this] { ShowChosen(); });
   ShowChosen();

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QScrollArea>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,9 @@ class THistoryWindow : public QScrollArea {
   // Saves the course to the file name, by its ending: CSV, SVG, else PNG; what went wrong, in
   // a sentence for the user, or empty.
   QString SaveCourse(const QString& name, TFileFormat format);
+
+  // Takes up earlier run index of the history again, in the main window, which sets the sliders.
+  std::function<void(std::size_t index)> TakeUpEarlier;
 
   TCourseView* Plot;
   TImage* Picture;        // the layout of the improvement shown

@@ -209,7 +209,10 @@ void TForm1::Button_createRechtClick() {
 void TForm1::Button_deleteClick() { FSearch.Delete(); }
 
 void TForm1::OpenHistory() {
-  if (History == nullptr) History = new THistoryWindow(FSearch, this);
+  if (History == nullptr) {
+    History = new THistoryWindow(FSearch, this);
+    History->TakeUpEarlier = [this](std::size_t index) { ContinueEarlier(index); };
+  }
   History->Open();
 }
 
@@ -226,20 +229,29 @@ QString TForm1::OpenRun(const QString& name) {
   // those it was saved with; refused, the sliders go back.
   const TRunSettings before{ScrollBar_Numbers->Position(), ScrollBar_Size->Position(),
                             ScrollBar_Variantion->Position(), ScrollBar_Mutate->Position()};
-  const auto setSliders = [this](const TRunSettings& s) {
-    ScrollBar_Numbers->setValue(s.Count);
-    ScrollBar_Size->setValue(s.Size);
-    ScrollBar_Variantion->setValue(s.Variation);
-    ScrollBar_Mutate->setValue(s.Mutation);
-  };
-  setSliders(run.Read());
+  SetSliders(run.Read());
   const TSearch::TOpened opened = FSearch.Open(run);
   if (opened != TSearch::TOpened::Opened) {
-    setSliders(before);
+    SetSliders(before);
     return failed(QString::fromStdString(RefusalOf(opened).German));
   }
-  setSliders(run.Now);
+  SetSliders(run.Now);
   return {};
+}
+
+void TForm1::SetSliders(const TRunSettings& s) {
+  ScrollBar_Numbers->setValue(s.Count);
+  ScrollBar_Size->setValue(s.Size);
+  ScrollBar_Variantion->setValue(s.Variation);
+  ScrollBar_Mutate->setValue(s.Mutation);
+}
+
+void TForm1::ContinueEarlier(std::size_t index) {
+  const TSavedRun* run = FSearch.History().Earlier()[index].LastState();
+  if (run == nullptr) return;
+  const TRunSettings read = run->Read();  // the history moves the run
+  SetSliders(read);
+  FSearch.Continue(index);
 }
 
 void TForm1::OpenRunAs() {

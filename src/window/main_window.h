@@ -80,6 +80,8 @@ class TForm1 : public QWidget {
   QString OpenRun(const QString& name);
   // Asks which saved run to open, and opens it, or says why not.
   void OpenRunAs();
+  // Takes up earlier run index of the history where it stood, paused, with its sliders.
+  void ContinueEarlier(std::size_t index);
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -116,6 +118,7 @@ class TForm1 : public QWidget {
   void AnnounceTotalSquareArea(const TScrollBar* moved);
   void SetStatus(const char* text, const QColor& color);
   void ShowTotalSquareArea();
+  void SetSliders(const TRunSettings& sliders);
 
   TSliders FSliders{*this};
   TSearch FSearch{FSliders};

@@ -5,16 +5,20 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <functional>
+
 #include "engine/search.h"
 #include "output/run_file.h"
 #include "window/announcer.h"
 #include "window/save_file.h"
 
-void SaveRunAs(QWidget* window, const TSearch& search, TAnnouncer& announcer) {
-  if (search.History().Current() == nullptr || search.Generation() == 0) return;
+namespace {
+
+void AskAndSave(QWidget* window, TAnnouncer& announcer,
+                const std::function<QString(const QString& name)>& save) {
   const auto choice = AskWhereToSave(window, "Lauf speichern unter", "lauf", {RunFormat});
   if (!choice) return;
-  const QString failure = SaveRun(search, choice->Name);
+  const QString failure = save(choice->Name);
   if (failure.isEmpty()) {
     announcer.Announce("Gespeichert");
   } else {
@@ -22,13 +26,31 @@ void SaveRunAs(QWidget* window, const TSearch& search, TAnnouncer& announcer) {
   }
 }
 
+QString Saved(const QString& name, const std::function<TSavedRun()>& run) {
+  const QString reason = SaveFile(name, [&] { return RunFile(run(), "lurdan " LURDAN_VERSION); });
+  if (reason.isEmpty()) return {};
+  return QString("Der Lauf konnte nicht als „%1“ gespeichert werden: %2").arg(name, reason);
+}
+
+}  // namespace
+
+void SaveRunAs(QWidget* window, const TSearch& search, TAnnouncer& announcer) {
+  if (search.History().Current() == nullptr || search.Generation() == 0) return;
+  AskAndSave(window, announcer, [&](const QString& name) { return SaveRun(search, name); });
+}
+
+void SaveRunAs(QWidget* window, const TSavedRun& run, TAnnouncer& announcer) {
+  AskAndSave(window, announcer, [&](const QString& name) { return SaveRun(run, name); });
+}
+
 // The run as it is when the dialog closes: it may have gone on meanwhile.
 QString SaveRun(const TSearch& search, const QString& name) {
   if (search.History().Current() == nullptr || search.Generation() == 0) return {};
-  const QString reason =
-      SaveFile(name, [&] { return RunFile(search.Save(), "lurdan " LURDAN_VERSION); });
-  if (reason.isEmpty()) return {};
-  return QString("Der Lauf konnte nicht als „%1“ gespeichert werden: %2").arg(name, reason);
+  return Saved(name, [&] { return search.Save(); });
+}
+
+QString SaveRun(const TSavedRun& run, const QString& name) {
+  return Saved(name, [&] { return run; });
 }
 
 std::optional<QString> AskWhichRunToOpen(QWidget* window) {
