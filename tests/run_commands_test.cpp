@@ -6,7 +6,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -286,4 +289,27 @@ TEST_F(RunCommandsTest, AnEarlierRunIsChosenInTheHistoryAndTakenUpAgain) {
   ASSERT_EQ(other.OpenRun(Path("b.lurdan")), "");
   EXPECT_EQ(other.Search().Generation(), b->Generation);
   EXPECT_EQ(other.ScrollBar_Mutate->Position(), 6);
+}
+
+// A run file dropped on the window is taken up as if opened.
+TEST_F(RunCommandsTest, ADroppedRunFileIsOpened) {
+  TForm1 first;
+  first.show();
+  QTest::mouseClick(first.Button_createRecht, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return first.Search().Generation() >= 30; }));
+  first.PictureMenu->Action_pause->trigger();
+  ASSERT_EQ(SaveRun(first.Search(), Path("gezogen.lurdan")), "");
+
+  TForm1 form;
+  form.show();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Path("gezogen.lurdan"))});
+  QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  EXPECT_EQ(form.Search().State(), TRunState::Paused);
+  EXPECT_EQ(form.Search().Generation(), first.Search().Generation());
+  EXPECT_EQ(form.ImagePaint->Picture(), first.ImagePaint->Picture());
 }
