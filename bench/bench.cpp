@@ -341,14 +341,10 @@ void BM_HistoryPlot(benchmark::State& state) {
 // generation again), and the file's size without its course (file_kb).
 void BM_RunFile(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  TFixedSettings settings;
-  settings.Numbers = 100;
-  settings.Size = 100;
-  TSearch search(settings);
-  search.CreatePicture();
-  search.Create();
+  TSeeded seeded(100, 100);
+  TSearch& search = seeded.Search;
   while (search.Generation() < 2000) search.RunGeneration();
-  TSearch fresh(settings);
+  TSearch fresh(seeded.Settings);
   fresh.CreatePicture();
   double saveMs = 0;
   double openMs = 0;

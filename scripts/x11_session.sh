@@ -99,6 +99,16 @@ start_program() {
   wait_for_window
 }
 
+# The CPU time the program has used so far, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
+# Whether the program used no CPU for a second.
+sleeps() {
+  local before
+  before=$(cpu_ticks)
+  sleep 1
+  (($(cpu_ticks) == before))
+}
+
 # Whether the program started as $program_pid has ended.
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 

@@ -35,6 +35,15 @@ class RunCommandsTest : public ::testing::Test {
  protected:
   QString Path(const char* name) const { return QDir(Folder.path()).filePath(name); }
 
+  // Runs the defaults in form to generation, pauses there, and saves the run as name.
+  void SavePausedAt(TForm1& form, long long generation, const char* name) {
+    QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+    ASSERT_TRUE(RunUntil([&] { return form.Search().Generation() >= generation; }));
+    form.PictureMenu->Action_pause->trigger();
+    ASSERT_EQ(form.Search().State(), TRunState::Paused);
+    ASSERT_EQ(SaveRun(form.Search(), Path(name)), "");
+  }
+
   QTemporaryDir Folder;
 };
 
@@ -91,10 +100,7 @@ TEST_F(RunCommandsTest, ASavedRunOpensPausedAndGoesOnToTheEndOfTheRunNeverSaved)
 TEST_F(RunCommandsTest, WhatCannotBeOpenedChangesNothing) {
   TForm1 form;
   form.show();
-  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
-  ASSERT_TRUE(RunUntil([&] { return form.Search().Generation() >= 50; }));
-  form.PictureMenu->Action_pause->trigger();
-  ASSERT_EQ(SaveRun(form.Search(), Path("good.lurdan")), "");
+  SavePausedAt(form, 50, "good.lurdan");
   QFile good(Path("good.lurdan"));
   ASSERT_TRUE(good.open(QIODevice::ReadOnly));
   const QByteArray bytes = good.readAll();
@@ -295,10 +301,7 @@ TEST_F(RunCommandsTest, AnEarlierRunIsChosenInTheHistoryAndTakenUpAgain) {
 TEST_F(RunCommandsTest, ADroppedRunFileIsOpened) {
   TForm1 first;
   first.show();
-  QTest::mouseClick(first.Button_createRecht, Qt::LeftButton);
-  ASSERT_TRUE(RunUntil([&] { return first.Search().Generation() >= 30; }));
-  first.PictureMenu->Action_pause->trigger();
-  ASSERT_EQ(SaveRun(first.Search(), Path("gezogen.lurdan")), "");
+  SavePausedAt(first, 30, "gezogen.lurdan");
 
   TForm1 form;
   form.show();

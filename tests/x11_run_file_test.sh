@@ -12,13 +12,6 @@ trace=$3
 source "$(dirname "$0")/../scripts/x11_session.sh"
 
 start_xvfb
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
-sleeps() {  # no CPU used for a second
-  local before
-  before=$(cpu_ticks)
-  sleep 1
-  (($(cpu_ticks) == before))
-}
 close_and_wait() {
   "$close_window" "$window"
   eventually program_ended || fail "closing the window did not end the program"

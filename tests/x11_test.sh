@@ -27,19 +27,12 @@ close_and_expect_exit() {  # close_and_expect_exit WHEN
 
 start_program
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
 
 shows_blank() {
   field_colours >"$work/colours"
   red=$(count_of FF0000)
   blue=$(count_of 0000FF)
   ((red == 0 && blue == 0))
-}
-sleeps() {  # no CPU used for a second
-  local before
-  before=$(cpu_ticks)
-  sleep 1
-  (($(cpu_ticks) == before))
 }
 
 click 668 22  # "Rechtecke erstellen"
