@@ -156,8 +156,7 @@ void TSearch::TakeUp(const TSavedRun& run) {
   FPopulation.ClearAll();
   for (int i = 0; i < LayoutCount; ++i) FPopulation.SetLayout(i, run.Layouts[i]);
   FRandom.SetState(run.State);
-  FGeneration = run.Generation - 1;
-  ++FGeneration;
+  FGeneration = run.Generation;
   FStateBeforeStep = FRandom.State();
   FLastStep = FPopulation.RunGeneration();
   FPicture.ShowGeneration(FLastStep);
