@@ -224,7 +224,7 @@ TEST_P(SavedRunTest, GoesOnAsIfNeverSaved) {
   EXPECT_EQ(changes, std::vector{TRunChange::Opened});
   EXPECT_EQ(taken.Generation(), saved.Generation);
   EXPECT_EQ(taken.Score(), saved.BestScore);
-  EXPECT_EQ(taken.State(), saved.Ended ? TRunState::Ended : TRunState::Paused);
+  EXPECT_EQ(taken.State(), saved.Ended() ? TRunState::Ended : TRunState::Paused);
   taken.Resume();
   std::vector<int> takenScores;
   runTo(taken, c.savedAt + c.goOn, takenScores);

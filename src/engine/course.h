@@ -22,6 +22,11 @@ struct TRunSettings {
   bool operator==(const TRunSettings&) const = default;
 };
 
+// The sliders as the settings give them now.
+inline TRunSettings SlidersOf(const TSettings& s) {
+  return {s.NumbersPosition(), s.SizePosition(), s.VariationPosition(), s.MutatePosition()};
+}
+
 // Sliders moved during a run, as breeding first read them: from Generation on, it bred with
 // Settings. The count is read only at seeding, so it never changes here.
 struct TSettingsChange {

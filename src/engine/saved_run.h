@@ -17,12 +17,13 @@ struct TSavedRun {
   TRunSettings Now;                          // the sliders when it was saved, to go on with
   long long Generation;                      // its latest generation, 1 or more
   int BestScore;                             // that generation's best score
-  bool Ended;                                // BestScore is StopScore or less
   std::array<TLayout, LayoutCount> Layouts;  // the latest generation's, as it scored them
   std::uint32_t State;                     // the generator's state before the latest generation ran
   std::vector<TImprovement> Improvements;  // the course up to Generation
   std::vector<TSettingsChange> Changes;    // the sliders moved up to Generation, as read
 
+  // The run ended with its latest generation.
+  bool Ended() const { return BestScore <= StopScore; }
   // The sliders the latest generation bred with, which it runs again with when taken up.
   const TRunSettings& Read() const { return Changes.empty() ? Start : Changes.back().Settings; }
 };

@@ -13,10 +13,6 @@ void TSearch::CreatePicture() {
 
 namespace {
 
-TRunSettings SlidersOf(const TSettings& s) {
-  return {s.NumbersPosition(), s.SizePosition(), s.VariationPosition(), s.MutatePosition()};
-}
-
 // The sliders as breeding reads them in a run: all but the count, which only seeding reads.
 TRunSettings BredWith(const TSettings& s, const TCourse& course) {
   TRunSettings read = SlidersOf(s);
@@ -74,6 +70,12 @@ void TSearch::Step() {
 // The picture and the score show the population as it was scored, before breeding; the end is
 // told once the generation is in the course, so that it is there for whoever hears.
 void TSearch::NextGeneration() {
+  RunStep();
+  TellCourse();
+  if (FLastStep.Ended()) Change(TRunState::Ended, TRunChange::Ended);
+}
+
+void TSearch::RunStep() {
   ++FGeneration;
   FStateBeforeStep = FRandom.State();
   FLastStep = FPopulation.RunGeneration();
@@ -85,22 +87,13 @@ void TSearch::NextGeneration() {
   // Sliders move between generations only, so breeding read them as they are now.
   if (!FLastStep.Ended()) course.RecordRead(FGeneration, BredWith(FSettings, course));
   course.Record(FGeneration, FScore, *FPicture.ShownLayout());
-  TellCourse();
-  if (FLastStep.Ended()) Change(TRunState::Ended, TRunChange::Ended);
 }
 
 TSavedRun TSearch::Save() const {
   const TCourse& course = *FHistory.Current();
-  TSavedRun run{course.Settings(),
-                course.StartState(),
-                SlidersOf(FSettings),
-                FGeneration,
-                FScore,
-                FLastStep.Ended(),
-                {},
-                FStateBeforeStep,
-                course.Improvements(),
-                course.Changes()};
+  TSavedRun run{
+      course.Settings(), course.StartState(),   SlidersOf(FSettings), FGeneration, FScore, {},
+      FStateBeforeStep,  course.Improvements(), course.Changes()};
   for (int i = 0; i < LayoutCount; ++i) run.Layouts[i] = FPopulation.ScoredLayout(i);
   return run;
 }
@@ -152,20 +145,12 @@ void TSearch::KeepCurrentState() {
 }
 
 void TSearch::TakeUp(const TSavedRun& run) {
-  TCourse& course = *FHistory.Current();
   FPopulation.ClearAll();
   for (int i = 0; i < LayoutCount; ++i) FPopulation.SetLayout(i, run.Layouts[i]);
   FRandom.SetState(run.State);
-  FGeneration = run.Generation;
-  FStateBeforeStep = FRandom.State();
-  FLastStep = FPopulation.RunGeneration();
-  FPicture.ShowGeneration(FLastStep);
-  FScore = FLastStep.Best();
-  if (!FLastStep.Ended()) course.RecordRead(FGeneration, BredWith(FSettings, course));
-  course.Record(FGeneration, FScore, *FPicture.ShownLayout());
-  course.KeepNewest(*FPicture.ShownLayout());
-  TellPicture();
-  TellScore();
+  FGeneration = run.Generation - 1;
+  RunStep();
+  FHistory.Current()->KeepNewest(*FPicture.ShownLayout());
   TellCourse();
   Change(FLastStep.Ended() ? TRunState::Ended : TRunState::Paused, TRunChange::Opened);
 }

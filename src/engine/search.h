@@ -129,6 +129,9 @@ class TSearch {
   void TellScore();
   void TellCourse();
   void NextGeneration();
+  // Runs the next generation, shows it and records it in the course; tells of the picture and
+  // the score, not yet of the course nor of the run's state.
+  void RunStep();
 
   const TSettings& FSettings;
   TRandom FRandom;

@@ -187,7 +187,6 @@ TSavedRun Read(std::string_view bytes) {
   }
   run.Generation = reader.Number(words[1], 1, MaxGeneration, "the generation", "die Generation");
   run.BestScore = static_cast<int>(reader.Number(words[3], 0, MaxScore, "best", "best"));
-  run.Ended = run.BestScore <= StopScore;
   words = reader.Line("state", 2, "expected 'state X'", "erwartet wird „state X“");
   run.State = static_cast<std::uint32_t>(reader.Number(words[1], 0, MaxState, "state", "state"));
 
