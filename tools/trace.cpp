@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +34,8 @@ namespace {
 
 enum TExitStatus { Success = 0, WriteFailed = 1, WrongInvocation = 2 };
 
-constexpr long long MaxState = 4'294'967'295;  // the largest state of the random generator
+// The largest state of the random generator.
+constexpr long long MaxState = std::numeric_limits<std::uint32_t>::max();
 
 // What the command line sets: the sliders the engine reads, and the trace's own settings.
 struct TTraceSettings : TFixedSettings {
@@ -200,18 +202,10 @@ void Say(const std::string& message) {
   std::exit(status);
 }
 
-std::optional<long long> ParseState(std::string_view text) {
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty() || value < 0 ||
-      value > MaxState) {
-    return {};
-  }
-  return value;
-}
-
-std::optional<int> ParseInt(std::string_view text) {
-  int value = 0;
+// A whole number of type T written in full, or none.
+template <typename T>
+std::optional<T> ParseWhole(std::string_view text) {
+  T value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || text.empty()) return {};
   return value;
@@ -249,8 +243,8 @@ void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
       continue;
     }
     if (const auto* state = std::get_if<TState>(&option.Kind)) {
-      const std::optional<long long> parsed = ParseState(value);
-      if (!parsed) {
+      const std::optional<long long> parsed = ParseWhole<long long>(value);
+      if (!parsed || *parsed < 0 || *parsed > MaxState) {
         Fail(WrongInvocation, name + ": expected a whole number from 0 to " +
                                   std::to_string(MaxState) + ", got '" + value + "'");
       }
@@ -258,7 +252,7 @@ void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
       continue;
     }
     const auto& number = std::get<TNumber>(option.Kind);
-    const std::optional<int> parsed = ParseInt(value);
+    const std::optional<int> parsed = ParseWhole<int>(value);
     if (!parsed || *parsed < number.Min || *parsed > number.Max) {
       Fail(WrongInvocation, name + ": expected a whole number from " + std::to_string(number.Min) +
                                 " to " + std::to_string(number.Max) + ", got '" + value + "'");
