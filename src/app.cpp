@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include <QFile>
-#include <QMessageBox>
 
 #include "output/standard_streams.h"
 #include "window/application.h"
@@ -57,8 +56,7 @@ int main(int argc, char** argv) {
   TForm1 Form1;
   Form1.show();
   if (const char* run = RunFileArgument(argc, argv)) {
-    const QString failure = Form1.OpenRun(QFile::decodeName(run));
-    if (!failure.isEmpty()) QMessageBox::warning(&Form1, "Lauf öffnen", failure);
+    Form1.OpenRunOrSay(QFile::decodeName(run));
   }
   return QApplication::exec();
 }

@@ -48,7 +48,7 @@ struct TTraceRun {
 void RecordScores(TForm1& form, std::vector<int>& scores) {
   auto& told = form.Search().Events.ScoreChanged;
   told = [&scores, show = told](int score) {
-    show(score);
+    if (show) show(score);
     scores.push_back(score);
   };
 }

@@ -163,7 +163,6 @@ TForm1::TForm1() {
   ApplicationEvents1 = new TApplicationEvents(this);
   PictureMenu = new TPictureMenu(this, FSearch, *ApplicationEvents1, *Announcer);
   FSearch.Events.PictureChanged = [this](const TBitmap& picture) { ShowPicture(picture); };
-  FSearch.Events.ScoreChanged = [this](int score) { ShowScore(score); };
   FSearch.Events.RunChanged = [this](TRunChange change) { ShowRun(change); };
   FSearch.Events.CourseChanged = [this] {
     if (History != nullptr) History->Follow();
@@ -227,8 +226,7 @@ QString TForm1::OpenRun(const QString& name) {
   const TSavedRun& run = std::get<TSavedRun>(read);
   // The saved generation runs again with the sliders it bred with, and the run goes on with
   // those it was saved with; refused, the sliders go back.
-  const TRunSettings before{ScrollBar_Numbers->Position(), ScrollBar_Size->Position(),
-                            ScrollBar_Variantion->Position(), ScrollBar_Mutate->Position()};
+  const TRunSettings before = SlidersOf(FSliders);
   SetSliders(run.Read());
   const TSearch::TOpened opened = FSearch.Open(run);
   if (opened != TSearch::TOpened::Opened) {
@@ -256,8 +254,11 @@ void TForm1::ContinueEarlier(std::size_t index) {
 
 void TForm1::OpenRunAs() {
   const std::optional<QString> name = AskWhichRunToOpen(this);
-  if (!name) return;
-  const QString failure = OpenRun(*name);
+  if (name) OpenRunOrSay(*name);
+}
+
+void TForm1::OpenRunOrSay(const QString& name) {
+  const QString failure = OpenRun(name);
   if (!failure.isEmpty()) QMessageBox::warning(this, "Lauf öffnen", failure);
 }
 
@@ -270,8 +271,7 @@ void TForm1::dropEvent(QDropEvent* event) {
   const QList<QUrl> urls = event->mimeData()->urls();
   if (urls.size() != 1 || !urls.front().isLocalFile()) return;
   event->acceptProposedAction();
-  const QString failure = OpenRun(urls.front().toLocalFile());
-  if (!failure.isEmpty()) QMessageBox::warning(this, "Lauf öffnen", failure);
+  OpenRunOrSay(urls.front().toLocalFile());
 }
 
 void TForm1::ScrollBar_NumbersChange() {
@@ -318,23 +318,18 @@ int TForm1::GenerationsPerPass(int squares) {
   return std::max(1, WorkPerPass / (squares * squares + 60 * squares + 1));
 }
 
-// The commands that wait for a layout change only when the picture starts or stops showing one.
 void TForm1::ShowPicture(const TBitmap& picture) {
   ImagePaint->Draw(picture);
-  if (FSearch.ShowsLayout() != FShowedLayout) {
-    FShowedLayout = FSearch.ShowsLayout();
-    PictureMenu->EnableCommands();
-  }
+  PictureMenu->FollowPicture();
 }
 
 // A new text costs about as much as a generation of a few squares, and a screen reader is told
-// of each: the score is kept as a number with every generation, and written out once whatever
-// drove the search is done with it (a slice of the idle loop, a click, a step).
-void TForm1::ShowScore(int score) { FScore = score; }
-
+// of each: the score is not shown with every generation, but once whatever drove the search is
+// done with it (a pass of the idle loop, a click, a step).
 void TForm1::WriteScore() {
-  if (Label_area->text() == QString::number(FScore)) return;
-  ScorePacer->Change([this] { Label_area->setText(QString::number(FScore)); });
+  const QString score = QString::number(FSearch.Score());
+  if (Label_area->text() == score) return;
+  ScorePacer->Change([&] { Label_area->setText(score); });
 }
 
 // The status line follows the run's state, with the score as it stands; then a screen reader

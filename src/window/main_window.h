@@ -80,6 +80,8 @@ class TForm1 : public QWidget {
   QString OpenRun(const QString& name);
   // Asks which saved run to open, and opens it, or says why not.
   void OpenRunAs();
+  // Opens the run saved in the file name, or says why not in a message.
+  void OpenRunOrSay(const QString& name);
   // Takes up earlier run index of the history where it stood, paused, with its sliders.
   void ContinueEarlier(std::size_t index);
 
@@ -107,9 +109,9 @@ class TForm1 : public QWidget {
     const TForm1& Form;
   };
 
-  // What the search tells: a new picture, a new score, a change of the run's state.
+  // What the search tells: a new picture, a change of the run's state.
   void ShowPicture(const TBitmap& picture);
-  void ShowScore(int score);
+  // The score as the search has it, once its driver is done with it.
   void WriteScore();
   void ShowRun(TRunChange change);
 
@@ -124,8 +126,5 @@ class TForm1 : public QWidget {
   TSearch FSearch{FSliders};
   // The score changes with every generation, far more often than a display shows it.
   std::unique_ptr<TFramePacer> ScorePacer;
-  int FScore = 0;              // the latest the search told, written out by WriteScore
-  bool FShowedLayout = false;  // whether the picture showed a layout when last told
-
   QTimer TotalTimer;  // the total area is heard once the slider has rested this long
 };

@@ -78,10 +78,15 @@ void TPictureMenu::EnableCommands() {
   Action_pause->setText(paused ? "Weiter" : "Anhalten");
   Action_step->setEnabled(paused);
   const bool shown = FSearch.ShowsLayout();
+  FShowedLayout = shown;
   Action_whole->setEnabled(shown);
   Action_copy->setEnabled(shown);
   Action_save->setEnabled(shown);
   Action_saveRun->setEnabled(shown && FSearch.History().Current() != nullptr);
+}
+
+void TPictureMenu::FollowPicture() {
+  if (FSearch.ShowsLayout() != FShowedLayout) EnableCommands();
 }
 
 // The run goes on from where it is, a generation a display frame while watched: the same

@@ -27,6 +27,9 @@ class TPictureMenu : public QMenu {
   // The one place that decides which commands can be used, from the run's state and what the
   // picture shows; run whenever either changes.
   void EnableCommands();
+  // The picture changed: the commands follow where it starts or stops showing a layout, which
+  // happens far less often than a new picture.
+  void FollowPicture();
 
   // Saves the picture as shown to the file name, in format; what went wrong, in a sentence for
   // the user, or empty.
@@ -55,4 +58,5 @@ class TPictureMenu : public QMenu {
   TSearch& FSearch;
   TApplicationEvents& FIdle;
   TAnnouncer& FAnnouncer;
+  bool FShowedLayout = false;  // whether the picture showed a layout when they were enabled
 };
