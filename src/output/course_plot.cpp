@@ -173,7 +173,7 @@ long long TPlotScales::GenerationAt(double x) const {
 
 TCourseFigure CourseFigure(const THistory& history, QSize size,
                            std::optional<TImprovement> selected, const TCourse* chosenRun) {
-  TCourseFigure figure{size, {}, {}, {}, {}};
+  TCourseFigure figure{size, {}, {}, {}, {}, {}};
   const TPlotScales s(history, size);
   AddAxes(figure, s);
   const std::vector<TShownCourse> shown = ShownCourses(history);

@@ -45,6 +45,12 @@ struct TPlotLine {
   bool Dashed = false;
 };
 
+// A filled shape under the lines, in a colour that may be see-through.
+struct TPlotArea {
+  std::vector<QPointF> Points;
+  QColor Color;
+};
+
 struct TPlotText {
   enum TAnchor { Start, Middle, End };
   QPointF Baseline;  // where the text's anchor sits on its baseline
@@ -55,6 +61,7 @@ struct TPlotText {
 
 struct TCourseFigure {
   QSize Size;
+  std::vector<TPlotArea> Areas;  // drawn first, in order
   std::vector<TPlotLine> Lines;  // in the order they are drawn
   std::vector<TPlotText> Texts;
   std::optional<QRectF> Legend;  // a black box under the legend's texts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontDatabase>
 
 // The program's fonts, in the window and in the pictures it writes: Tahoma, as the desktop the
 // program was made for sets its texts.
@@ -22,4 +23,13 @@ inline QFont BoldTahomaOfHeight(int pixels) {
   font.setStyleStrategy(QFont::NoAntialias);
   font.setHintingPreference(QFont::PreferFullHinting);
   return font;
+}
+
+// Debian's fonts-wine ships a free Tahoma where fontconfig does not look. Without it Qt
+// quietly falls back to a similar sans-serif font, and texts size themselves to that one.
+inline void AddTahoma() {
+  for (const char* file :
+       {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+    QFontDatabase::addApplicationFont(file);
+  }
 }

@@ -16,6 +16,12 @@ const QColor LegendFrame = QColor(0x50, 0x50, 0x50);
 
 void PaintFigure(QPainter& painter, const TCourseFigure& figure) {
   painter.fillRect(QRect(QPoint(0, 0), figure.Size), Qt::black);
+  painter.setPen(Qt::NoPen);
+  for (const TPlotArea& area : figure.Areas) {
+    painter.setBrush(area.Color);
+    painter.drawPolygon(area.Points.data(), static_cast<int>(area.Points.size()));
+  }
+  painter.setBrush(Qt::NoBrush);
   for (const TPlotLine& line : figure.Lines) {
     QPen pen(line.Color, 1);
     if (line.Dashed) pen.setDashPattern({4, 3});
@@ -62,6 +68,11 @@ std::uint32_t RgbOf(const QColor& color) { return color.rgb() & 0xFFFFFFu; }
 std::string FigureSvg(const TCourseFigure& figure, const TFileNotes& notes) {
   TSvgWriter svg(figure.Size.width(), figure.Size.height(), {}, notes);
   svg.Rect(0, 0, figure.Size.width(), figure.Size.height(), RgbOf(Qt::black));
+  for (const TPlotArea& area : figure.Areas) {
+    std::vector<TSvgWriter::TPoint> points;
+    for (const QPointF& p : area.Points) points.emplace_back(p.x(), p.y());
+    svg.Polygon(points, RgbOf(area.Color), area.Color.alphaF());
+  }
   for (const TPlotLine& line : figure.Lines) {
     std::vector<TSvgWriter::TPoint> points;
     for (const QPointF& p : line.Points) points.emplace_back(p.x(), p.y());

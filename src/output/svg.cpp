@@ -90,6 +90,14 @@ void TSvgWriter::Polyline(const std::vector<TPoint>& points, std::uint32_t strok
   FSvg += "\"/>\n";
 }
 
+void TSvgWriter::Polygon(const std::vector<TPoint>& points, std::uint32_t fill, double opacity) {
+  FSvg += "<polygon fill=\"" + Color(fill) + "\"";
+  if (opacity < 1) FSvg += " fill-opacity=\"" + Number(opacity) + "\"";
+  FSvg += " points=\"";
+  for (const auto& [x, y] : points) FSvg += Number(x) + "," + Number(y) + " ";
+  FSvg += "\"/>\n";
+}
+
 void TSvgWriter::Circle(double centerX, double centerY, double radius, std::uint32_t stroke) {
   FSvg += "<circle cx=\"" + Number(centerX) + "\" cy=\"" + Number(centerY) + "\" r=\"" +
           Number(radius) + "\" fill=\"none\" stroke=\"" + Color(stroke) + "\"/>\n";

@@ -26,6 +26,8 @@ class TSvgWriter {
   // A line one unit wide through points; dashes, if any, as SVG's stroke-dasharray.
   void Polyline(const std::vector<TPoint>& points, std::uint32_t stroke,
                 std::string_view dashes = {});
+  // A filled shape without an outline, opacity from 0 (unseen) to 1.
+  void Polygon(const std::vector<TPoint>& points, std::uint32_t fill, double opacity = 1);
   void Circle(double centerX, double centerY, double radius, std::uint32_t stroke);
   // UTF-8 text with its baseline at y, anchored at x by its start, middle or end.
   void Text(double x, double y, std::string_view anchor, std::uint32_t fill,

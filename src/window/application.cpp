@@ -1,6 +1,5 @@
 #include "window/application.h"
 
-#include <QFontDatabase>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QScreen>
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "output/fonts.h"
 #include "window/fitting_scales.h"
 
 namespace {
@@ -108,12 +108,7 @@ void SetUpApplication() {
   QApplication::setWindowIcon(icon);
 
   QApplication::setStyle(QStyleFactory::create("Fusion"));
-  // Debian's fonts-wine ships a free Tahoma where fontconfig does not look. Without it Qt
-  // quietly falls back to a similar sans-serif font, and the labels size themselves to it.
-  for (const char* file :
-       {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-    QFontDatabase::addApplicationFont(file);
-  }
+  AddTahoma();
   // Every text Qt shows by itself (a slider's context menu, say) in German, whatever the
   // user's language.
   auto* translator = new QTranslator(qApp);

@@ -1,0 +1,99 @@
+#include "experiment/plan.h"
+
+#include <charconv>
+#include <sstream>
+
+std::vector<TRunSettings> TExperimentPlan::Settings() const {
+  std::vector<TRunSettings> settings;
+  for (const int count : Numbers) {
+    for (const int size : Size) {
+      for (const int mutation : Mutate) {
+        for (const int variation : Variation) {
+          settings.push_back({count, size, variation, mutation});
+        }
+      }
+    }
+  }
+  return settings;
+}
+
+namespace {
+
+constexpr const char* Heading = "lurdan-experiment 1";
+
+std::string ListText(const std::vector<int>& values) {
+  std::string text;
+  for (const int value : values) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(value);
+  }
+  return text;
+}
+
+template <typename T>
+bool ReadWhole(const std::string& text, T& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+bool ReadList(const std::string& text, std::vector<int>& values) {
+  values.clear();
+  std::stringstream items(text);
+  std::string item;
+  while (std::getline(items, item, ',')) {
+    int value = 0;
+    if (!ReadWhole(item, value)) return false;
+    values.push_back(value);
+  }
+  return !values.empty();
+}
+
+}  // namespace
+
+std::string TExperimentPlan::Text() const {
+  std::string text = Heading;
+  text += "\nnumbers " + ListText(Numbers);
+  text += "\nsize " + ListText(Size);
+  text += "\nmutate " + ListText(Mutate);
+  text += "\nvariation " + ListText(Variation);
+  text += "\nruns " + std::to_string(Runs);
+  text += "\nbudget " + std::to_string(Budget);
+  text += "\nstart-state " + std::to_string(StartState);
+  text += '\n';
+  return text;
+}
+
+std::optional<TExperimentPlan> TExperimentPlan::FromText(const std::string& text) {
+  std::stringstream lines(text);
+  std::string line;
+  if (!std::getline(lines, line) || line != Heading) return {};
+  TExperimentPlan plan;
+  const auto field = [&](const char* name, std::string& value) {
+    if (!std::getline(lines, line)) return false;
+    const std::string prefix = std::string(name) + " ";
+    if (line.compare(0, prefix.size(), prefix) != 0) return false;
+    value = line.substr(prefix.size());
+    return true;
+  };
+  std::string value;
+  const bool read =
+      field("numbers", value) && ReadList(value, plan.Numbers) && field("size", value) &&
+      ReadList(value, plan.Size) && field("mutate", value) && ReadList(value, plan.Mutate) &&
+      field("variation", value) && ReadList(value, plan.Variation) && field("runs", value) &&
+      ReadWhole(value, plan.Runs) && field("budget", value) && ReadWhole(value, plan.Budget) &&
+      field("start-state", value) && ReadWhole(value, plan.StartState);
+  if (!read || std::getline(lines, line)) return {};
+  return plan;
+}
+
+std::vector<TRunKey> RunOrder(const TExperimentPlan& plan, TShard shard) {
+  const int settings = static_cast<int>(plan.Settings().size());
+  std::vector<TRunKey> order;
+  long long index = 0;
+  for (int run = 1; run <= plan.Runs; ++run) {
+    for (int setting = 0; setting < settings; ++setting, ++index) {
+      if (index % shard.Count == shard.K - 1) order.push_back({setting, run});
+    }
+  }
+  return order;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/course.h"
+
+// What an experiment runs: every combination of the sliders' listed values is a setting, and
+// each setting runs the same numbered runs, run r of every setting from the same start state,
+// so that the settings meet the same luck (common random numbers).
+struct TExperimentPlan {
+  // Each slider's values, as listed; the sliders the trace has, in its order.
+  std::vector<int> Numbers{15};
+  std::vector<int> Size{61};
+  std::vector<int> Mutate{1};
+  std::vector<int> Variation{1};
+  int Runs = 30;
+  long long Budget = 100'000;  // generations at most per run
+  std::uint32_t StartState = TRandom::FixedState;
+
+  // Every combination, the last slider's values changing fastest; the first is the one the
+  // others are compared with.
+  std::vector<TRunSettings> Settings() const;
+  // The generator's state at the start of run (1 to Runs): the first start state for run 1,
+  // then steps of 2654435769 (2^32 over the golden ratio), which spread the runs' seeds evenly
+  // over the generator's states.
+  std::uint32_t StartStateOf(int run) const {
+    return StartState + static_cast<std::uint32_t>(run - 1) * 2654435769u;
+  }
+
+  // What makes the experiment what it is, as lines of text: two plans with the same text run
+  // the same runs.
+  std::string Text() const;
+  // The plan a Text gives back; none where the text is not one.
+  static std::optional<TExperimentPlan> FromText(const std::string& text);
+};
+
+// One run of an experiment: setting (0-based, in Settings() order) and run (1 to Runs).
+struct TRunKey {
+  int Setting;
+  int Run;
+  auto operator<=>(const TRunKey&) const = default;
+};
+
+// Which slice of the runs a process runs: the K-th (1 to Count) of Count.
+struct TShard {
+  int K = 1;
+  int Count = 1;
+};
+
+// The runs in the order they go: run 1 of every setting, then run 2, ..., so that an experiment
+// stopped early is balanced; a shard takes every Count-th of them, starting at its K-th.
+std::vector<TRunKey> RunOrder(const TExperimentPlan& plan, TShard shard = {});

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/course.h"
+#include "experiment/plan.h"
+
+// What one run of an experiment came to: a row of runs.csv.
+struct TRunRecord {
+  TRunKey Key;
+  TRunSettings Settings;
+  std::uint32_t StartState;
+  bool Ended;             // scored StopScore or less within the budget
+  long long Generations;  // those it took to end, or the budget
+  int BestScore;          // at its end or at the budget
+  long long LeastScore;   // the least any layout of the setting can score
+  double Seconds;         // what it took on the machine that ran it: the only figure that varies
+};
+
+// A run's course as the history window saves it: its improvements and its last generation.
+struct TRunCourse {
+  std::vector<TImprovement> Improvements;
+  long long LastGeneration = 0;
+
+  // The best score by generation g (1 or more): that of the last improvement at or before it.
+  int BestAt(long long g) const;
+};
+
+struct TFinishedRun {
+  TRunRecord Record;
+  std::string CourseCsv;  // the course's file, byte for byte the trace's --course
+  TRunCourse Course;
+};
+
+// Runs one run of the plan, exactly as `lurdan-trace --start-state S --generations Budget` with
+// its setting does; none where abandon was set before it ended.
+std::optional<TFinishedRun> RunOne(const TExperimentPlan& plan, const TRunSettings& settings,
+                                   TRunKey key, const std::atomic<bool>& abandon);
+
+// The course file of a run, within the experiment's folder.
+std::string CourseFileName(TRunKey key);
+
+// runs.csv: a header, then a row per run in the order of their keys.
+std::string RunsCsv(std::vector<TRunRecord> records);
+// The rows of runs.csv, each checked against the plan (its settings, start state and bounds),
+// none twice; none at all where anything does not fit.
+std::optional<std::vector<TRunRecord>> ReadRunsCsv(const std::string& text,
+                                                   const TExperimentPlan& plan);
+// A course file read back; none where it is not one, or does not end as the record says.
+std::optional<TRunCourse> ReadCourseCsv(const std::string& text, const TRunRecord& record);

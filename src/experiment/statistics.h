@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "experiment/plan.h"
+#include "experiment/run_record.h"
+
+// The figures that compare settings, from their runs.
+
+// The p-quantile of sorted values, interpolated linearly between the two nearest ranks (as
+// numpy's and R's default); +infinity stands for a run that never ended, and a quantile that
+// reaches one is infinite.
+double Quantile(const std::vector<double>& sorted, double p);
+
+// What a run cost, lower being better: the generations it took to end, or for a run that did
+// not end within the budget the budget plus its best score, so that every unfinished run ranks
+// behind every finished one, and the nearer it came the better.
+double RunCost(const TRunRecord& run, long long budget);
+
+// The Mann–Whitney U test of x against y, two-sided, by the normal approximation with the
+// correction for ties and for continuity (scipy's method 'asymptotic'), and the effect size of
+// Vargha and Delaney: A = U / (nx ny), the chance that a value of x is larger than one of y,
+// ties counting half.
+struct TRankTest {
+  double U;  // of x: the pairs in which x is larger, ties counting half
+  double P;
+  double A;
+};
+TRankTest MannWhitney(const std::vector<double>& x, const std::vector<double>& y);
+
+// One setting's runs, summed up.
+struct TSettingSummary {
+  TRunSettings Settings;
+  long long LeastScore = 0;
+  int Runs = 0;
+  int Ended = 0;
+  double SuccessRate = 0;  // Ended / Runs
+  // The generations to the end, runs that did not end counted as never: infinite where the
+  // quantile falls on those.
+  double GenerationsQ1 = 0, GenerationsMedian = 0, GenerationsQ3 = 0;
+  // Every generation run, the unfinished runs' budgets included, over the runs that ended:
+  // the generations it takes, restarts included, to see one run end. Infinite if none ended.
+  double ExpectedRunningTime = 0;
+  double MedianBestScore = 0;  // at the end or the budget
+  // The runs' costs (RunCost) against the first setting's; none for the first setting itself.
+  std::optional<TRankTest> AgainstFirst;
+};
+
+// A summary per setting of the plan, in its order, of the runs there are.
+std::vector<TSettingSummary> Summarize(const TExperimentPlan& plan,
+                                       const std::vector<TRunRecord>& runs);

@@ -1,0 +1,95 @@
+"""The experiment's figures against numpy's and scipy's on the same runs.
+
+Runs lurdan-experiment twice: once where most runs end at once, so that the costs tie a lot
+and the rank test needs its correction for ties, and once where few runs end, so that the
+quantiles meet unfinished runs. Every figure of summary.csv is then worked out again from
+runs.csv, by numpy and scipy.stats, and compared.
+"""
+
+import csv
+import math
+import subprocess
+import sys
+import tempfile
+
+import numpy
+from scipy import stats
+
+EXPERIMENT = sys.argv[1]
+failures = []
+
+
+def check(what, ours, theirs, tolerance):
+    if theirs is None or ours is None:
+        if ours != theirs:
+            failures.append(f"{what}: ours {ours}, the reference's {theirs}")
+        return
+    if not math.isclose(ours, theirs, rel_tol=tolerance, abs_tol=tolerance):
+        failures.append(f"{what}: ours {ours}, the reference's {theirs}")
+
+
+def number(text):
+    return None if text == "" else float(text)
+
+
+def quantile(values, p, budget):
+    # An unfinished run stands far beyond the budget: a quantile that takes any of it is
+    # beyond the budget too, which the summary leaves empty.
+    q = numpy.percentile([v if v is not None else 1e18 for v in values], 100 * p)
+    return None if q > budget else float(q)
+
+
+def compare(arguments):
+    with tempfile.TemporaryDirectory() as folder:
+        subprocess.run([EXPERIMENT, *arguments, "--quiet", "--out", folder],
+                       check=True, stdout=subprocess.DEVNULL)
+        with open(f"{folder}/runs.csv") as file:
+            runs = list(csv.DictReader(file))
+        with open(f"{folder}/summary.csv") as file:
+            summary = list(csv.DictReader(file))
+    budget = int(arguments[arguments.index("--budget") + 1])
+    costs = {}
+    for row in summary:
+        s = row["setting"]
+        mine = [r for r in runs if r["setting"] == s]
+        ended = [r for r in mine if r["ended"] == "1"]
+        to_end = [int(r["generations"]) if r["ended"] == "1" else None for r in mine]
+        what = f"{' '.join(arguments)}, setting {s}"
+        check(f"{what}: runs", int(row["runs"]), len(mine), 0)
+        check(f"{what}: ended", int(row["ended"]), len(ended), 0)
+        check(f"{what}: success rate", number(row["success_rate"]), len(ended) / len(mine), 1e-4)
+        for name, p in (("q1", 0.25), ("median", 0.5), ("q3", 0.75)):
+            check(f"{what}: generations {name}", number(row[f"generations_{name}"]),
+                  quantile(to_end, p, budget), 1e-6)
+        spent = sum(int(r["generations"]) for r in mine)
+        check(f"{what}: expected running time", number(row["expected_running_time"]),
+              spent / len(ended) if ended else None, 1e-6)
+        check(f"{what}: median best score", number(row["median_best_score"]),
+              float(numpy.median([int(r["best_score"]) for r in mine])), 1e-9)
+        costs[s] = [int(r["generations"]) if r["ended"] == "1"
+                    else budget + int(r["best_score"]) for r in mine]
+        if s == "1":
+            for name in ("u", "p_value", "a"):
+                check(f"{what}: {name} against itself", number(row[name]), None, 0)
+            continue
+        test = stats.mannwhitneyu(costs[s], costs["1"], alternative="two-sided",
+                                  method="asymptotic", use_continuity=True)
+        check(f"{what}: U", number(row["u"]), float(test.statistic), 1e-9)
+        check(f"{what}: p", number(row["p_value"]), float(test.pvalue), 1e-5)
+        check(f"{what}: A", number(row["a"]),
+              test.statistic / (len(costs[s]) * len(costs["1"])), 1e-4)
+    return costs
+
+
+# Eight or ten squares of size 35 find room within a few generations: many runs end in the
+# same generation.
+ties = compare(["--numbers", "8,10", "--size", "35", "--variation", "2,30", "--mutate", "0,20",
+                "--runs", "20", "--budget", "400"])
+if not any(len(set(c)) < len(c) for c in ties.values()):
+    failures.append("the first experiment has no ties, so the correction for them is untested")
+# The defaults with a short budget: few runs end.
+compare(["--mutate", "0,1,5", "--runs", "12", "--budget", "12000"])
+
+for failure in failures:
+    print(failure)
+sys.exit(1 if failures else 0)

@@ -1,0 +1,169 @@
+// The experiment's parts: the order its runs go in and how shards slice it, the files it keeps
+// and reads back, and the statistics' rules that no reference sees (runs that never ended).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "experiment/plan.h"
+#include "experiment/run_record.h"
+#include "experiment/statistics.h"
+
+namespace {
+
+TExperimentPlan ThreeSettings() {
+  TExperimentPlan plan;
+  plan.Mutate = {0, 1, 5};
+  plan.Runs = 4;
+  plan.Budget = 2000;
+  return plan;
+}
+
+TEST(ExperimentPlan, RunsGoInterleavedSoThatAStoppedExperimentIsBalanced) {
+  const std::vector<TRunKey> order = RunOrder(ThreeSettings());
+  ASSERT_EQ(order.size(), 12u);
+  for (std::size_t done = 1; done <= order.size(); ++done) {
+    int perSetting[3] = {};
+    for (std::size_t k = 0; k < done; ++k) ++perSetting[order[k].Setting];
+    const auto [least, most] = std::minmax_element(std::begin(perSetting), std::end(perSetting));
+    EXPECT_LE(*most - *least, 1) << "after " << done << " runs";
+  }
+}
+
+TEST(ExperimentPlan, ShardsTakeEveryRunOnce) {
+  for (const int count : {1, 2, 5, 12, 13}) {
+    std::multiset<TRunKey> taken;
+    for (int k = 1; k <= count; ++k) {
+      for (const TRunKey& key : RunOrder(ThreeSettings(), {k, count})) taken.insert(key);
+    }
+    const std::vector<TRunKey> whole = RunOrder(ThreeSettings());
+    EXPECT_EQ(taken, std::multiset<TRunKey>(whole.begin(), whole.end())) << count << " shards";
+  }
+}
+
+TEST(ExperimentPlan, EverySettingStartsRunRFromTheSameState) {
+  TExperimentPlan plan = ThreeSettings();
+  plan.StartState = 4'000'000'000u;
+  EXPECT_EQ(plan.StartStateOf(1), 4'000'000'000u);
+  // The steps wrap round 2^32 and stay apart.
+  std::set<std::uint32_t> states;
+  for (int run = 1; run <= 1000; ++run) states.insert(plan.StartStateOf(run));
+  EXPECT_EQ(states.size(), 1000u);
+  EXPECT_EQ(plan.StartStateOf(2), static_cast<std::uint32_t>(4'000'000'000u + 2654435769u));
+}
+
+TEST(ExperimentPlan, ItsTextGivesItBackAndNothingElseIsOne) {
+  TExperimentPlan plan = ThreeSettings();
+  plan.Numbers = {1, 100};
+  plan.StartState = 4294967295u;
+  const std::optional<TExperimentPlan> back = TExperimentPlan::FromText(plan.Text());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Text(), plan.Text());
+  for (const std::string& broken :
+       {std::string(), plan.Text().substr(0, 40), plan.Text() + "more\n",
+        "lurdan-experiment 2\n" + plan.Text().substr(plan.Text().find('\n') + 1)}) {
+    EXPECT_FALSE(TExperimentPlan::FromText(broken)) << broken;
+  }
+}
+
+TEST(RunRecords, RunsCsvIsReadBackAndAnyRowThatDoesNotFitIsRefused) {
+  const TExperimentPlan plan = ThreeSettings();
+  const std::atomic<bool> goOn{false};
+  std::vector<TRunRecord> records;
+  for (const TRunKey& key : RunOrder(plan)) {
+    records.push_back(RunOne(plan, plan.Settings()[key.Setting], key, goOn)->Record);
+  }
+  const std::string csv = RunsCsv(records);
+  const auto back = ReadRunsCsv(csv, plan);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(RunsCsv(*back), csv);
+
+  // Each a row of setting 2, run 1, as it must not be.
+  const std::string header = csv.substr(0, csv.find('\n') + 1);
+  for (const char* row : {
+           "2,15,61,1,1,1,0,0,2000,5000,0,0.1",    // fine, but for the next: the start state
+           "2,15,61,1,1,1,7,0,2000,5000,0,0.1",    // another start state
+           "2,15,61,2,1,1,0,0,2000,5000,0,0.1",    // not setting 2's sliders
+           "4,15,61,1,1,1,0,0,2000,5000,0,0.1",    // no setting 4
+           "2,15,61,1,1,5,0,0,2000,5000,0,0.1",    // no run 5
+           "2,15,61,1,1,1,0,0,1500,5000,0,0.1",    // unfinished before the budget
+           "2,15,61,1,1,1,0,1,1500,5000,0,0.1",    // ended above 100
+           "2,15,61,1,1,1,0,0,2000,5000,0",        // a field short
+           "2,15,61,1,1,1,0,0,2000,5000,0,0.1,9",  // a field more
+       }) {
+    const std::string text = header + row + "\n";
+    EXPECT_EQ(ReadRunsCsv(text, plan).has_value(),
+              row == std::string("2,15,61,1,1,1,0,0,2000,5000,0,0.1"))
+        << row;
+  }
+  EXPECT_FALSE(ReadRunsCsv(header + "2,15,61,1,1,1,0,0,2000,5000,0,0.1\n"
+                                    "2,15,61,1,1,1,0,0,2000,5000,0,0.2\n",
+                           plan))
+      << "a run twice";
+}
+
+TEST(RunRecords, ACourseFileMustEndAsItsRunDid) {
+  TRunRecord run{};
+  run.Generations = 40;
+  run.BestScore = 300;
+  EXPECT_TRUE(ReadCourseCsv("generation,score\n1,900\n7,300\n40,300\n", run));
+  EXPECT_TRUE(ReadCourseCsv("generation,score\n1,900\n40,300\n", run));
+  for (const char* broken : {"generation,score\n1,900\n7,300\n",                 // stops short
+                             "generation,score\n1,900\n7,300\n40,200\n",         // another best
+                             "generation,score\n1,900\n7,300\n9,300\n40,300\n",  // a repeat inside
+                             "generation,score\n7,300\n1,900\n40,300\n",         // out of order
+                             "generation,score\n1,900\n7,1000\n40,300\n",        // a rise
+                             "generation,score\n", "1,900\n40,300\n"}) {
+    EXPECT_FALSE(ReadCourseCsv(broken, run)) << broken;
+  }
+  const TRunCourse course = *ReadCourseCsv("generation,score\n1,900\n7,300\n40,300\n", run);
+  EXPECT_EQ(course.BestAt(1), 900);
+  EXPECT_EQ(course.BestAt(6), 900);
+  EXPECT_EQ(course.BestAt(7), 300);
+  EXPECT_EQ(course.BestAt(100), 300);
+}
+
+// Where runs did not end, the generations to the end are unknown: a quantile that takes any
+// of them is infinite, one that does not is exact.
+TEST(Statistics, AQuantileThatReachesAnUnfinishedRunIsInfinite) {
+  const double never = std::numeric_limits<double>::infinity();
+  const std::vector<double> runs{10, 20, 30, never, never};
+  EXPECT_EQ(Quantile(runs, 0), 10);
+  EXPECT_EQ(Quantile(runs, 0.25), 20);
+  EXPECT_EQ(Quantile(runs, 0.5), 30);
+  EXPECT_TRUE(std::isinf(Quantile(runs, 0.51)));
+  EXPECT_TRUE(std::isinf(Quantile(runs, 1)));
+  EXPECT_EQ(Quantile({10, 20, 30, 40}, 0.5), 25);
+}
+
+TEST(Statistics, SettingsWithoutEndedRunsHaveNoExpectedRunningTime) {
+  TExperimentPlan plan = ThreeSettings();
+  plan.Runs = 2;
+  std::vector<TRunRecord> runs;
+  for (int setting = 0; setting < 3; ++setting) {
+    for (int run = 1; run <= 2; ++run) {
+      const bool ended = setting == 1 || (setting == 2 && run == 1);
+      runs.push_back({{setting, run},
+                      plan.Settings()[setting],
+                      plan.StartStateOf(run),
+                      ended,
+                      ended ? 100 * run : plan.Budget,
+                      ended ? 50 : 400 + setting,
+                      0,
+                      0});
+    }
+  }
+  const std::vector<TSettingSummary> summaries = Summarize(plan, runs);
+  EXPECT_TRUE(std::isinf(summaries[0].ExpectedRunningTime));
+  EXPECT_EQ(summaries[1].ExpectedRunningTime, 150);
+  EXPECT_EQ(summaries[2].ExpectedRunningTime, (100 + plan.Budget) / 1.0);
+  EXPECT_FALSE(summaries[0].AgainstFirst);
+  // Every run of setting 2 ended, none of the first: each of its runs costs less.
+  ASSERT_TRUE(summaries[1].AgainstFirst);
+  EXPECT_EQ(summaries[1].AgainstFirst->A, 0);
+}
+
+}  // namespace

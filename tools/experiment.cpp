@@ -1,0 +1,596 @@
+// lurdan-experiment: runs many runs of several settings, the same start states for every
+// setting, on every core, and compares the settings: a table, summary.csv, runs.csv, each run's
+// course and two pictures in the folder given. Stopped, it keeps what is done; run again, it
+// goes on. Shards of one experiment, run anywhere, are merged into one.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "experiment/experiment_plot.h"
+#include "experiment/plan.h"
+#include "experiment/run_record.h"
+#include "experiment/statistics.h"
+#include "experiment/summary.h"
+#include "output/fonts.h"
+#include "output/plot_drawing.h"
+#include "output/replace_file.h"
+#include "output/standard_streams.h"
+#include "output/terminal_text.h"
+
+namespace {
+
+enum TExitStatus { Success = 0, WriteFailed = 1, WrongInvocation = 2 };
+
+constexpr const char* Program = "lurdan-experiment " LURDAN_VERSION;
+
+void Say(const std::string& message) {
+  std::fprintf(stderr, "lurdan-experiment: %s\n", Printable(message).c_str());
+}
+
+[[noreturn]] void Fail(TExitStatus status, const std::string& message) {
+  Say(message);
+  std::exit(status);
+}
+
+std::string UsageText() {
+  return "usage: lurdan-experiment [--numbers LIST] [--size LIST] [--mutate LIST]\n"
+         "                         [--variation LIST] [--runs R] [--budget G]\n"
+         "                         [--start-state N] [--jobs J] [--shard K/N] [--quiet]\n"
+         "                         --out DIR\n"
+         "       lurdan-experiment --merge DIR... --out DIR [--quiet]\n"
+         "       lurdan-experiment --help | --version\n"
+         "\n"
+         "Runs R runs of every combination of the listed slider values, run r of every setting\n"
+         "from the same start state, each exactly as lurdan-trace --start-state S --generations G\n"
+         "would, and compares the settings. A LIST is one value or several, comma-separated.\n"
+         "\n"
+         "  --numbers LIST   squares per layout, 1 to 100 (15)\n"
+         "  --size LIST      half a square's side in pixels, 0 to 100 (61)\n"
+         "  --mutate LIST    percent of bred squares thrown to a random place, 0 to 50 (1)\n"
+         "  --variation LIST largest shift of a bred square in pixels, 1 to 100 (1)\n"
+         "  --runs R         runs per setting, 1 to 1000000 (30)\n"
+         "  --budget G       generations at most per run, 1 to 1000000000 (100000)\n"
+         "  --start-state N  run 1's start state, 0 to 4294967295 (0); run r starts at\n"
+         "                   N + (r - 1) * 2654435769, modulo 2^32\n"
+         "  --jobs J         runs at the same time, 1 to 1024 (every core)\n"
+         "  --shard K/N      run only the K-th of N interleaved slices of the runs\n"
+         "  --merge DIR...   join the folders of shards of one experiment into --out\n"
+         "  --out DIR        where the results go; the same command on it again goes on\n"
+         "  --quiet          print only the table\n"
+         "  --help           show this text\n"
+         "  --version        show the program's name and version\n"
+         "\n"
+         "Exit status: 0 on success, 1 if an output could not be written, 2 on a wrong\n"
+         "invocation, 128 + N when stopped by signal N (Ctrl-C: 130).\n";
+}
+
+// What the command line asks for.
+struct TArguments {
+  TExperimentPlan Plan;
+  int Jobs = 0;  // 0: every core
+  TShard Shard;
+  bool Quiet = false;
+  std::string Out;
+  std::vector<std::string> Merge;  // the shards' folders, when merging
+};
+
+std::vector<int> ParseList(const std::string& name, const std::string& text, int min, int max) {
+  std::vector<int> values;
+  std::stringstream items(text);
+  std::string item;
+  const std::string expected = name + ": expected whole numbers from " + std::to_string(min) +
+                               " to " + std::to_string(max) + ", separated by commas, got '" +
+                               text + "'";
+  if (text.empty() || text.back() == ',') Fail(WrongInvocation, expected);
+  while (std::getline(items, item, ',')) {
+    const std::optional<int> value = ParseWhole<int>(item);
+    if (!value || *value < min || *value > max) Fail(WrongInvocation, expected);
+    if (std::find(values.begin(), values.end(), *value) != values.end()) {
+      Fail(WrongInvocation, name + ": " + item + " is listed twice");
+    }
+    values.push_back(*value);
+  }
+  return values;
+}
+
+template <typename T>
+T ParseNumber(const std::string& name, const std::string& text, T min, T max) {
+  const std::optional<T> value = ParseWhole<T>(text);
+  if (!value || *value < min || *value > max) {
+    Fail(WrongInvocation, name + ": expected a whole number from " + std::to_string(min) + " to " +
+                              std::to_string(max) + ", got '" + text + "'");
+  }
+  return *value;
+}
+
+TArguments ParseArguments(int argc, char** argv) {
+  TArguments args;
+  std::set<std::string> seen;
+  bool merging = false;
+  for (int a = 1; a < argc; ++a) {
+    const std::string name = argv[a];
+    if (name == "--help" || name == "--version") {
+      const std::string text = name == "--help" ? UsageText() : std::string(Program) + "\n";
+      if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        Fail(WriteFailed, std::string("standard output: ") + std::strerror(errno));
+      }
+      std::exit(Success);
+    }
+    if (!seen.insert(name).second) Fail(WrongInvocation, name + ": given more than once");
+    if (name == "--quiet") {
+      args.Quiet = true;
+      continue;
+    }
+    if (name == "--merge") {
+      merging = true;
+      while (a + 1 < argc && std::strncmp(argv[a + 1], "--", 2) != 0) {
+        args.Merge.emplace_back(argv[++a]);
+        if (args.Merge.back().empty()) Fail(WrongInvocation, "--merge: empty folder name");
+      }
+      if (args.Merge.empty()) Fail(WrongInvocation, "--merge: no folders given");
+      continue;
+    }
+    const bool known = name == "--numbers" || name == "--size" || name == "--mutate" ||
+                       name == "--variation" || name == "--runs" || name == "--budget" ||
+                       name == "--start-state" || name == "--jobs" || name == "--shard" ||
+                       name == "--out";
+    if (!known) Fail(WrongInvocation, "'" + name + "': unknown option (see --help)");
+    if (a + 1 >= argc) Fail(WrongInvocation, name + ": missing value");
+    const std::string value = argv[++a];
+    TExperimentPlan& plan = args.Plan;
+    if (name == "--numbers") plan.Numbers = ParseList(name, value, 1, 100);
+    if (name == "--size") plan.Size = ParseList(name, value, 0, 100);
+    if (name == "--mutate") plan.Mutate = ParseList(name, value, 0, 50);
+    if (name == "--variation") plan.Variation = ParseList(name, value, 1, 100);
+    if (name == "--runs") plan.Runs = ParseNumber(name, value, 1, 1'000'000);
+    if (name == "--budget") plan.Budget = ParseNumber(name, value, 1LL, 1'000'000'000LL);
+    if (name == "--start-state") {
+      plan.StartState = static_cast<std::uint32_t>(
+          ParseNumber<long long>(name, value, 0, std::numeric_limits<std::uint32_t>::max()));
+    }
+    if (name == "--jobs") args.Jobs = ParseNumber(name, value, 1, 1024);
+    if (name == "--shard") {
+      const std::size_t slash = value.find('/');
+      const std::optional<int> k = ParseWhole<int>(value.substr(0, slash));
+      const std::optional<int> n =
+          slash == std::string::npos ? std::nullopt : ParseWhole<int>(value.substr(slash + 1));
+      if (!k || !n || *n < 1 || *k < 1 || *k > *n) {
+        Fail(WrongInvocation,
+             "--shard: expected K/N with K from 1 to N, as 2/4, got '" + value + "'");
+      }
+      args.Shard = {*k, *n};
+    }
+    if (name == "--out") {
+      if (value.empty()) Fail(WrongInvocation, "--out: empty folder name");
+      args.Out = value;
+    }
+  }
+  if (args.Out.empty()) Fail(WrongInvocation, "--out: the folder for the results is missing");
+  if (merging) {
+    for (const std::string& option : seen) {
+      if (option != "--merge" && option != "--out" && option != "--quiet") {
+        Fail(WrongInvocation, option + ": a merge takes the experiment from its folders");
+      }
+    }
+  }
+  return args;
+}
+
+// The stop signals, held back from the start in every thread, and taken only by the main
+// thread's wait: a signal at any instant stops the experiment in order.
+int StopSignals = -1;  // a signalfd
+
+void HoldStopSignals() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction inherited {};
+    sigaction(signal, nullptr, &inherited);
+    // One the caller ignores (nohup, a shell's background job) stays ignored.
+    if (inherited.sa_handler != SIG_IGN) sigaddset(&held, signal);
+  }
+  sigprocmask(SIG_BLOCK, &held, nullptr);
+  StopSignals = signalfd(-1, &held, SFD_NONBLOCK | SFD_CLOEXEC);
+  // Past a file size limit a write then fails with EFBIG instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
+  // A reader that goes away is a failed write, reported, not a silent end.
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+// The stop signal that came, or 0; it does not wait.
+int TakeStopSignal() {
+  signalfd_siginfo info{};
+  if (read(StopSignals, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+    return static_cast<int>(info.ssi_signo);
+  }
+  return 0;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return {};
+  std::stringstream text;
+  text << file.rdbuf();
+  if (file.bad()) return {};
+  return text.str();
+}
+
+void WriteOrFail(const std::filesystem::path& path, const std::string& bytes) {
+  const std::string reason = ReplaceFile(path.string(), bytes);
+  if (!reason.empty()) Fail(WriteFailed, "'" + path.string() + "': " + reason);
+}
+
+// What an experiment's folder holds: its runs and their courses, as far as they are whole.
+struct TFolder {
+  std::vector<TRunRecord> Records;
+  std::map<TRunKey, std::string> CourseFiles;
+  std::map<TRunKey, TRunCourse> Courses;
+};
+
+// The runs in dir that plan made, each with its course file; a run whose course file is missing
+// or not whole is left out, to be run again. Empty where dir holds no runs yet.
+std::optional<TFolder> ReadFolder(const std::filesystem::path& dir, const TExperimentPlan& plan) {
+  TFolder folder;
+  const std::optional<std::string> runs = ReadFile(dir / "runs.csv");
+  if (!runs) return folder;
+  const auto records = ReadRunsCsv(*runs, plan);
+  if (!records) return {};
+  for (const TRunRecord& record : *records) {
+    const std::optional<std::string> file = ReadFile(dir / CourseFileName(record.Key));
+    const std::optional<TRunCourse> course = file ? ReadCourseCsv(*file, record) : std::nullopt;
+    if (!course) continue;
+    folder.Records.push_back(record);
+    folder.CourseFiles[record.Key] = *file;
+    folder.Courses[record.Key] = *course;
+  }
+  return folder;
+}
+
+// The first line where the two plans differ, as "runs 20 against runs 30".
+std::string Difference(const TExperimentPlan& a, const TExperimentPlan& b) {
+  std::stringstream linesA(a.Text()), linesB(b.Text());
+  std::string lineA, lineB;
+  while (std::getline(linesA, lineA) && std::getline(linesB, lineB)) {
+    if (lineA != lineB) return "'" + lineA + "' against '" + lineB + "'";
+  }
+  return "";
+}
+
+// Refuses, before anything is written, an out folder the experiment cannot use: one that is a
+// file, cannot be written, or holds something else. Returns the runs it holds already.
+TFolder CheckOutFolder(const std::string& out, const TExperimentPlan& plan) {
+  namespace fs = std::filesystem;
+  const fs::path dir(out);
+  std::error_code error;
+  const fs::file_status status = fs::status(dir, error);
+  const std::string named = "--out '" + out + "'";
+  if (status.type() == fs::file_type::not_found) {
+    const fs::path parent = dir.has_parent_path() ? dir.parent_path() : fs::path(".");
+    if (access(parent.c_str(), W_OK | X_OK) != 0) {
+      Fail(WrongInvocation, named + ": cannot be made: " + std::strerror(errno));
+    }
+    return {};
+  }
+  if (status.type() != fs::file_type::directory) Fail(WrongInvocation, named + ": not a folder");
+  if (access(dir.c_str(), W_OK | X_OK) != 0) {
+    Fail(WrongInvocation, named + ": " + std::strerror(errno));
+  }
+  const std::optional<std::string> text = ReadFile(dir / "experiment.txt");
+  if (!text) {
+    if (!fs::is_empty(dir, error)) {
+      Fail(WrongInvocation, named + ": holds other files, and no experiment of this program's");
+    }
+    return {};
+  }
+  const std::optional<TExperimentPlan> held = TExperimentPlan::FromText(*text);
+  if (!held) Fail(WrongInvocation, named + ": its experiment.txt is not one this program wrote");
+  if (held->Text() != plan.Text()) {
+    Fail(WrongInvocation, named + ": holds another experiment (" + Difference(plan, *held) +
+                              "); choose another folder");
+  }
+  if (fs::exists(dir / "courses") && access((dir / "courses").c_str(), W_OK | X_OK) != 0) {
+    Fail(WrongInvocation, named + ": its courses folder: " + std::strerror(errno));
+  }
+  std::optional<TFolder> folder = ReadFolder(dir, plan);
+  if (!folder) Fail(WrongInvocation, named + ": its runs.csv is not this experiment's");
+  return std::move(*folder);
+}
+
+void MakeFolders(const std::string& out) {
+  const std::filesystem::path folder(out);
+  for (const std::filesystem::path& dir : {folder, folder / "courses"}) {
+    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+      Fail(WriteFailed, "'" + dir.string() + "': " + std::strerror(errno));
+    }
+  }
+}
+
+// runs.csv, the summary and the pictures of the runs done, and the table on standard output.
+void WriteResults(const std::filesystem::path& out, const TExperimentPlan& plan,
+                  const std::vector<TRunRecord>& records,
+                  const std::map<TRunKey, TRunCourse>& courses, const char* programPath) {
+  WriteOrFail(out / "runs.csv", RunsCsv(records));
+  const std::vector<TSettingSummary> summaries = Summarize(plan, records);
+  WriteOrFail(out / "summary.csv", SummaryCsv(summaries));
+
+  // The pictures are drawn with Qt's fonts, on its platform without a screen.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  char* qtArgv[] = {const_cast<char*>(programPath), nullptr};
+  // What Qt says while it starts there (no runtime folder, say) is none of the user's business.
+  const QtMessageHandler said =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  const QGuiApplication application(qtArgc, qtArgv);
+  qInstallMessageHandler(said);
+  AddTahoma();
+  const TExperimentRuns runs{summaries, records, courses};
+  std::string description = "Experiment: " + plan.Text();
+  std::replace(description.begin(), description.end(), '\n', ' ');
+  const TFileNotes notes{Program, description};
+  for (const auto& [name, figure] : {std::pair{"median-course", MedianCourseFigure(runs)},
+                                     std::pair{"ended-share", EndedShareFigure(runs)}}) {
+    WriteOrFail(out / (std::string(name) + ".png"), FigurePng(figure, notes));
+    WriteOrFail(out / (std::string(name) + ".svg"), FigureSvg(figure, notes));
+  }
+  const std::string table = SummaryTable(summaries);
+  if (std::fputs(table.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    Fail(WriteFailed, std::string("standard output: ") + std::strerror(errno));
+  }
+}
+
+// The runs finished by the workers, handed to the main thread, which alone writes files.
+class TFinishedRuns {
+ public:
+  TFinishedRuns() : FWakeUp(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+  ~TFinishedRuns() { close(FWakeUp); }
+
+  void Add(TFinishedRun run) {
+    {
+      const std::lock_guard lock(FMutex);
+      FRuns.push_back(std::move(run));
+    }
+    WakeUp();
+  }
+  std::deque<TFinishedRun> Take() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto ignored = read(FWakeUp, &count, sizeof count);
+    const std::lock_guard lock(FMutex);
+    return std::exchange(FRuns, {});
+  }
+  void WakeUp() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto ignored = write(FWakeUp, &one, sizeof one);
+  }
+  int Fd() const { return FWakeUp; }
+
+ private:
+  int FWakeUp;
+  std::mutex FMutex;
+  std::deque<TFinishedRun> FRuns;
+};
+
+std::string Duration(double seconds) {
+  const auto whole = static_cast<long long>(seconds + 0.5);
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+  return text;
+}
+
+int RunExperiment(const TArguments& args, const char* programPath) {
+  const TExperimentPlan& plan = args.Plan;
+  TFolder folder = CheckOutFolder(args.Out, plan);
+  const std::filesystem::path out(args.Out);
+  std::set<TRunKey> done;
+  for (const TRunRecord& record : folder.Records) done.insert(record.Key);
+  std::vector<TRunKey> todo;
+  for (const TRunKey& key : RunOrder(plan, args.Shard)) {
+    if (!done.contains(key)) todo.push_back(key);
+  }
+  MakeFolders(args.Out);
+  WriteOrFail(out / "experiment.txt", plan.Text());
+
+  const std::vector<TRunSettings> settings = plan.Settings();
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t jobs = std::min<std::size_t>(args.Jobs > 0 ? args.Jobs : cores,
+                                                 std::max<std::size_t>(todo.size(), 1));
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> taking{true};    // false: no new run starts
+  std::atomic<bool> abandon{false};  // true: the runs under way are dropped
+  std::atomic<std::size_t> working{jobs};
+  TFinishedRuns finished;
+  std::vector<std::thread> workers;
+  for (std::size_t j = 0; j < jobs; ++j) {
+    workers.emplace_back([&] {
+      while (taking.load()) {
+        const std::size_t index = next.fetch_add(1);
+        if (index >= todo.size()) break;
+        std::optional<TFinishedRun> run =
+            RunOne(plan, settings[todo[index].Setting], todo[index], abandon);
+        if (run) finished.Add(std::move(*run));
+      }
+      --working;
+      finished.WakeUp();
+    });
+  }
+  const auto joinAll = [&] {
+    taking = false;
+    abandon = true;
+    for (std::thread& worker : workers) worker.join();
+    workers.clear();
+  };
+  const auto failWrite = [&](const std::filesystem::path& path, const std::string& bytes) {
+    const std::string reason = ReplaceFile(path.string(), bytes);
+    if (reason.empty()) return;
+    joinAll();
+    Fail(WriteFailed, "'" + path.string() + "': " + reason);
+  };
+
+  // Progress: on a terminal a line that rewrites itself, else a line per finished run.
+  const bool onTerminal = isatty(STDERR_FILENO) == 1;
+  const auto started = std::chrono::steady_clock::now();
+  auto lastSaved = started;
+  std::size_t doneNow = 0;
+  long long generationsNow = 0;
+  const std::size_t all = RunOrder(plan, args.Shard).size();
+  const auto progress = [&] {
+    if (args.Quiet || !onTerminal) return;
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const std::size_t remaining = todo.size() - doneNow;
+    const std::string left = doneNow > 0 ? Duration(elapsed / doneNow * remaining) : "?";
+    std::fprintf(stderr, "\r%zu of %zu runs done, %.0f generations/s, %s left\x1b[K",
+                 all - remaining, all, elapsed > 0 ? generationsNow / elapsed : 0.0, left.c_str());
+  };
+
+  int stopSignal = 0;
+  progress();
+  for (;;) {
+    // Read before the results are taken: all a finished worker added is then taken below.
+    const bool lastRound = working.load() == 0;
+    pollfd waits[2] = {{StopSignals, POLLIN, 0}, {finished.Fd(), POLLIN, 0}};
+    if (!lastRound) poll(waits, 2, onTerminal && !args.Quiet ? 1000 : -1);
+    if (const int signal = TakeStopSignal(); signal != 0) {
+      if (stopSignal == 0) {
+        stopSignal = signal;
+        taking = false;
+        if (!args.Quiet) {
+          std::fprintf(stderr, "%sstopping after the runs under way; a second signal drops them\n",
+                       onTerminal ? "\n" : "");
+        }
+      } else {
+        abandon = true;
+      }
+    }
+    for (TFinishedRun& run : finished.Take()) {
+      failWrite(out / CourseFileName(run.Record.Key), run.CourseCsv);
+      folder.Records.push_back(run.Record);
+      folder.Courses[run.Record.Key] = std::move(run.Course);
+      ++doneNow;
+      generationsNow += run.Record.Generations;
+      if (!args.Quiet && !onTerminal) {
+        const TRunRecord& r = run.Record;
+        std::fprintf(stderr, "%zu of %zu: setting %d run %d (start state %u): %s %lld, best %d\n",
+                     all - (todo.size() - doneNow), all, r.Key.Setting + 1, r.Key.Run, r.StartState,
+                     r.Ended ? "ended at generation" : "did not end in", r.Generations,
+                     r.BestScore);
+      }
+    }
+    if (lastRound) break;
+    // runs.csv follows the finished runs, rewritten whole at most once a second.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastSaved >= std::chrono::seconds(1)) {
+      failWrite(out / "runs.csv", RunsCsv(folder.Records));
+      lastSaved = now;
+    }
+    progress();
+  }
+  for (std::thread& worker : workers) worker.join();
+  if (onTerminal && !args.Quiet) std::fputs("\n", stderr);
+
+  WriteResults(out, plan, folder.Records, folder.Courses, programPath);
+  // A signal that came after the last run still says how the program ended.
+  if (stopSignal == 0) stopSignal = TakeStopSignal();
+  if (stopSignal != 0) {
+    const std::size_t left = todo.size() - doneNow;
+    if (left > 0) {
+      Say("stopped with " + std::to_string(all - left) + " of " + std::to_string(all) +
+          " runs done; the same command again goes on with the other " + std::to_string(left));
+    }
+    return 128 + stopSignal;
+  }
+  return Success;
+}
+
+int MergeShards(const TArguments& args, const char* programPath) {
+  std::optional<TExperimentPlan> plan;
+  TFolder merged;
+  std::vector<std::string> dirs = args.Merge;
+  for (const std::string& dir : dirs) {
+    const std::string named = "--merge '" + dir + "'";
+    const std::optional<std::string> text = ReadFile(std::filesystem::path(dir) / "experiment.txt");
+    if (!text) Fail(WrongInvocation, named + ": holds no experiment (no experiment.txt)");
+    const std::optional<TExperimentPlan> held = TExperimentPlan::FromText(*text);
+    if (!held) Fail(WrongInvocation, named + ": its experiment.txt is not one this program wrote");
+    if (!plan) plan = held;
+    if (held->Text() != plan->Text()) {
+      Fail(WrongInvocation, named + ": a shard of another experiment than '" + dirs.front() +
+                                "' (" + Difference(*held, *plan) + ")");
+    }
+    std::optional<TFolder> folder = ReadFolder(dir, *plan);
+    if (!folder) Fail(WrongInvocation, named + ": its runs.csv is not this experiment's");
+    for (const TRunRecord& record : folder->Records) {
+      const auto same = std::find_if(merged.Records.begin(), merged.Records.end(),
+                                     [&](const TRunRecord& r) { return r.Key == record.Key; });
+      if (same == merged.Records.end()) {
+        merged.Records.push_back(record);
+        merged.CourseFiles[record.Key] = folder->CourseFiles[record.Key];
+        merged.Courses[record.Key] = folder->Courses[record.Key];
+      } else if (same->Ended != record.Ended || same->Generations != record.Generations ||
+                 same->BestScore != record.BestScore ||
+                 merged.CourseFiles[record.Key] != folder->CourseFiles[record.Key]) {
+        Fail(WrongInvocation, named + ": setting " + std::to_string(record.Key.Setting + 1) +
+                                  " run " + std::to_string(record.Key.Run) +
+                                  " differs from the same run in another folder");
+      }
+    }
+  }
+  const TFolder held = CheckOutFolder(args.Out, *plan);
+  for (const TRunRecord& record : held.Records) {
+    if (!merged.CourseFiles.contains(record.Key)) {
+      merged.Records.push_back(record);
+      merged.Courses[record.Key] = held.Courses.at(record.Key);
+      merged.CourseFiles[record.Key] = held.CourseFiles.at(record.Key);
+    }
+  }
+  MakeFolders(args.Out);
+  const std::filesystem::path out(args.Out);
+  WriteOrFail(out / "experiment.txt", plan->Text());
+  for (const auto& [key, bytes] : merged.CourseFiles) WriteOrFail(out / CourseFileName(key), bytes);
+  WriteResults(out, *plan, merged.Records, merged.Courses, programPath);
+  const std::size_t all = RunOrder(*plan).size();
+  if (merged.Records.size() < all && !args.Quiet) {
+    Say(std::to_string(merged.Records.size()) + " of the experiment's " + std::to_string(all) +
+        " runs merged; the others are in no folder given");
+  }
+  return Success;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HoldStopSignals();
+  // A file opened later must never take the place of a closed standard output, which is
+  // reported; standard input and error are quietly opened on /dev/null.
+  const bool outputClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1;
+  OpenClosedStandardStreams();
+  if (outputClosed) Fail(WriteFailed, std::string("standard output: ") + std::strerror(EBADF));
+  const TArguments args = ParseArguments(argc, argv);
+  if (const int signal = TakeStopSignal(); signal != 0) return 128 + signal;
+  return args.Merge.empty() ? RunExperiment(args, argv[0]) : MergeShards(args, argv[0]);
+}
