@@ -14,9 +14,13 @@
 #include <memory>
 #include <numeric>
 
+#include <poll.h>
+
 #include "engine/fixed_settings.h"
 #include "engine/generation_picture.h"
 #include "engine/search.h"
+#include "experiment/run_pool.h"
+#include "experiment/run_record.h"
 #include "output/bitmap_image.h"
 #include "output/course_plot.h"
 #include "output/plot_drawing.h"
@@ -375,6 +379,58 @@ void Settings(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
+// An experiment's run over the same run's search alone, which makes no picture either: the defaults
+// from run 1's start state, to their end at generation 15.376. Each iteration times one of each.
+void BM_ExperimentOverhead(benchmark::State& state) {
+  TExperimentPlan plan;
+  plan.Runs = 1;
+  const TRunKey run{0, 1};
+  const std::atomic<bool> goOn{false};
+  TFixedSettings settings;
+  state.counters["experiment_overhead"] = TurnAbout(
+      state, [] {},
+      [&] {
+        TSearch search(settings, 0);
+        search.Random().SetState(plan.StartStateOf(run.Run));
+        search.Create();
+        while (search.Running() && search.Generation() < plan.Budget) search.RunGeneration();
+        benchmark::DoNotOptimize(search.Score());
+      },
+      [&] { benchmark::DoNotOptimize(RunOne(plan, plan.Settings()[0], run, goOn)); });
+}
+
+// Seconds for the runs of plan on jobs threads, from the pool's start to its last run taken.
+double PoolSeconds(const TExperimentPlan& plan, std::size_t jobs) {
+  const auto start = std::chrono::steady_clock::now();
+  TRunPool pool(plan, RunOrder(plan), jobs);
+  std::size_t taken = 0;
+  for (;;) {
+    const bool done = pool.Done();
+    taken += pool.Take().size();
+    if (done) break;
+    pollfd wakeUp{pool.WakeUpFd(), POLLIN, 0};
+    poll(&wakeUp, 1, -1);
+  }
+  if (taken != RunOrder(plan).size()) std::abort();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The experiment's throughput on 2 threads over 1, with runs of equal work: 16 runs of 30
+// squares of size 61, which can never end, for 3.000 generations each. Each iteration times
+// both; the fastest of each counts, as the one least disturbed by the machine's other work.
+void BM_ExperimentSpeedup(benchmark::State& state) {
+  TExperimentPlan plan;
+  plan.Numbers = {30};
+  plan.Runs = 16;
+  plan.Budget = 3000;
+  double one = 1e9, two = 1e9;
+  for (auto _ : state) {
+    one = std::min(one, PoolSeconds(plan, 1));
+    two = std::min(two, PoolSeconds(plan, 2));
+  }
+  state.counters["experiment_speedup"] = one / two;
+}
+
 BENCHMARK(BM_PairKernel)->Apply(Settings);
 BENCHMARK(BM_BufferFill);
 BENCHMARK(BM_Generation)->Apply(Settings)->Unit(benchmark::kMicrosecond);
@@ -385,6 +441,8 @@ BENCHMARK(BM_HistoryRecorder)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HistoryCourse)->Arg(10'000'000)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_HistoryPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExperimentOverhead)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExperimentSpeedup)->Iterations(5)->Unit(benchmark::kSecond);
 BENCHMARK(BM_WatchedRun)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -5,26 +5,22 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -34,6 +30,7 @@
 
 #include "experiment/experiment_plot.h"
 #include "experiment/plan.h"
+#include "experiment/run_pool.h"
 #include "experiment/run_record.h"
 #include "experiment/statistics.h"
 #include "experiment/summary.h"
@@ -364,37 +361,6 @@ void WriteResults(const std::filesystem::path& out, const TExperimentPlan& plan,
   }
 }
 
-// The runs finished by the workers, handed to the main thread, which alone writes files.
-class TFinishedRuns {
- public:
-  TFinishedRuns() : FWakeUp(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
-  ~TFinishedRuns() { close(FWakeUp); }
-
-  void Add(TFinishedRun run) {
-    {
-      const std::lock_guard lock(FMutex);
-      FRuns.push_back(std::move(run));
-    }
-    WakeUp();
-  }
-  std::deque<TFinishedRun> Take() {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const auto ignored = read(FWakeUp, &count, sizeof count);
-    const std::lock_guard lock(FMutex);
-    return std::exchange(FRuns, {});
-  }
-  void WakeUp() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto ignored = write(FWakeUp, &one, sizeof one);
-  }
-  int Fd() const { return FWakeUp; }
-
- private:
-  int FWakeUp;
-  std::mutex FMutex;
-  std::deque<TFinishedRun> FRuns;
-};
-
 std::string Duration(double seconds) {
   const auto whole = static_cast<long long>(seconds + 0.5);
   char text[32];
@@ -415,39 +381,13 @@ int RunExperiment(const TArguments& args, const char* programPath) {
   MakeFolders(args.Out);
   WriteOrFail(out / "experiment.txt", plan.Text());
 
-  const std::vector<TRunSettings> settings = plan.Settings();
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t jobs = std::min<std::size_t>(args.Jobs > 0 ? args.Jobs : cores,
-                                                 std::max<std::size_t>(todo.size(), 1));
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> taking{true};    // false: no new run starts
-  std::atomic<bool> abandon{false};  // true: the runs under way are dropped
-  std::atomic<std::size_t> working{jobs};
-  TFinishedRuns finished;
-  std::vector<std::thread> workers;
-  for (std::size_t j = 0; j < jobs; ++j) {
-    workers.emplace_back([&] {
-      while (taking.load()) {
-        const std::size_t index = next.fetch_add(1);
-        if (index >= todo.size()) break;
-        std::optional<TFinishedRun> run =
-            RunOne(plan, settings[todo[index].Setting], todo[index], abandon);
-        if (run) finished.Add(std::move(*run));
-      }
-      --working;
-      finished.WakeUp();
-    });
-  }
-  const auto joinAll = [&] {
-    taking = false;
-    abandon = true;
-    for (std::thread& worker : workers) worker.join();
-    workers.clear();
-  };
+  const std::size_t jobs = std::min<std::size_t>(args.Jobs > 0 ? args.Jobs : cores, todo.size());
+  TRunPool pool(plan, todo, jobs);
   const auto failWrite = [&](const std::filesystem::path& path, const std::string& bytes) {
     const std::string reason = ReplaceFile(path.string(), bytes);
     if (reason.empty()) return;
-    joinAll();
+    pool.Abandon();
     Fail(WriteFailed, "'" + path.string() + "': " + reason);
   };
 
@@ -472,22 +412,22 @@ int RunExperiment(const TArguments& args, const char* programPath) {
   progress();
   for (;;) {
     // Read before the results are taken: all a finished worker added is then taken below.
-    const bool lastRound = working.load() == 0;
-    pollfd waits[2] = {{StopSignals, POLLIN, 0}, {finished.Fd(), POLLIN, 0}};
+    const bool lastRound = pool.Done();
+    pollfd waits[2] = {{StopSignals, POLLIN, 0}, {pool.WakeUpFd(), POLLIN, 0}};
     if (!lastRound) poll(waits, 2, onTerminal && !args.Quiet ? 1000 : -1);
     if (const int signal = TakeStopSignal(); signal != 0) {
       if (stopSignal == 0) {
         stopSignal = signal;
-        taking = false;
+        pool.StopTaking();
         if (!args.Quiet) {
           std::fprintf(stderr, "%sstopping after the runs under way; a second signal drops them\n",
                        onTerminal ? "\n" : "");
         }
       } else {
-        abandon = true;
+        pool.Abandon();
       }
     }
-    for (TFinishedRun& run : finished.Take()) {
+    for (TFinishedRun& run : pool.Take()) {
       failWrite(out / CourseFileName(run.Record.Key), run.CourseCsv);
       folder.Records.push_back(run.Record);
       folder.Courses[run.Record.Key] = std::move(run.Course);
@@ -510,7 +450,6 @@ int RunExperiment(const TArguments& args, const char* programPath) {
     }
     progress();
   }
-  for (std::thread& worker : workers) worker.join();
   if (onTerminal && !args.Quiet) std::fputs("\n", stderr);
 
   WriteResults(out, plan, folder.Records, folder.Courses, programPath);

@@ -25,9 +25,11 @@ std::optional<TFinishedRun> RunOne(const TExperimentPlan& plan, const TRunSettin
   sliders.Size = settings.Size;
   sliders.Mutate = settings.Mutation;
   sliders.Variation = settings.Variation;
-  // Of the course's layouts it keeps the fewest: the experiment writes only its steps.
+  // Of the course's layouts it keeps the fewest: the experiment writes only its steps. Nor does
+  // it make a picture, which nothing would paint: a buffer that size, taken and given back for
+  // every run, would make each thread's giving back stall the others (the system clears the
+  // freed pages from every core's address cache).
   TSearch search(sliders, 0);
-  search.CreatePicture();
   search.Random().SetState(plan.StartStateOf(key.Run));
   search.Create();
   while (search.Running() && search.Generation() < plan.Budget) {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "experiment/plan.h"
+#include "experiment/run_record.h"
+
+// Runs an experiment's runs on several threads at once, each run a search of its own with its
+// own generator, in the order given. Finished runs are handed to one reader, which is woken
+// through a file descriptor it can wait on beside others (a signalfd, say).
+class TRunPool {
+ public:
+  // The plan must outlive the pool. Starts jobs threads at once.
+  TRunPool(const TExperimentPlan& plan, std::vector<TRunKey> runs, std::size_t jobs);
+  // Drops the runs under way and waits for the threads.
+  ~TRunPool();
+  TRunPool(const TRunPool&) = delete;
+  TRunPool& operator=(const TRunPool&) = delete;
+
+  // No run starts any more; those under way go on to their end.
+  void StopTaking() { FTaking = false; }
+  // The runs under way end at once, unrecorded; none starts.
+  void Abandon();
+
+  // Readable while there are finished runs to take, or when the last thread has ended.
+  int WakeUpFd() const { return FWakeUp; }
+  // The runs finished since the last call; does not wait.
+  std::deque<TFinishedRun> Take();
+  // Whether every thread has ended: then Take, called after this says so, takes the last runs.
+  bool Done() const { return FWorking.load() == 0; }
+
+ private:
+  void Work();
+  void WakeUp();
+
+  const TExperimentPlan& FPlan;
+  const std::vector<TRunSettings> FSettings;
+  const std::vector<TRunKey> FRuns;
+  std::atomic<std::size_t> FNext{0};
+  std::atomic<bool> FTaking{true};
+  std::atomic<bool> FAbandon{false};
+  std::atomic<std::size_t> FWorking;
+  int FWakeUp;
+  std::mutex FMutex;
+  std::deque<TFinishedRun> FFinished;
+  std::vector<std::thread> FThreads;
+};
