@@ -28,7 +28,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "or less. All texts of the program are German.\n"
     "\n"
     "The package also holds lurdan-trace, which runs the same search without\n"
-    "a window and prints every generation's best score.")
+    "a window and prints every generation's best score, and lurdan-experiment,\n"
+    "which compares settings over many runs from the same start states, on\n"
+    "every core or sharded over several machines.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 # scripts/package.sh strips with cmake/debian-strip.sh, as Debian's dh_strip does.
 set(CPACK_STRIP_FILES ON)

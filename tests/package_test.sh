@@ -89,6 +89,7 @@ check "appstreamcli validate --pedantic passes" \
 (cd "$work/root" && find . -type f | sort) >"$work/files"
 cat >"$work/expected-files" <<'LIST'
 ./usr/bin/lurdan
+./usr/bin/lurdan-experiment
 ./usr/bin/lurdan-trace
 ./usr/share/applications/lurdan.desktop
 ./usr/share/doc/lurdan/changelog.gz
@@ -102,6 +103,7 @@ cat >"$work/expected-files" <<'LIST'
 ./usr/share/icons/hicolor/64x64/apps/lurdan.png
 ./usr/share/icons/hicolor/scalable/apps/lurdan.svg
 ./usr/share/lintian/overrides/lurdan
+./usr/share/man/man1/lurdan-experiment.1.gz
 ./usr/share/man/man1/lurdan-trace.1.gz
 ./usr/share/man/man1/lurdan.1.gz
 ./usr/share/man/man5/lurdan-run.5.gz
@@ -125,7 +127,7 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Recommends: $recommends"
 check "Recommends Qt's German texts and qt6-wayland" \
   test "$recommends" == "qt6-translations-l10n, qt6-wayland"
-for binary in lurdan lurdan-trace; do
+for binary in lurdan lurdan-trace lurdan-experiment; do
   readelf -d "$work/root/usr/bin/$binary" >"$work/dynamic"
   check "$binary has no RUNPATH or RPATH" bash -c "! grep -qE 'RUNPATH|RPATH' '$work/dynamic'"
   check "$binary has no .comment section" \
@@ -146,6 +148,11 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >"$work/apt.log" 2>
   { cat "$work/apt.log"; fail "apt-get install"; }
 installed=yes
 check "dpkg knows it installed" bash -c "dpkg-query -W -f='\${Status}' lurdan | grep -q 'install ok installed'"
+
+(cd "$work" && /usr/bin/lurdan-experiment --mutate 0,5 --runs 2 --budget 50 --quiet \
+  --out experiment >experiment.table 2>experiment.err) || true
+check "the installed lurdan-experiment compares two settings and draws them" \
+  bash -c "grep -q '^setting' '$work/experiment.table' && test -s '$work/experiment/median-course.png' && ! test -s '$work/experiment.err'"
 
 program=/usr/bin/lurdan
 start_xvfb

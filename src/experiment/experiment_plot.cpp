@@ -8,7 +8,7 @@ namespace {
 constexpr int Width = 640;
 constexpr int PlotHeight = 360;  // the plot with its axes' labels; the legend goes below
 constexpr double LineHeight = 12;
-constexpr double Left = 64, Top = 20, Right = Width - 16, Bottom = PlotHeight - 30;
+constexpr double Left = 64, Top = 20, Right = Width - 28, Bottom = PlotHeight - 30;
 
 const QColor AxisColor(0xC0, 0xC0, 0xC0);
 const QColor GridColor(0x30, 0x30, 0x30);
@@ -63,7 +63,7 @@ TCourseFigure FigureWithLegend(const TExperimentRuns& runs, const QString& capti
   for (std::size_t s = 0; s < settings; ++s) {
     const TSettingSummary& m = runs.Summaries[s];
     const double y = PlotHeight + LineHeight * static_cast<double>(s + 1);
-    figure.Lines.push_back({{{Left, y - 4}, {Left + 24, y - 4}}, ColorOf(s), DashedOf(s)});
+    figure.Lines.push_back({{{Left, y - 4}, {Left + 24, y - 4}}, ColorOf(s), DashedOf(s), 2});
     QString text = QString("%1 Rechtecke, Größe %2, Variation %3, Mutation %4: %5 von %6 beendet")
                        .arg(m.Settings.Count)
                        .arg(m.Settings.Size)
@@ -153,9 +153,9 @@ TCourseFigure MedianCourseFigure(const TExperimentRuns& runs) {
     const TQuartiles& q = quartiles[s];
     if (q.Median.empty()) continue;
     QColor bandColor = ColorOf(s);
-    bandColor.setAlpha(0x48);
+    bandColor.setAlpha(0x30);
     TPlotArea band{{}, bandColor};
-    TPlotLine median{{}, ColorOf(s), DashedOf(s)};
+    TPlotLine median{{}, ColorOf(s), DashedOf(s), 2};
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const double x = axis.X(static_cast<double>(columns[c]));
       band.Points.emplace_back(x, y(q.Low[c]));
@@ -198,7 +198,7 @@ TCourseFigure EndedShareFigure(const TExperimentRuns& runs) {
     }
     if (count == 0) continue;
     std::sort(ended.begin(), ended.end());
-    TPlotLine line{{{Left, y(0)}}, ColorOf(s), DashedOf(s)};
+    TPlotLine line{{{Left, y(0)}}, ColorOf(s), DashedOf(s), 2};
     double share = 0;
     for (std::size_t k = 0; k < ended.size(); ++k) {
       if (k + 1 < ended.size() && ended[k + 1] == ended[k]) continue;

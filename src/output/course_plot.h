@@ -43,6 +43,7 @@ struct TPlotLine {
   std::vector<QPointF> Points;
   QColor Color;
   bool Dashed = false;
+  double Width = 1;
 };
 
 // A filled shape under the lines, in a colour that may be see-through.

@@ -23,7 +23,7 @@ void PaintFigure(QPainter& painter, const TCourseFigure& figure) {
   }
   painter.setBrush(Qt::NoBrush);
   for (const TPlotLine& line : figure.Lines) {
-    QPen pen(line.Color, 1);
+    QPen pen(line.Color, line.Width);
     if (line.Dashed) pen.setDashPattern({4, 3});
     painter.setPen(pen);
     painter.drawPolyline(line.Points.data(), static_cast<int>(line.Points.size()));
@@ -76,7 +76,7 @@ std::string FigureSvg(const TCourseFigure& figure, const TFileNotes& notes) {
   for (const TPlotLine& line : figure.Lines) {
     std::vector<TSvgWriter::TPoint> points;
     for (const QPointF& p : line.Points) points.emplace_back(p.x(), p.y());
-    svg.Polyline(points, RgbOf(line.Color), line.Dashed ? "4 3" : "");
+    svg.Polyline(points, RgbOf(line.Color), line.Dashed ? "4 3" : "", line.Width);
   }
   if (figure.Legend) {
     const QRectF& box = *figure.Legend;

@@ -82,8 +82,9 @@ void TSvgWriter::OutlinedRect(double x, double y, double width, double height, s
 }
 
 void TSvgWriter::Polyline(const std::vector<TPoint>& points, std::uint32_t stroke,
-                          std::string_view dashes) {
-  FSvg += "<polyline fill=\"none\" stroke=\"" + Color(stroke) + "\" stroke-width=\"1\"";
+                          std::string_view dashes, double width) {
+  FSvg += "<polyline fill=\"none\" stroke=\"" + Color(stroke) + "\" stroke-width=\"" +
+          Number(width) + "\"";
   if (!dashes.empty()) FSvg += " stroke-dasharray=\"" + std::string(dashes) + "\"";
   FSvg += " points=\"";
   for (const auto& [x, y] : points) FSvg += Number(x) + "," + Number(y) + " ";

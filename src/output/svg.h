@@ -23,9 +23,9 @@ class TSvgWriter {
   void Rect(double x, double y, double width, double height, std::uint32_t fill);
   void OutlinedRect(double x, double y, double width, double height, std::uint32_t fill,
                     std::uint32_t stroke);
-  // A line one unit wide through points; dashes, if any, as SVG's stroke-dasharray.
+  // A line width units wide through points; dashes, if any, as SVG's stroke-dasharray.
   void Polyline(const std::vector<TPoint>& points, std::uint32_t stroke,
-                std::string_view dashes = {});
+                std::string_view dashes = {}, double width = 1);
   // A filled shape without an outline, opacity from 0 (unseen) to 1.
   void Polygon(const std::vector<TPoint>& points, std::uint32_t fill, double opacity = 1);
   void Circle(double centerX, double centerY, double radius, std::uint32_t stroke);
