@@ -2,11 +2,7 @@
 // status 2 and one line naming what is wrong, and nothing is written or overwritten; an output
 // that fails ends it with status 1.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -109,27 +105,10 @@ TEST(Experiment, AFailedOutputIsReportedWithStatusOne) {
   EXPECT_NE(full.Err.find("standard output: No space left on device"), std::string::npos)
       << full.Err;
   // A reader that goes away: a failed output, said, not a silent end by the signal.
-  // Its standard output is a pipe whose reading end is closed before it starts.
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  close(ends[0]);
-  const fs::path err = OwnFolder() / "closed.err";
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT, 0600);
-  const std::string outArgument = out.string();
-  const char* argv[] = {LURDAN_EXPERIMENT,   "--runs", "1", "--budget", "5", "--out",
-                        outArgument.c_str(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(
-      posix_spawn(&pid, LURDAN_EXPERIMENT, &files, nullptr, const_cast<char**>(argv), environ), 0);
-  close(ends[1]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&files);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
-  EXPECT_NE(Slurp(err).find("standard output: Broken pipe"), std::string::npos) << Slurp(err);
+  const TRun closed =
+      RunIntoClosedPipe(LURDAN_EXPERIMENT, {"--runs", "1", "--budget", "5", "--out", out.string()});
+  EXPECT_EQ(closed.Status, 1);
+  EXPECT_EQ(closed.Err, "lurdan-experiment: standard output: Broken pipe\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "trace_run.h"
@@ -485,6 +486,52 @@ TEST_F(TraceFailure, OneFileForTwoOptionsIsRefused) {
     }
   }
   EXPECT_EQ(Slurp(picture), "the old picture");
+}
+
+// Discarding an output is an ordinary wish: the null device takes any of them, as often as
+// given, also where standard output goes.
+TEST_F(TraceFailure, TheNullDeviceTakesAnyOutputAsOftenAsGiven) {
+  const TRun run = RunTrace(
+      "--generations 3 --picture /dev/null --generation-picture /dev/null --layout /dev/null "
+      "--course /dev/null --save-run /dev/null",
+      "", ">/dev/null");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Err, "");
+}
+
+// A reader that goes away is a failed output: said in one line with status 1, not a silent end
+// by SIGPIPE; the picture written beside its place is dropped, and the old one stays.
+TEST_F(TraceFailure, AReaderThatGoesAwayIsAFailedOutput) {
+  const fs::path picture = Folder / "old.png";
+  const fs::path pipe = Folder / "p.svg";
+  Write(picture, "the old picture");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // The whole generation of 100 large squares as SVG is far more than a pipe holds: the reader
+  // takes its first 100 bytes and goes.
+  std::thread reader([&] {
+    const int fd = open(pipe.c_str(), O_RDONLY);
+    char start[100];
+    for (std::size_t got = 0; got < sizeof start;) {
+      const ssize_t n = read(fd, start + got, sizeof start - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    close(fd);
+  });
+  const TRun run = RunTrace("--generations 1 --numbers 100 --size 100 --picture '" +
+                            picture.string() + "' --generation-picture '" + pipe.string() + "'");
+  reader.join();
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "lurdan-trace: --generation-picture '" + pipe.string() + "': Broken pipe\n");
+  EXPECT_EQ(Slurp(picture), "the old picture");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"old.png", "p.svg"}));
+
+  // Standard output's reader gone, as `lurdan-trace | head -1` leaves it: one line, status 1.
+  const TRun closed = RunIntoClosedPipe(LURDAN_TRACE, {"--picture", picture.string()});
+  EXPECT_EQ(closed.Status, 1);
+  EXPECT_EQ(closed.Err, "lurdan-trace: standard output: Broken pipe\n");
+  EXPECT_EQ(Slurp(picture), "the old picture");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"old.png", "p.svg"}));
 }
 
 // In a terminal, --picture /dev/tty names where standard output goes: refused, as the

@@ -2,8 +2,11 @@
 
 // Runs lurdan-trace through the shell, as a user scripting it would.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 struct TRun {
   int Status;  // the exit status, or -1 if the program did not exit by itself
@@ -61,4 +65,30 @@ inline TRun RunTrace(const std::string& arguments, const std::string& before = "
                               err.string() + "'";
   const int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+}
+
+// Runs program with arguments, its standard output a pipe whose reader has gone before it
+// starts, as `program | head -1` once head has its line: every write fails.
+inline TRun RunIntoClosedPipe(const std::string& program, std::vector<std::string> arguments) {
+  int ends[2];
+  if (pipe(ends) != 0) std::abort();
+  close(ends[0]);
+  const auto err = OwnFolder() / "closed-pipe.err";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  arguments.insert(arguments.begin(), program);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+  close(ends[1]);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return {-1, "", "could not start " + program};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", Slurp(err)};
 }

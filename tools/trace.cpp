@@ -279,8 +279,11 @@ void CatchStopSignals() {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     if (sigismember(&caught, signal)) sigdelset(&WaitMask, signal);
   }
-  // Past a file size limit a write then fails with EFBIG instead of killing the program.
+  // Past a file size limit a write then fails with EFBIG instead of killing the program; a
+  // reader that goes away (of standard output, or of a pipe a file goes to) is a failed write
+  // with EPIPE, reported in a line, and no temporary file is left behind.
   std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 // The run saved in path; exits on a file that is not a whole run file of this program's.

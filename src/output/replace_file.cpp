@@ -193,7 +193,20 @@ bool IsSpecialFile(const std::string& path) {
          !S_ISDIR(status.st_mode);
 }
 
+namespace {
+
+// The null device: what goes there is dropped, so it is never "the same file" as another
+// output, however often it is named.
+bool IsNullDevice(const std::string& path) {
+  struct stat file, null;
+  return stat(path.c_str(), &file) == 0 && S_ISCHR(file.st_mode) &&
+         stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && file.st_rdev == null.st_rdev;
+}
+
+}  // namespace
+
 bool SameTarget(const std::string& a, const std::string& b) {
+  if (IsNullDevice(a) || IsNullDevice(b)) return false;
   const std::string first = Target(a);
   const std::string second = Target(b);
   if (first.empty() || second.empty()) return false;
@@ -214,6 +227,7 @@ bool SameTarget(const std::string& a, const std::string& b) {
 }
 
 bool IsSameFile(const std::string& path, int fd) {
+  if (IsNullDevice(path)) return false;
   struct stat file, stream;
   if (stat(path.c_str(), &file) != 0 || fstat(fd, &stream) != 0) return false;
   if (file.st_dev == stream.st_dev && file.st_ino == stream.st_ino) return true;

@@ -53,9 +53,10 @@ std::string ReplaceFile(const std::string& path, std::string_view bytes, const T
 // pipe, a device or a socket.
 bool IsSpecialFile(const std::string& path);
 
-// Whether the two paths, after their links, name the same file, whether it exists or not.
+// Whether the two paths, after their links, name the same file, whether it exists or not; the
+// null device never is, as nothing written there stays.
 bool SameTarget(const std::string& a, const std::string& b);
 
 // Whether path, after its links, is the file, pipe or terminal that fd writes to; "/dev/tty" is
-// that terminal where it is the controlling terminal.
+// that terminal where it is the controlling terminal. The null device never is.
 bool IsSameFile(const std::string& path, int fd);
