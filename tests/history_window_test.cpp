@@ -202,6 +202,24 @@ TEST_F(HistoryWindowTest, FollowsTheRunningSearchAndForgetsAChoiceWithANewRun) {
   }));
 }
 
+// End lets go of a choice: the label follows the running search's next improvements again.
+TEST_F(HistoryWindowTest, EndFollowsTheRunAgain) {
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  RunToEnd(100);
+  QTest::keyClick(history->Plot, Qt::Key_Home);
+  QTest::keyClick(history->Plot, Qt::Key_End);
+  const TCourse& course = *Form->Search().History().Current();
+  const long long newest = course.Improvements().back().Generation;
+  Form->Search().Resume();
+  while (course.Improvements().back().Generation == newest) Form->Search().RunGeneration();
+  Form->Search().Pause();
+  EXPECT_TRUE(RunUntil([&] {
+    return history->Label_chosen->text().startsWith(
+        QString("Generation %1:").arg(course.Improvements().back().Generation));
+  })) << history->Label_chosen->text().toStdString();
+}
+
 // Saving by the name's ending: the course as CSV, the plot as PNG or SVG; through the checks
 // the picture's saving makes, so a pipe is refused.
 TEST_F(HistoryWindowTest, SavesTheCourseAsCsvPngOrSvgAndRefusesAPipe) {
@@ -304,10 +322,14 @@ TEST(CourseView, ChoosesAmongTheKeptLayoutsOnly) {
   EXPECT_EQ(view.ShownImprovement()->Generation, 1) << "the kept one before";
   QTest::keyClick(&view, Qt::Key_Right);
   EXPECT_EQ(view.ShownImprovement()->Generation, 3);
+  improve(2);
+  EXPECT_EQ(view.ShownImprovement()->Generation, 3) << "a choice holds as the run goes on";
   QTest::keyClick(&view, Qt::Key_End);
   EXPECT_EQ(view.ShownImprovement()->Generation, generation);
   QTest::keyClick(&view, Qt::Key_Right);
   EXPECT_EQ(view.ShownImprovement()->Generation, generation) << "no further than the newest";
+  improve(2);
+  EXPECT_EQ(view.ShownImprovement()->Generation, generation) << "after End it follows the run";
   QTest::keyClick(&view, Qt::Key_Home);
   QTest::keyClick(&view, Qt::Key_Left);
   EXPECT_EQ(view.ShownImprovement()->Generation, 1) << "no further than the first";

@@ -81,7 +81,12 @@ QString TCourseView::Describe() const {
 void TCourseView::Choose(std::size_t keptIndex) {
   const TCourse* course = FHistory.Newest();
   if (course == nullptr || keptIndex >= course->KeptLayouts().size()) return;
-  FChosen = course->GenerationOf(course->KeptLayouts()[keptIndex]);
+  // The newest chosen is no choice: the view follows the run again.
+  if (keptIndex + 1 == course->KeptLayouts().size()) {
+    FChosen.reset();
+  } else {
+    FChosen = course->GenerationOf(course->KeptLayouts()[keptIndex]);
+  }
   FRun = FHistory.Started();
   update();
   if (Chosen) Chosen();

@@ -11,7 +11,8 @@
 // The plot of the runs' courses in the history window, where an improvement of the newest run
 // is chosen: by pointing at the plot, or with Left and Right (the one before, the one after)
 // and Home and End (the first, the newest). Without a choice the newest is shown, also as the
-// run goes on. Only improvements whose layout is still kept can be chosen.
+// run goes on; choosing the newest (End, say) lets go of a choice, and the view follows the run
+// again. Only improvements whose layout is still kept can be chosen.
 class TCourseView : public QWidget {
  public:
   TCourseView(const THistory& history, QWidget* parent);
@@ -56,7 +57,7 @@ class TCourseView : public QWidget {
   void ChooseAt(double x);
 
   const THistory& FHistory;
-  std::optional<long long> FChosen;  // the generation of the improvement chosen
+  std::optional<long long> FChosen;  // the generation of the improvement chosen; none: newest
   long long FRun = 0;                // the run it was chosen in, by THistory::Started
   std::optional<std::size_t> FChosenRun;
   long long FChosenRunAt = 0;  // THistory::Started when the run was chosen
