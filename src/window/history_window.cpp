@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QScreen>
+#include <algorithm>
 
 #include "engine/search.h"
 #include "output/bitmap_image.h"
@@ -97,15 +98,21 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
   ShowChosen();
 }
 
-// As large as its content, unless the screen's free area is smaller: then it scrolls.
+// As large as its content, unless the screen's free area is smaller: then it scrolls. It opens
+// in the middle of the free area, frame and all, where a window manager placing it by itself
+// might let its bottom hang off a small screen; moved once shown, when Qt knows the frame.
 void THistoryWindow::Open() {
   Plot->Follow();
-  if (!isVisible()) {
-    const QSize room = screen()->availableGeometry().size() - UsualFrame;
-    resize(QSize(ContentWidth, ContentHeight).boundedTo(room));
-  }
+  const bool opening = !isVisible();
+  const QRect free = screen()->availableGeometry();
+  if (opening) resize(QSize(ContentWidth, ContentHeight).boundedTo(free.size() - UsualFrame));
   ShowChosen();
   show();
+  if (opening) {
+    const QSize outer = size() + UsualFrame;
+    move(free.x() + std::max(0, (free.width() - outer.width()) / 2),
+         free.y() + std::max(0, (free.height() - outer.height()) / 2));
+  }
   raise();
   activateWindow();
   Plot->setFocus(Qt::ActiveWindowFocusReason);
