@@ -91,6 +91,7 @@ cat >"$work/expected-files" <<'LIST'
 ./usr/bin/lurdan
 ./usr/bin/lurdan-experiment
 ./usr/bin/lurdan-trace
+./usr/libexec/lurdan/lurdan-trace
 ./usr/share/applications/lurdan.desktop
 ./usr/share/doc/lurdan/changelog.gz
 ./usr/share/doc/lurdan/copyright
@@ -127,11 +128,11 @@ recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Recommends: $recommends"
 check "Recommends Qt's German texts and qt6-wayland" \
   test "$recommends" == "qt6-translations-l10n, qt6-wayland"
-for binary in lurdan lurdan-trace lurdan-experiment; do
-  readelf -d "$work/root/usr/bin/$binary" >"$work/dynamic"
+for binary in bin/lurdan bin/lurdan-trace bin/lurdan-experiment libexec/lurdan/lurdan-trace; do
+  readelf -d "$work/root/usr/$binary" >"$work/dynamic"
   check "$binary has no RUNPATH or RPATH" bash -c "! grep -qE 'RUNPATH|RPATH' '$work/dynamic'"
   check "$binary has no .comment section" \
-    bash -c "! readelf -S '$work/root/usr/bin/$binary' | grep -q '\.comment'"
+    bash -c "! readelf -S '$work/root/usr/$binary' | grep -q '\.comment'"
 done
 
 skip_rest() {

@@ -635,6 +635,33 @@ TEST_F(TraceFailure, AStopSignalAtAnyInstantEndsTheRun) {
   EXPECT_EQ(Names(), std::vector<std::string>{"fifo"});
 }
 
+// From its start on, a stop signal ends the trace in order, with 128 + the signal, also while
+// the system still loads its libraries: swept over the first 200 ms after the fork, at 50
+// instants. A machine busy with other work may stretch the start; 47 of 50 must hold all the
+// same, and none may still run a second after its signal.
+TEST_F(TraceFailure, AStopSignalFromTheFirstInstantEndsInOrder) {
+  constexpr int Instants = 50;
+  constexpr long SpanMicroseconds = 200'000;
+  int inOrder = 0;
+  int alive = 0;
+  for (int instant = 0; instant < Instants; ++instant) {
+    const int output = open("/dev/null", O_WRONLY);
+    timespec start;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    const pid_t child =
+        StartTrace({"--numbers", "100", "--size", "100", "--generations", "1000000000"}, output);
+    close(output);
+    ASSERT_GT(child, 0);
+    SleepUntil(start, SpanMicroseconds * instant / Instants);
+    kill(child, SIGTERM);
+    const int status = ExitStatus(child, 1);
+    inOrder += status == 128 + SIGTERM;
+    alive += status == -1;
+  }
+  EXPECT_GE(inOrder, 47) << "of " << Instants << " ended in order";
+  EXPECT_EQ(alive, 0) << "still running a second after the signal";
+}
+
 // A run file that is not one, or not a plain file of a run file's size, is refused at once with
 // one line and status 2, before any generation, and no output is written.
 TEST_F(TraceFailure, RunFilesThatAreNotOneAreRefused) {
