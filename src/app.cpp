@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "output/standard_streams.h"
 #include "window/application.h"
@@ -43,6 +44,15 @@ const char* RunFileArgument(int argc, char** argv) {
   return nullptr;
 }
 
+// Without a session bus, D-Bus would start one for the program (dbus-launch), which writes
+// under ~/.dbus and outlives the program; and where there is no bus, no screen reader listens.
+void StartWithoutANewSessionBus() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return;
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && QFileInfo::exists(QFile::decodeName(runtime + "/bus"))) return;
+  qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,6 +60,7 @@ int main(int argc, char** argv) {
   for (int a = 1; a < argc; ++a) {
     if (const int status = AnswerQuestion(argv[a]); status >= 0) return status;
   }
+  StartWithoutANewSessionBus();
   const auto application =
       OpenApplication(argv[0], QSize(TForm1::ClientWidth, TForm1::ClientHeight));
   SetUpApplication();

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QSettings>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <cstdio>
@@ -109,6 +110,13 @@ void SetUpApplication() {
 
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   AddTahoma();
+  // Qt's file dialog keeps its history, its last folder and its sizes as settings of its own;
+  // this program reads and writes no settings, so they go where nothing can be written or read,
+  // and Qt holds them in memory for the session. (Our dialogs open in the folder last used by
+  // themselves: DialogFolder.)
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, "/dev/null/lurdan-keeps-no-settings");
+  }
   // Every text Qt shows by itself (a slider's context menu, say) in German, whatever the
   // user's language.
   auto* translator = new QTranslator(qApp);

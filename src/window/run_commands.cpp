@@ -1,9 +1,7 @@
 #include "window/run_commands.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 #include <functional>
 
@@ -54,12 +52,11 @@ QString SaveRun(const TSavedRun& run, const QString& name) {
 }
 
 std::optional<QString> AskWhichRunToOpen(QWidget* window) {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (!QDir(folder).exists()) folder = QDir::homePath();
-  QFileDialog dialog(window, "Lauf öffnen", folder);
+  QFileDialog dialog(window, "Lauf öffnen", DialogFolder());
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({RunFormat.Filter});
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  RememberDialogFolder(dialog.selectedFiles().constFirst());
   return dialog.selectedFiles().constFirst();
 }

@@ -3,16 +3,34 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "output/replace_file.h"
 
+namespace {
+
+QString& LastFolder() {
+  static QString folder;
+  return folder;
+}
+
+}  // namespace
+
+QString DialogFolder() {
+  if (!LastFolder().isEmpty() && QDir(LastFolder()).exists()) return LastFolder();
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  return QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
+void RememberDialogFolder(const QString& chosenFile) {
+  LastFolder() = QFileInfo(chosenFile).absolutePath();
+}
+
 std::optional<TSaveChoice> AskWhereToSave(QWidget* window, const QString& title,
                                           const QString& baseName,
                                           const std::vector<TSaveFormat>& formats) {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  if (!QDir(folder).exists()) folder = QDir::homePath();
-  QFileDialog dialog(window, title, folder + "/" + baseName + "." + formats.front().Ending);
+  QFileDialog dialog(window, title, DialogFolder() + "/" + baseName + "." + formats.front().Ending);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   QStringList filters;
   for (const TSaveFormat& format : formats) filters << format.Filter;
@@ -26,6 +44,7 @@ std::optional<TSaveChoice> AskWhereToSave(QWidget* window, const QString& title,
                    });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   const QString name = dialog.selectedFiles().constFirst();
+  RememberDialogFolder(name);
   std::vector<TFileFormat> offered;
   TFileFormat filtered = formats.front().Format;
   for (const TSaveFormat& format : formats) {

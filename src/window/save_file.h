@@ -34,8 +34,15 @@ inline const TSaveFormat SvgFormat{"SVG-Grafik (*.svg)", "svg", TFileFormat::Svg
 inline const TSaveFormat CsvFormat{"CSV-Tabelle (*.csv)", "csv", TFileFormat::Csv};
 inline const TSaveFormat RunFormat{"Lurdan-Lauf (*.lurdan)", "lurdan", TFileFormat::Run};
 
-// Asks for a file to save into, in the pictures folder (the home folder where the desktop has
-// made none), offering baseName with the first format's ending; none if the user cancels.
+// The folder the program's file dialogs open in: the folder of the file last chosen in any of
+// them this session, else the pictures folder (the home folder where the desktop has made
+// none). Kept in memory only: the program keeps no settings.
+QString DialogFolder();
+// Remembers the folder of a file chosen in a dialog, for the next dialog.
+void RememberDialogFolder(const QString& chosenFile);
+
+// Asks for a file to save into, in DialogFolder(), offering baseName with the first format's
+// ending; none if the user cancels.
 std::optional<TSaveChoice> AskWhereToSave(QWidget* window, const QString& title,
                                           const QString& baseName,
                                           const std::vector<TSaveFormat>& formats);
