@@ -4,7 +4,7 @@
 # picture shown as a 2 by 2 block, unless the screen is too small for that, where it stays at 1.
 # At every scale the status line is bold, drawn as at scale 1 in whole blocks, and the buttons
 # show a grey edge all round at their declared size.
-#   tests/scaling_test.sh PATH/TO/lurdan
+#   tests/scaling_test.sh PATH/TO/lurdan [DPI SCREEN SCALE [FACTORS]]
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/../scripts/x11_session.sh"
@@ -18,10 +18,21 @@ ink_per_width() {  # ink_per_width WxH+X+Y
 
 # A case: the dpi, the screen, the scale wanted, and QT_SCREEN_SCALE_FACTORS where set: a value
 # Qt cannot use counts as unset. At 192 dpi a 1600 x 870 screen holds the window at scale 2 but
-# not the window manager's frame around it.
-for case in "96 2048x1024 1" "120 2048x1024 1" "144 2048x1024 2" "192 2048x1024 2" \
-  "144 1280x1024 1" "144 2000x1200 2" "192 800x600 1 abc" "192 800x600 1 0" "192 800x600 1 -1" \
-  "192 1600x870 1"; do
+# not the window manager's frame around it. Each case is a test of its own (tests/CMakeLists.txt
+# passes it as the arguments after the program), with its own deadline; without one, all run.
+all_cases=("96 2048x1024 1" "120 2048x1024 1" "144 2048x1024 2" "192 2048x1024 2"
+  "144 1280x1024 1" "144 2000x1200 2" "192 800x600 1 abc" "192 800x600 1 0" "192 800x600 1 -1"
+  "192 1600x870 1")
+if (($# > 1)); then
+  shift
+  cases=("$*")
+  # Each case is compared with the window at 96 dpi, taken first on the same screen.
+  read -r dpi screen k factors <<<"$*"
+  if ((dpi != 96)); then cases=("96 $screen 1" "${cases[@]}"); fi
+else
+  cases=("${all_cases[@]}")
+fi
+for case in "${cases[@]}"; do
   read -r dpi screen k factors <<<"$case"
   xvfb_screen=${screen}x24
   start_xvfb
