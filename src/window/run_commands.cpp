@@ -53,6 +53,7 @@ QString SaveRun(const TSavedRun& run, const QString& name) {
 
 std::optional<QString> AskWhichRunToOpen(QWidget* window) {
   QFileDialog dialog(window, "Lauf öffnen", DialogFolder());
+  NeverBlockOnAName(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({RunFormat.Filter});

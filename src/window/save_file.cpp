@@ -3,12 +3,29 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QStandardPaths>
 
 #include "output/replace_file.h"
 
 namespace {
+
+// A file's icon and type by its kind and name alone. Qt's own provider reads a file's first
+// bytes to tell its type, in the window's thread, and a name typed into the dialog (/proc/kmsg,
+// a FIFO) makes that read wait for ever.
+class TNameOnlyIcons : public QFileIconProvider {
+ public:
+  QIcon icon(const QFileInfo& info) const override {
+    return QFileIconProvider::icon(info.isDir() ? Folder : File);
+  }
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return "Ordner";
+    static const QMimeDatabase types;
+    return types.mimeTypeForFile(info, QMimeDatabase::MatchExtension).comment();
+  }
+};
 
 QString& LastFolder() {
   static QString folder;
@@ -27,10 +44,16 @@ void RememberDialogFolder(const QString& chosenFile) {
   LastFolder() = QFileInfo(chosenFile).absolutePath();
 }
 
+void NeverBlockOnAName(QFileDialog& dialog) {
+  static TNameOnlyIcons icons;
+  dialog.setIconProvider(&icons);
+}
+
 std::optional<TSaveChoice> AskWhereToSave(QWidget* window, const QString& title,
                                           const QString& baseName,
                                           const std::vector<TSaveFormat>& formats) {
   QFileDialog dialog(window, title, DialogFolder() + "/" + baseName + "." + formats.front().Ending);
+  NeverBlockOnAName(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   QStringList filters;
   for (const TSaveFormat& format : formats) filters << format.Filter;

@@ -9,6 +9,7 @@
 
 #include "output/file_format.h"
 
+class QFileDialog;
 class QWidget;
 
 // Saving from the window: the dialog that asks where, and the writing, which checks the file
@@ -40,6 +41,9 @@ inline const TSaveFormat RunFormat{"Lurdan-Lauf (*.lurdan)", "lurdan", TFileForm
 QString DialogFolder();
 // Remembers the folder of a file chosen in a dialog, for the next dialog.
 void RememberDialogFolder(const QString& chosenFile);
+// Makes a file dialog show what it lists by name alone, so that no name typed or folder opened
+// in it (a pipe, a device, /proc) makes the window wait for a read.
+void NeverBlockOnAName(QFileDialog& dialog);
 
 // Asks for a file to save into, in DialogFolder(), offering baseName with the first format's
 // ending; none if the user cancels.
