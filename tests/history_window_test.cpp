@@ -288,6 +288,32 @@ TEST(HistoryWindowPlatform, OpensBesideTheMainWindow) {
   EXPECT_TRUE(form.isVisible()) << "the main window stays";
 }
 
+// The least possible score is drawn as a step line: down at the first generation scored with
+// squares of a smaller size; the notice that the run cannot end shows only while it cannot.
+TEST(CourseView, DrawsTheLeastScoreAsItFollowsTheSquares) {
+  THistory history;
+  history.Start({17, 61, 1, 1}, 11'984);
+  TCourse& course = *history.Current();
+  TLayout layout(17);
+  for (int g = 1; g <= 400; ++g) course.Record(g, 20'000 - g, layout);
+  const auto notice = [&](const TCourseFigure& figure) {
+    return std::count_if(figure.Texts.begin(), figure.Texts.end(), [](const TPlotText& text) {
+      return text.Text.startsWith("Dieser Lauf kann nicht von selbst enden");
+    });
+  };
+  EXPECT_EQ(notice(CourseFigure(history, QSize(760, 220))), 1);
+  course.LowerLeastScore(202, 0);
+  const TCourseFigure figure = CourseFigure(history, QSize(760, 220));
+  EXPECT_EQ(notice(figure), 0) << "it can end now";
+  const TPlotScales scales(history, QSize(760, 220));
+  const auto dashed = std::find_if(figure.Lines.begin(), figure.Lines.end(),
+                                   [](const TPlotLine& line) { return line.Dashed; });
+  ASSERT_NE(dashed, figure.Lines.end());
+  ASSERT_EQ(dashed->Points.size(), 4u);
+  EXPECT_EQ(dashed->Points[1], QPointF(scales.X(202), scales.Y(11'984)));
+  EXPECT_EQ(dashed->Points[2], QPointF(scales.X(202), scales.Y(0)));
+}
+
 // In a run long enough to thin its layouts out, only the kept ones can be chosen; one chosen
 // and then let go gives way to the kept one before it.
 TEST(CourseView, ChoosesAmongTheKeptLayoutsOnly) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/fixed_settings.h"
@@ -283,6 +284,52 @@ TEST(SliderChanges, AreRecordedAsBreedingReadsThem) {
   EXPECT_EQ(changes[0].Settings, (TRunSettings{20, 55, 1, 1}));
   EXPECT_EQ(changes[1].Generation, 14);
   EXPECT_EQ(changes[1].Settings, (TRunSettings{20, 55, 4, 1}));
+}
+
+// The least possible score follows the squares: 17 squares of size 61 cover more than the field,
+// but once the size moves down to 55, squares bred from then on are smaller, and the run may
+// end. No generation ever scores below the bound that holds for it; the bound drops at the
+// first generation bred with the smaller size, and comes back with the run saved and opened.
+TEST(LeastScore, FollowsTheSizeBreedingReads) {
+  TFixedSettings settings;
+  settings.Numbers = 17;
+  TSearch search(settings);
+  search.CreatePicture();
+  search.Create();
+  const long long first = search.LeastScore();
+  ASSERT_GT(first, StopScore);
+  std::vector<int> scores{search.Score()};
+  const auto run = [&](long long until) {
+    while (search.Running() && search.Generation() < until) {
+      search.RunGeneration();
+      scores.push_back(search.Score());
+    }
+  };
+  run(200);
+  settings.Size = 55;
+  run(300);
+  settings.Size = 61;  // larger again: the smaller squares may stay, so the bound stays low
+  run(100'000);
+  const TCourse& course = *search.History().Current();
+  ASSERT_EQ(course.LeastScores().size(), 2u);
+  EXPECT_EQ(course.LeastScores()[1].Generation, 202) << "bred in 201, scored from 202 on";
+  EXPECT_LT(course.LeastScores()[1].Score, first);
+  for (std::size_t g = 1; g <= scores.size(); ++g) {
+    const long long bound = static_cast<long long>(g) < 202 ? first : course.LeastScore();
+    ASSERT_GE(scores[g - 1], bound) << "generation " << g;
+  }
+  EXPECT_LT(*std::min_element(scores.begin(), scores.end()), first)
+      << "the smaller squares go below the first bound, which was only true before";
+
+  search.Pause();
+  const TSavedRun saved = search.Save();
+  TSearch opened(settings);
+  opened.CreatePicture();
+  settings.Size = saved.Read().Size;
+  ASSERT_EQ(opened.Open(saved), TSearch::TOpened::Opened);
+  ASSERT_EQ(opened.History().Current()->LeastScores().size(), 2u);
+  EXPECT_EQ(opened.History().Current()->LeastScores()[1].Generation, 202);
+  EXPECT_EQ(opened.LeastScore(), search.LeastScore());
 }
 
 // A saved run that does not fit is refused, and the search goes on as it was.

@@ -339,6 +339,22 @@ TEST_F(WindowUserTest, AScreenReaderHearsWhatABlindUserAsksFor) {
   EXPECT_EQ(description(Form->ImagePaint), "Leeres Feld");
 }
 
+// A run that cannot end is told so at its start, and told again once the size slider makes its
+// squares small enough that it can.
+TEST_F(WindowUserTest, ARunThatCanEndAfterASliderMovedIsToldSo) {
+  const QString CanEnd = "Die Quadrate sind jetzt klein genug: die Suche kann von selbst enden";
+  Form->ScrollBar_Numbers->setValue(17);
+  Form->Button_createRechtClick();
+  EXPECT_TRUE(Heard(*Form).contains(
+      "Die Quadrate sind zusammen größer als das Feld: die Suche kann nicht von selbst enden"));
+  Form->Search().Pause();
+  Form->Search().Step();
+  EXPECT_FALSE(Heard(*Form).contains(CanEnd)) << "not while the size stays";
+  Form->ScrollBar_Size->setValue(55);
+  Form->Search().Step();  // breeds squares of the smaller size
+  EXPECT_TRUE(Heard(*Form).contains(CanEnd)) << Heard(*Form).join(" | ").toStdString();
+}
+
 // Opened from the keyboard, the picture's menu has its first item chosen, for a screen reader
 // to speak; from the picture, a Tab stop now, too.
 TEST_F(WindowUserTest, TheMenuOpenedByKeysHasAnItemChosen) {

@@ -14,9 +14,18 @@ TLayout TKeptLayout::Layout() const {
 TCourse::TCourse(const TRunSettings& settings, long long leastScore, std::uint32_t startState,
                  std::size_t layoutBytes)
     : FSettings(settings),
-      FLeastScore(leastScore),
+      FLeastScores{{1, leastScore}},
       FStartState(startState),
       FLayoutBytes(layoutBytes) {}
+
+void TCourse::LowerLeastScore(long long generation, long long least) {
+  if (least >= LeastScore()) return;
+  if (FLeastScores.back().Generation == generation) {
+    FLeastScores.back().Score = least;
+  } else {
+    FLeastScores.push_back({generation, least});
+  }
+}
 
 // Most generations are no improvement and cost one comparison.
 void TCourse::Record(long long generation, int score, const TLayout& best) {

@@ -41,6 +41,12 @@ struct TImprovement {
   int Score;
 };
 
+// The least score any layout of a run can have from Generation on, until the next bound.
+struct TLeastScore {
+  long long Generation;
+  long long Score;
+};
+
 // The best layout of an improvement, as its rectangles' edges: all its picture is painted from.
 struct TKeptLayout {
   std::size_t Improvement;  // its index in the course's improvements
@@ -76,11 +82,20 @@ class TCourse {
     return FChanges.empty() ? FSettings : FChanges.back().Settings;
   }
   // Breeding in generation read settings: a change where they differ from the last read.
-  void RecordRead(long long generation, const TRunSettings& settings) {
-    if (!(settings == ReadSettings())) FChanges.push_back({generation, settings});
+  // Whether it was one.
+  bool RecordRead(long long generation, const TRunSettings& settings) {
+    if (settings == ReadSettings()) return false;
+    FChanges.push_back({generation, settings});
+    return true;
   }
-  // The least score any layout of the run can have.
-  long long LeastScore() const { return FLeastScore; }
+  // The least score any layout of the run can have now, and since when each bound held: the
+  // run's squares are of the sizes breeding read, so a smaller size read lowers the bound for
+  // the generations bred from then on (and a larger one does not raise it, as squares of the
+  // smaller size may stay).
+  long long LeastScore() const { return FLeastScores.back().Score; }
+  const std::vector<TLeastScore>& LeastScores() const { return FLeastScores; }
+  // The least score from generation on is least, where that is lower than the bound before.
+  void LowerLeastScore(long long generation, long long least);
   // In the order they came; empty before the first generation.
   const std::vector<TImprovement>& Improvements() const { return FImprovements; }
   // The layouts still kept, in the improvements' order; the first and the newest always are.
@@ -117,7 +132,7 @@ class TCourse {
   void Keep(const TLayout& best);
 
   TRunSettings FSettings;
-  long long FLeastScore;
+  std::vector<TLeastScore> FLeastScores;
   std::uint32_t FStartState;
   std::vector<TSettingsChange> FChanges;
   std::shared_ptr<const TSavedRun> FLastState;

@@ -85,8 +85,15 @@ void TSearch::RunStep() {
   TellScore();
   TCourse& course = *FHistory.Current();
   // Sliders move between generations only, so breeding read them as they are now.
-  if (!FLastStep.Ended()) course.RecordRead(FGeneration, BredWith(FSettings, course));
+  if (!FLastStep.Ended() && course.RecordRead(FGeneration, BredWith(FSettings, course))) {
+    FollowSizes(course, course.Changes().back());
+  }
   course.Record(FGeneration, FScore, *FPicture.ShownLayout());
+}
+
+// Squares bred in the change's generation are scored from the next one on.
+void TSearch::FollowSizes(TCourse& course, const TSettingsChange& change) {
+  course.LowerLeastScore(change.Generation + 1, LeastScoreOf(change.Settings, FSettings));
 }
 
 TSavedRun TSearch::Save() const {
@@ -122,7 +129,9 @@ TSearch::TOpened TSearch::Open(const TSavedRun& run) {
   if (!improvements.empty() && improvements.back().Generation == run.Generation) {
     improvements.pop_back();
   }
-  FHistory.Current()->Restore(std::move(improvements), run.Changes, run.Generation - 1);
+  TCourse& course = *FHistory.Current();
+  course.Restore(std::move(improvements), run.Changes, run.Generation - 1);
+  for (const TSettingsChange& change : run.Changes) FollowSizes(course, change);
   TakeUp(run);
   return TOpened::Opened;
 }

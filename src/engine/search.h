@@ -89,8 +89,9 @@ class TSearch {
   const TGenerationStep& LastStep() const { return FLastStep; }
   // The generations of this run so far; the first is 1.
   long long Generation() const { return FGeneration; }
-  // The least score any layout of this run can have, from the count and size it was created
-  // with (0 without a run); above StopScore, the run can never end by itself.
+  // The least score any layout of this run can have now, from its count and the least size
+  // its squares were made with (0 without a run); above StopScore, the run can never end by
+  // itself.
   long long LeastScore() const {
     return FHistory.Current() != nullptr ? FHistory.Current()->LeastScore() : 0;
   }
@@ -125,6 +126,8 @@ class TSearch {
   // Puts run's latest generation in place and runs it again, unseen, into the current course.
   void TakeUp(const TSavedRun& run);
   void ClearAll();
+  // Lowers the course's least score where a change of the sliders made squares smaller.
+  void FollowSizes(TCourse& course, const TSettingsChange& change);
   void TellPicture();
   void TellScore();
   void TellCourse();

@@ -183,12 +183,21 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
   figure.Texts.push_back(
       {{s.Left + 4, s.Y(StopScore) + 11}, TPlotText::Start, "Ende bei 100", StopColor});
   const TCourse* newest = history.Newest();
-  if (newest != nullptr && newest->LeastScore() > 0) {
-    const double y = s.Y(newest->LeastScore());
-    figure.Lines.push_back({{{s.Left, y}, {s.Right, y}}, LeastColor, true});
+  if (newest != nullptr && newest->LeastScores().front().Score > 0) {
+    // A step down wherever a smaller size read lowered the bound.
+    const auto& bounds = newest->LeastScores();
+    TPlotLine least{{{s.Left, s.Y(bounds.front().Score)}}, LeastColor, true};
+    for (std::size_t k = 1; k < bounds.size(); ++k) {
+      const double x = s.X(std::min(bounds[k].Generation, s.LastGeneration));
+      least.Points.emplace_back(x, s.Y(bounds[k - 1].Score));
+      least.Points.emplace_back(x, s.Y(bounds[k].Score));
+    }
+    least.Points.emplace_back(s.Right, s.Y(bounds.back().Score));
+    figure.Lines.push_back(std::move(least));
+    const double y = s.Y(bounds.front().Score);
     figure.Texts.push_back({{s.Left + 4, y - 3}, TPlotText::Start, "kleinstmöglich", LeastColor});
     if (newest->LeastScore() > StopScore) {
-      figure.Texts.push_back({{s.Left + 4, y + 12},
+      figure.Texts.push_back({{s.Left + 4, s.Y(newest->LeastScore()) + 12},
                               TPlotText::Start,
                               "Dieser Lauf kann nicht von selbst enden: kleinstmöglich " +
                                   GermanNumber(newest->LeastScore()),

@@ -165,6 +165,7 @@ TForm1::TForm1() {
   FSearch.Events.PictureChanged = [this](const TBitmap& picture) { ShowPicture(picture); };
   FSearch.Events.RunChanged = [this](TRunChange change) { ShowRun(change); };
   FSearch.Events.CourseChanged = [this] {
+    Narrator->FollowCourse();
     if (History != nullptr) History->Follow();
   };
   connect(PictureMenu->Action_history, &QAction::triggered, this, &TForm1::OpenHistory);

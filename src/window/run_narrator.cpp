@@ -17,15 +17,31 @@ TRunNarrator::TRunNarrator(const TSearch& search, TAnnouncer& announcer, const Q
   connect(&FProgress, &QTimer::timeout, this, &TRunNarrator::TellProgress);
 }
 
+namespace {
+
+constexpr char CannotEnd[] =
+    "Die Quadrate sind zusammen größer als das Feld: die Suche kann nicht von selbst enden";
+constexpr char CanEndNow[] = "Die Quadrate sind jetzt klein genug: die Suche kann von selbst enden";
+
+}  // namespace
+
+// A run taken up tells its course before it is told of as opened: only the run told of counts.
+void TRunNarrator::FollowCourse() {
+  if (FSearch.History().Started() != FRunTold) return;
+  if (FSearch.State() != TRunState::Running && FSearch.State() != TRunState::Paused) return;
+  const bool cannotEnd = FSearch.LeastScore() > StopScore;
+  if (cannotEnd == FCannotEnd) return;
+  FCannotEnd = cannotEnd;
+  FAnnouncer.Announce(cannotEnd ? CannotEnd : CanEndNow);
+}
+
 void TRunNarrator::Tell(TRunChange change) {
   switch (change) {
     case TRunChange::Started:
       FAnnouncer.Announce(WordsOf(FStatus));
-      if (FSearch.LeastScore() > StopScore) {
-        FAnnouncer.Announce(
-            "Die Quadrate sind zusammen größer als das Feld: die Suche kann nicht von selbst "
-            "enden");
-      }
+      FCannotEnd = FSearch.LeastScore() > StopScore;
+      FRunTold = FSearch.History().Started();
+      if (FCannotEnd) FAnnouncer.Announce(CannotEnd);
       break;
     case TRunChange::Paused:
       FAnnouncer.Announce(
@@ -36,6 +52,8 @@ void TRunNarrator::Tell(TRunChange change) {
                               .arg(FSearch.Generation())
                               .arg(FSearch.Score())
                               .arg(FSearch.Paused() ? "angehalten" : "beendet"));
+      FCannotEnd = FSearch.LeastScore() > StopScore;
+      FRunTold = FSearch.History().Started();
       break;
     case TRunChange::Resumed:
       FAnnouncer.Announce("Weiter");

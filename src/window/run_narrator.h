@@ -9,7 +9,8 @@ class QLabel;
 class TAnnouncer;
 
 // What a screen reader hears of the run: each change of its state, in the status line's words
-// and with the score where it matters; at its start, a run that can never end; and every ten
+// and with the score where it matters; at its start, a run that can never end, and again when
+// a slider makes it one that can (or cannot); and every ten
 // seconds of a long run, its generation and score (none while paused or under a dialog). It
 // reads the search and speaks through the announcer; the window tells it of each change once
 // the status line shows it.
@@ -20,6 +21,8 @@ class TRunNarrator : public QObject {
                const QLabel* scoreCaption, QObject* parent);
 
   void Tell(TRunChange change);
+  // The course changed: tells whether the run can end by itself, where that changed.
+  void FollowCourse();
 
   static constexpr int ProgressMilliseconds = 10'000;
 
@@ -33,4 +36,6 @@ class TRunNarrator : public QObject {
   const QLabel* FStatus;
   const QLabel* FScoreCaption;
   QTimer FProgress;
+  bool FCannotEnd = false;  // as last told
+  long long FRunTold = 0;   // of the run told of last, by THistory::Started
 };
