@@ -253,7 +253,24 @@ TEST_F(HistoryWindowTest, SavesTheCourseAsCsvPngOrSvgAndRefusesAPipe) {
       std::system(
           ("rsvg-convert -o '" + svgPng + "' '" + (folder / "verlauf.svg").string() + "'").c_str()),
       0);
-  EXPECT_EQ(QImage(QString::fromStdString(svgPng)).size(), history->Plot->size());
+  const QImage drawn = QImage(QString::fromStdString(svgPng)).convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(drawn.size(), history->Plot->size());
+  // The legend's texts keep the width Tahoma gives them, whatever font rsvg-convert finds in
+  // its stead (fontconfig has no Tahoma here): they start where the PNG's start, inside the box.
+  const QRect legend = history->Plot->Figure().Legend->toRect().adjusted(2, 2, -2, -2);
+  const auto firstInk = [&](const QImage& image) {
+    for (int x = legend.left(); x <= legend.right(); ++x) {
+      for (int y = legend.top(); y <= legend.bottom(); ++y) {
+        const QRgb pixel = image.pixel(x, y);
+        if (std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 96) return x;
+      }
+    }
+    return legend.right();
+  };
+  const QImage painted = plot.convertToFormat(QImage::Format_RGB32);
+  EXPECT_LE(std::abs(firstInk(drawn) - firstInk(painted)), 1)
+      << "the SVG's legend starts at " << firstInk(drawn) << ", the PNG's at " << firstInk(painted)
+      << ", the box at " << legend.left();
 
   const std::string fifo = (folder / "pipe.csv").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
+#include <cstdio>
 
 #include "output/fonts.h"
 #include "output/png.h"
@@ -63,6 +65,27 @@ namespace {
 
 std::uint32_t RgbOf(const QColor& color) { return color.rgb() & 0xFFFFFFu; }
 
+// A painter path in SVG's path syntax, at a hundredth of a pixel.
+std::string PathData(const QPainterPath& path) {
+  std::string data;
+  char step[64];
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    if (e.type == QPainterPath::CurveToElement) {
+      const QPainterPath::Element c2 = path.elementAt(i + 1);
+      const QPainterPath::Element end = path.elementAt(i + 2);
+      std::snprintf(step, sizeof step, "C%.2f %.2f %.2f %.2f %.2f %.2f", e.x, e.y, c2.x, c2.y,
+                    end.x, end.y);
+      i += 2;
+    } else {
+      std::snprintf(step, sizeof step, "%c%.2f %.2f",
+                    e.type == QPainterPath::MoveToElement ? 'M' : 'L', e.x, e.y);
+    }
+    data += step;
+  }
+  return data;
+}
+
 }  // namespace
 
 std::string FigureSvg(const TCourseFigure& figure, const TFileNotes& notes) {
@@ -83,12 +106,19 @@ std::string FigureSvg(const TCourseFigure& figure, const TFileNotes& notes) {
     svg.OutlinedRect(box.x(), box.y(), box.width(), box.height(), RgbOf(Qt::black),
                      RgbOf(LegendFrame));
   }
+  // The texts as Tahoma's outlines, where the PNG sets them: a viewer without Tahoma (it lies
+  // outside fontconfig's folders on Debian) would set a wider font, out of its place, and
+  // renderers differ in whether they squeeze a text into a width asked for.
+  const QFont font = TahomaOfHeight(PlotFontPixels);
+  const QFontMetricsF metrics(font);
   for (const TPlotText& text : figure.Texts) {
-    const char* anchor = text.Anchor == TPlotText::Start    ? "start"
-                         : text.Anchor == TPlotText::Middle ? "middle"
-                                                            : "end";
-    svg.Text(text.Baseline.x(), text.Baseline.y(), anchor, RgbOf(text.Color), "Tahoma, sans-serif",
-             PlotFontPixels, text.Text.toStdString());
+    const double width = metrics.horizontalAdvance(text.Text);
+    const double shift = text.Anchor == TPlotText::Start    ? 0
+                         : text.Anchor == TPlotText::Middle ? width / 2
+                                                            : width;
+    QPainterPath outlines;
+    outlines.addText(text.Baseline - QPointF(shift, 0), font, text.Text);
+    svg.OutlinedText(PathData(outlines), RgbOf(text.Color), text.Text.toStdString());
   }
   if (figure.Mark) svg.Circle(figure.Mark->x(), figure.Mark->y(), 4, RgbOf(Qt::white));
   return svg.Finish();

@@ -112,4 +112,15 @@ void TSvgWriter::Text(double x, double y, std::string_view anchor, std::uint32_t
           Escaped(text) + "</text>\n";
 }
 
+void TSvgWriter::OutlinedText(std::string_view pathData, std::uint32_t fill,
+                              std::string_view text) {
+  FSvg += "<g><title>";
+  FSvg += Escaped(text);
+  FSvg += "</title><path fill=\"";
+  FSvg += Color(fill);
+  FSvg += "\" d=\"";
+  FSvg += pathData;
+  FSvg += "\"/></g>\n";
+}
+
 std::string TSvgWriter::Finish() { return std::move(FSvg) + "</svg>\n"; }

@@ -32,6 +32,10 @@ class TSvgWriter {
   // UTF-8 text with its baseline at y, anchored at x by its start, middle or end.
   void Text(double x, double y, std::string_view anchor, std::uint32_t fill,
             std::string_view fontFamily, int fontPixels, std::string_view text);
+  // A text drawn as the outlines of its glyphs (pathData, in SVG's path syntax), so that it
+  // looks the same whatever fonts the viewer has, with the text itself as its title, for search
+  // and copying.
+  void OutlinedText(std::string_view pathData, std::uint32_t fill, std::string_view text);
 
   // The whole document; the writer is done with.
   std::string Finish();
