@@ -290,6 +290,11 @@ TEST_F(HistoryWindowTest, CtrlCCopiesTheShownLayoutAtFullSize) {
   EXPECT_EQ(copied.size(), QSize(FieldWidth, FieldHeight));
   EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), Shown(*history));
   EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), TracePicture("--generations 1"));
+  QStringList heard;
+  for (const QWidget* notification : history->Announcer->findChildren<QWidget*>()) {
+    if (notification->isVisible()) heard << notification->accessibleName();
+  }
+  EXPECT_TRUE(heard.contains("Bild kopiert")) << heard.join(" | ").toStdString();
 }
 
 // Opened on whatever platform the window runs on, without a key (a compositor may not make the

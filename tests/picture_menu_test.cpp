@@ -12,9 +12,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontInfo>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -195,6 +198,61 @@ TEST(PictureMenu, CtrlGShowsTheWholeGeneration) {
             expected.convertToFormat(QImage::Format_RGB32));
   QTest::keyClick(form.Button_delete, Qt::Key_G, Qt::ControlModifier);
   EXPECT_EQ(form.ImagePaint->Picture(), best);
+}
+
+// The notices showing now, as a screen reader finds them.
+QStringList Heard(const TForm1& form) {
+  QStringList heard;
+  for (const QWidget* notification : form.Announcer->findChildren<QWidget*>()) {
+    if (notification->isVisible()) heard << notification->accessibleName();
+  }
+  return heard;
+}
+
+// Answers the next file dialog as a user would: with path, or, where it is empty, by cancelling.
+void AnswerTheDialog(const QString& path) {
+  QTimer::singleShot(0, [path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return AnswerTheDialog(path);
+    if (path.isEmpty()) return dialog->reject();
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+}
+
+// Copying, saving and Ctrl+G are heard, wherever the focus is: "Bild kopiert", "Gespeichert:"
+// with the file's name (nothing after a cancelled dialog), and the new picture's description.
+TEST(PictureMenu, CopySaveAndTheWholeGenerationAreHeard) {
+  TForm1 form;
+  form.show();
+  QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return !Running(form); }));
+  form.PictureMenu->Action_copy->trigger();
+  EXPECT_TRUE(Heard(form).contains("Bild kopiert")) << Heard(form).join(" | ").toStdString();
+
+  const QString folder = QDir::tempPath() + "/lurdan-heard-" + QString::number(getpid());
+  QDir().mkpath(folder);
+  AnswerTheDialog(folder + "/feld.png");
+  form.PictureMenu->Action_save->trigger();
+  EXPECT_TRUE(QFile::exists(folder + "/feld.png"));
+  EXPECT_TRUE(Heard(form).contains("Gespeichert: feld.png"))
+      << Heard(form).join(" | ").toStdString();
+  AnswerTheDialog("");
+  form.PictureMenu->Action_save->trigger();
+  EXPECT_EQ(Heard(form).count("Gespeichert: feld.png"), 1) << "nothing after a cancel";
+  QDir(folder).removeRecursively();
+
+  form.PictureMenu->Action_whole->trigger();
+  const QString whole = "Ganze Generation zeigen an: Ganze Generation " +
+                        QString::number(form.Search().Generation()) + ": 16 Anordnungen";
+  EXPECT_TRUE(std::any_of(Heard(form).begin(), Heard(form).end(), [&](const QString& said) {
+    return said.startsWith(whole);
+  })) << Heard(form).join(" | ").toStdString();
+  form.PictureMenu->Action_whole->trigger();
+  const QStringList back = Heard(form).filter("Ganze Generation zeigen aus: 15 Quadrate, ");
+  ASSERT_EQ(back.size(), 1) << Heard(form).join(" | ").toStdString();
+  EXPECT_TRUE(back[0].endsWith(", Fläche " + QString::number(form.Search().Score())))
+      << back[0].toStdString();
 }
 
 // What saving says, as the user it runs as: done in a child process that, run as root, drops

@@ -16,6 +16,7 @@
 #include "window/application.h"
 #include "window/run_commands.h"
 #include "window/save_file.h"
+#include "window/spoken_words.h"
 
 THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
     : QScrollArea(mainWindow), FSearch(search) {
@@ -153,6 +154,7 @@ void THistoryWindow::ShowChosen() {
 void THistoryWindow::CopyPicture() {
   if (!FPainted) return;
   QGuiApplication::clipboard()->setImage(ImageOf(FLayoutPicture).copy());
+  Announcer->Announce("Bild kopiert");
 }
 
 void THistoryWindow::SaveCourseAs() {
@@ -161,7 +163,11 @@ void THistoryWindow::SaveCourseAs() {
       AskWhereToSave(this, "Verlauf speichern unter", "verlauf", {CsvFormat, PngFormat, SvgFormat});
   if (!choice) return;
   const QString failure = SaveCourse(choice->Name, choice->Format);
-  if (!failure.isEmpty()) QMessageBox::warning(this, "Verlauf speichern", failure);
+  if (failure.isEmpty()) {
+    Announcer->Announce(SavedInWords(choice->Name));
+  } else {
+    QMessageBox::warning(this, "Verlauf speichern", failure);
+  }
 }
 
 QString THistoryWindow::SaveCourse(const QString& name, TFileFormat format) {

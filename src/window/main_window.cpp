@@ -136,11 +136,7 @@ TForm1::TForm1() {
   };
   Announcer = new TAnnouncer(this);
   ImagePaint->setAccessibleName("Feld");
-  ImagePaint->Describe = [this] {
-    return FSearch.ShowsWholeGeneration()
-               ? GenerationInWords(FSearch.Population().LastGeneration(), FSearch.Generation())
-               : LayoutInWords(FSearch.FieldPicture(), FSearch.Score());
-  };
+  ImagePaint->Describe = [this] { return PictureInWords(FSearch); };
   ImagePaint->setAccessibleDescription(
       "Die beste Anordnung der letzten Generation: Quadrate rot, Überlagerungen blau");
   setTabOrder(Button_createRecht, Button_delete);

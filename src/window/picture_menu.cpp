@@ -101,9 +101,12 @@ void TPictureMenu::AnnounceToggle(const QAction* action) {
   FAnnouncer.Announce(InWords(action->text()) + (action->isChecked() ? " an" : " aus"));
 }
 
+// Heard with what the picture shows now, wherever the focus is.
 void TPictureMenu::WholeGenerationToggled(bool on) {
   FSearch.ShowWholeGeneration(on);
-  AnnounceToggle(Action_whole);
+  QString words = InWords(Action_whole->text()) + (on ? " an" : " aus");
+  if (FSearch.ShowsLayout()) words += ": " + PictureInWords(FSearch);
+  FAnnouncer.Announce(words);
 }
 
 // The idle loop sleeps while the search is paused, and runs again once it goes on.
@@ -121,6 +124,7 @@ void TPictureMenu::Step() { FSearch.Step(); }
 
 void TPictureMenu::CopyPicture() {
   QGuiApplication::clipboard()->setImage(ImageOf(FSearch.Picture()).copy());
+  FAnnouncer.Announce("Bild kopiert");
 }
 
 void TPictureMenu::SavePictureAs() {
@@ -128,7 +132,11 @@ void TPictureMenu::SavePictureAs() {
       AskWhereToSave(FWindow, "Bild speichern unter", "lurdan", {PngFormat, SvgFormat});
   if (!choice) return;
   const QString failure = SavePicture(choice->Name, choice->Format);
-  if (!failure.isEmpty()) QMessageBox::warning(FWindow, "Bild speichern", failure);
+  if (failure.isEmpty()) {
+    FAnnouncer.Announce(SavedInWords(choice->Name));
+  } else {
+    QMessageBox::warning(FWindow, "Bild speichern", failure);
+  }
 }
 
 // The picture as it is when the dialog closes: a run may have gone on meanwhile.

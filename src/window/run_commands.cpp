@@ -9,6 +9,7 @@
 #include "output/run_file.h"
 #include "window/announcer.h"
 #include "window/save_file.h"
+#include "window/spoken_words.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ void AskAndSave(QWidget* window, TAnnouncer& announcer,
   if (!choice) return;
   const QString failure = save(choice->Name);
   if (failure.isEmpty()) {
-    announcer.Announce("Gespeichert");
+    announcer.Announce(SavedInWords(choice->Name));
   } else {
     QMessageBox::warning(window, "Lauf speichern", failure);
   }

@@ -1,5 +1,7 @@
 #include "window/spoken_words.h"
 
+#include <QFileInfo>
+
 #include <QLabel>
 #include <QScrollBar>
 
@@ -46,3 +48,11 @@ QString LayoutInWords(const TFieldPicture& picture, int score) {
       .arg(overlaps == 1 ? "Überlagerung" : "Überlagerungen")
       .arg(score);
 }
+
+QString PictureInWords(const TSearch& search) {
+  return search.ShowsWholeGeneration()
+             ? GenerationInWords(search.Population().LastGeneration(), search.Generation())
+             : LayoutInWords(search.FieldPicture(), search.Score());
+}
+
+QString SavedInWords(const QString& name) { return "Gespeichert: " + QFileInfo(name).fileName(); }

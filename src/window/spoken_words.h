@@ -5,6 +5,7 @@
 class QLabel;
 class QScrollBar;
 #include "engine/field_picture.h"
+#include "engine/search.h"
 
 // What a screen reader is told, in words, of the window's labels, sliders and picture.
 
@@ -24,3 +25,7 @@ QString GenerationInWords(const TGeneration& generation, long long number);
 // What the picture shows: "Leeres Feld" while it shows no layout, else "15 Quadrate, 4
 // Überlagerungen, Fläche 96" (the overlaps' summed area, the score).
 QString LayoutInWords(const TFieldPicture& picture, int score);
+// What the search's picture shows: the whole generation or the best layout, as above.
+QString PictureInWords(const TSearch& search);
+// A file saved, as heard: "Gespeichert: lurdan.png".
+QString SavedInWords(const QString& name);
