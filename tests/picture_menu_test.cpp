@@ -317,17 +317,26 @@ TEST(PictureMenu, SavingRefusesWhatTheTraceRefuses) {
                                    "“ gespeichert werden: Das ist keine gewöhnliche Datei, "
                                    "sondern eine Pipe, ein Gerät oder ein Socket."));
 
+  // Said in German, in a sentence that says what to do, whatever the user's language.
+  EXPECT_TRUE(form.PictureMenu
+                  ->SavePicture(QString::fromStdString(folder + "/none/x.png"), TFileFormat::Png)
+                  .endsWith(": Den Ordner gibt es nicht; bitte einen vorhandenen Ordner wählen."));
+
   const bool root = geteuid() == 0;
   const passwd* nobody = getpwnam("nobody");
   const uid_t user = root && nobody != nullptr ? nobody->pw_uid : geteuid();
   const std::string protectedFile = folder + "/protected.png";
   make(protectedFile, 0444, user);
-  EXPECT_TRUE(SavedAs(form, protectedFile, root).endsWith(strerror(EACCES)));
+  EXPECT_TRUE(
+      SavedAs(form, protectedFile, root)
+          .endsWith("In diesen Ordner oder diese Datei darf nicht geschrieben werden; bitte "
+                    "einen anderen Ort wählen."));
   EXPECT_EQ(contentOf(protectedFile), "the old picture");
   if (root && nobody != nullptr) {
     const std::string others = folder + "/others.png";
     make(others, 0666, 0);  // writable by anybody, but not theirs to take
-    EXPECT_TRUE(SavedAs(form, others, true).endsWith(strerror(EPERM)));
+    EXPECT_TRUE(SavedAs(form, others, true)
+                    .endsWith("Die Datei gehört einem anderen Benutzer; es wird nicht ersetzt."));
     EXPECT_EQ(contentOf(others), "the old picture");
     struct stat status;
     ASSERT_EQ(stat(others.c_str(), &status), 0);

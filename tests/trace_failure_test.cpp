@@ -74,11 +74,12 @@ std::string AsUnprivilegedUser() {
 }
 
 // The program where any user can run it: the build folder may lie where nobody cannot reach.
+// The starter looks for the trace beside itself, so the copy is of the trace itself.
 std::string ProgramCopyIn(const fs::path& folder) {
   fs::create_directories(folder);
   fs::permissions(folder, fs::perms::all);
   const fs::path copy = folder / "lurdan-trace";
-  fs::copy_file(LURDAN_TRACE, copy, fs::copy_options::overwrite_existing);
+  fs::copy_file(LURDAN_TRACE_ITSELF, copy, fs::copy_options::overwrite_existing);
   return copy.string();
 }
 

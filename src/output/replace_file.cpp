@@ -1,6 +1,7 @@
 #include "output/replace_file.h"
 
 #include <fcntl.h>
+#include <locale.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace {
-
-std::string Reason(int error) { return std::strerror(error); }
 
 // Where a pipe, a device or a socket is refused because nothing may wait on it.
 constexpr char NotAFileReason[] = "not a regular file";
@@ -98,11 +97,11 @@ bool WriteAllWaiting(int fd, std::string_view bytes, const sigset_t* mask) {
 
 std::string WriteDirectly(const std::string& path, std::string_view bytes, const sigset_t* mask) {
   const int fd = OpenWaiting(path, mask);
-  if (fd < 0) return Reason(errno);
+  if (fd < 0) return EnglishReason(errno);
   const bool written = WriteAllWaiting(fd, bytes, mask);
   const int error = errno;
-  if (close(fd) != 0 && written) return Reason(errno);
-  return written ? "" : Reason(error);
+  if (close(fd) != 0 && written) return EnglishReason(errno);
+  return written ? "" : EnglishReason(error);
 }
 
 // The new file takes the old one's place with its mode, and its owner and group where we may
@@ -115,21 +114,28 @@ bool TakeOver(int fd, const std::optional<struct stat>& old) {
 
 }  // namespace
 
+// The system's words in English whatever the user's language, so that a program can tell one
+// reason from another by them and say it in its own language.
+std::string EnglishReason(int error) {
+  static const locale_t english = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return english != locale_t{} ? strerror_l(error, english) : std::strerror(error);
+}
+
 std::string CheckReplaceable(const std::string& path) {
   const std::string target = Target(path);
-  if (target.empty()) return Reason(errno);
+  if (target.empty()) return EnglishReason(errno);
   struct stat status;
   if (stat(target.c_str(), &status) == 0) {
-    if (S_ISDIR(status.st_mode)) return Reason(EISDIR);
-    if (S_ISSOCK(status.st_mode)) return Reason(ENXIO);  // what opening a socket says
-    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Reason(errno);
+    if (S_ISDIR(status.st_mode)) return EnglishReason(EISDIR);
+    if (S_ISSOCK(status.st_mode)) return EnglishReason(ENXIO);  // what opening a socket says
+    if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return EnglishReason(errno);
     if (!S_ISREG(status.st_mode)) return "";
     // Replacing another user's file would make it ours.
-    if (geteuid() != 0 && status.st_uid != geteuid()) return Reason(EPERM);
+    if (geteuid() != 0 && status.st_uid != geteuid()) return EnglishReason(EPERM);
   }
   std::string temporary;
   const int fd = CreateTemporaryBeside(target, temporary);
-  if (fd < 0) return Reason(errno);
+  if (fd < 0) return EnglishReason(errno);
   close(fd);
   unlink(temporary.c_str());
   return "";
@@ -139,11 +145,11 @@ std::string Prepare(const std::string& path, std::string_view bytes, const TWait
                     TPrepared& prepared) {
   prepared = {};
   const std::string target = Target(path);
-  if (target.empty()) return Reason(errno);
+  if (target.empty()) return EnglishReason(errno);
   struct stat status;
   const bool exists = stat(target.c_str(), &status) == 0;
-  if (exists && S_ISDIR(status.st_mode)) return Reason(EISDIR);
-  if (exists && S_ISSOCK(status.st_mode)) return Reason(ENXIO);  // what opening one says
+  if (exists && S_ISDIR(status.st_mode)) return EnglishReason(EISDIR);
+  if (exists && S_ISSOCK(status.st_mode)) return EnglishReason(ENXIO);  // what opening one says
   // A device or a pipe cannot be replaced by a file, and must not be.
   if (exists && !S_ISREG(status.st_mode)) {
     if (waits.Mask == nullptr) return NotAFileReason;
@@ -152,7 +158,7 @@ std::string Prepare(const std::string& path, std::string_view bytes, const TWait
 
   std::string temporary;
   const int fd = CreateTemporaryBeside(target, temporary);
-  if (fd < 0) return Reason(errno);
+  if (fd < 0) return EnglishReason(errno);
   int error = 0;
   if (!WriteAll(fd, bytes) || !TakeOver(fd, exists ? std::optional(status) : std::nullopt) ||
       fsync(fd) != 0) {
@@ -161,7 +167,7 @@ std::string Prepare(const std::string& path, std::string_view bytes, const TWait
   if (close(fd) != 0 && error == 0) error = errno;
   if (error != 0) {
     unlink(temporary.c_str());
-    return Reason(error);
+    return EnglishReason(error);
   }
   prepared = {temporary, target};
   return "";
@@ -172,7 +178,7 @@ std::string Commit(TPrepared& prepared) {
   const int error = rename(prepared.Temporary.c_str(), prepared.Target.c_str()) == 0 ? 0 : errno;
   if (error != 0) unlink(prepared.Temporary.c_str());
   prepared = {};
-  return error == 0 ? "" : Reason(error);
+  return error == 0 ? "" : EnglishReason(error);
 }
 
 void Abandon(TPrepared& prepared) {

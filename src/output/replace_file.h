@@ -12,7 +12,10 @@
 // shell's redirection follows it: the link stays, and the file it names is written, made if it
 // is missing. Paths are byte strings, passed to the system as given.
 //
-// Each returns an empty string on success, else the reason in the system's words.
+// Each returns an empty string on success, else the reason in the system's words, in English
+// whatever the locale: EnglishReason(errno).
+
+std::string EnglishReason(int error);
 
 // Whether ReplaceFile could write there now, as a shell's redirection would: the links lead
 // somewhere, the folder takes a new file, an existing file is one the user may write and owns

@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "output/replace_file.h"
+
 namespace {
 
 std::string SettingsLine(const char* keyword, const TRunSettings& s) {
@@ -290,12 +292,25 @@ TSavedRun Read(std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+// Why a file could not be opened, in the system's English and in German.
+TRunFileError OpenError(int error) {
+  const char* german = error == ENOENT         ? "die Datei gibt es nicht"
+                       : error == EACCES       ? "die Datei darf nicht gelesen werden"
+                       : error == ENOTDIR      ? "ein Teil des Pfades ist kein Ordner"
+                       : error == ELOOP        ? "die Verknüpfungen führen im Kreis"
+                       : error == ENAMETOOLONG ? "der Name ist zu lang"
+                                               : nullptr;
+  const std::string english = EnglishReason(error);
+  return {english, german != nullptr ? german : "das System meldet „" + english + "“"};
+}
+
+}  // namespace
+
 std::variant<TSavedRun, TRunFileError> LoadRunFile(const std::string& path) {
   const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (file < 0) {
-    const std::string reason = std::strerror(errno);
-    return TRunFileError{reason, reason};
-  }
+  if (file < 0) return OpenError(errno);
   struct stat status {};
   const bool plain = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
   if (!plain || static_cast<unsigned long long>(status.st_size) > RunFileMaxBytes) {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QStandardPaths>
+#include <cerrno>
 
 #include "output/replace_file.h"
 
@@ -78,6 +79,48 @@ std::optional<TSaveChoice> AskWhereToSave(QWidget* window, const QString& title,
   return TSaveChoice{name, FileFormatOf(bytes.toStdString(), offered, filtered)};
 }
 
+namespace {
+
+// The reasons saving gives, in German, each in a sentence that says what to do, whatever the
+// user's language: the system's words come in English, whatever its.
+QString GermanReason(const std::string& english) {
+  static const struct {
+    int Error;
+    const char* German;
+  } reasons[] = {
+      {EACCES,
+       "In diesen Ordner oder diese Datei darf nicht geschrieben werden; bitte einen "
+       "anderen Ort wählen."},
+      {EROFS, "Der Datenträger ist schreibgeschützt; bitte einen anderen Ort wählen."},
+      {ENOENT, "Den Ordner gibt es nicht; bitte einen vorhandenen Ordner wählen."},
+      {ENOTDIR, "Ein Teil des Pfades ist kein Ordner; bitte den Namen prüfen."},
+      {EISDIR, "Das ist ein Ordner; bitte einen Dateinamen angeben."},
+      {ENOSPC,
+       "Auf dem Datenträger ist kein Platz mehr; bitte Platz schaffen oder einen anderen "
+       "Ort wählen."},
+      {EDQUOT,
+       "Ihr Speicherkontingent ist erschöpft; bitte Platz schaffen oder einen anderen "
+       "Ort wählen."},
+      {EFBIG, "Die Datei würde größer, als hier erlaubt ist; bitte einen anderen Ort wählen."},
+      {EPERM, "Die Datei gehört einem anderen Benutzer; es wird nicht ersetzt."},
+      {ENAMETOOLONG, "Der Name ist zu lang; bitte einen kürzeren wählen."},
+      {ELOOP, "Die Verknüpfungen führen im Kreis; bitte den Namen prüfen."},
+      {ENXIO, "Das ist ein Socket, keine Datei; bitte einen anderen Namen wählen."},
+      {EIO,
+       "Der Datenträger meldet einen Lesefehler oder Schreibfehler; bitte ihn prüfen oder "
+       "einen anderen Ort wählen."},
+  };
+  for (const auto& reason : reasons) {
+    if (english == EnglishReason(reason.Error)) return reason.German;
+  }
+  return QString(
+             "Das System meldet einen unerwarteten Fehler (%1); bitte einen anderen Ort "
+             "wählen.")
+      .arg(QString::fromStdString(english));
+}
+
+}  // namespace
+
 QString SaveFile(const QString& name, const std::function<std::string()>& bytes) {
   const std::string path = QFile::encodeName(name).toStdString();
   if (IsSpecialFile(path)) {
@@ -85,5 +128,5 @@ QString SaveFile(const QString& name, const std::function<std::string()>& bytes)
   }
   std::string reason = CheckReplaceable(path);
   if (reason.empty()) reason = ReplaceFile(path, bytes());
-  return QString::fromLocal8Bit(reason.c_str());
+  return reason.empty() ? QString() : GermanReason(reason);
 }
