@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -643,22 +644,30 @@ TEST_F(TraceFailure, AStopSignalAtAnyInstantEndsTheRun) {
 TEST_F(TraceFailure, AStopSignalFromTheFirstInstantEndsInOrder) {
   constexpr int Instants = 50;
   constexpr long SpanMicroseconds = 200'000;
+  // Spawned, not forked: posix_spawn returns once the program runs in the child, so that the
+  // sweep starts at the program's start, not in a fork's copy of this test before its exec.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> arguments{LURDAN_TRACE, "--numbers",     "100",       "--size",
+                                     "100",        "--generations", "1000000000"};
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   int inOrder = 0;
   int alive = 0;
   for (int instant = 0; instant < Instants; ++instant) {
-    const int output = open("/dev/null", O_WRONLY);
     timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
-    const pid_t child =
-        StartTrace({"--numbers", "100", "--size", "100", "--generations", "1000000000"}, output);
-    close(output);
-    ASSERT_GT(child, 0);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, LURDAN_TRACE, &quiet, nullptr, argv.data(), environ), 0);
     SleepUntil(start, SpanMicroseconds * instant / Instants);
     kill(child, SIGTERM);
     const int status = ExitStatus(child, 1);
     inOrder += status == 128 + SIGTERM;
     alive += status == -1;
   }
+  posix_spawn_file_actions_destroy(&quiet);
   EXPECT_GE(inOrder, 47) << "of " << Instants << " ended in order";
   EXPECT_EQ(alive, 0) << "still running a second after the signal";
 }

@@ -39,6 +39,7 @@
 #include "output/replace_file.h"
 #include "output/standard_streams.h"
 #include "output/terminal_text.h"
+#include "stop_signals.h"
 
 namespace {
 
@@ -203,16 +204,8 @@ TArguments ParseArguments(int argc, char** argv) {
 // thread's wait: a signal at any instant stops the experiment in order.
 int StopSignals = -1;  // a signalfd
 
-void HoldStopSignals() {
-  sigset_t held;
-  sigemptyset(&held);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction inherited {};
-    sigaction(signal, nullptr, &inherited);
-    // One the caller ignores (nohup, a shell's background job) stays ignored.
-    if (inherited.sa_handler != SIG_IGN) sigaddset(&held, signal);
-  }
-  sigprocmask(SIG_BLOCK, &held, nullptr);
+void TakeStopSignalsInOrder() {
+  const sigset_t held = HoldStopSignals();
   StopSignals = signalfd(-1, &held, SFD_NONBLOCK | SFD_CLOEXEC);
   // Past a file size limit a write then fails with EFBIG instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -523,7 +516,7 @@ int MergeShards(const TArguments& args, const char* programPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  HoldStopSignals();
+  TakeStopSignalsInOrder();
   // A file opened later must never take the place of a closed standard output, which is
   // reported; standard input and error are quietly opened on /dev/null.
   const bool outputClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1;

@@ -6,7 +6,6 @@
 // of the start; a held signal stays held across exec, and waits for the trace to take it.
 
 #include <limits.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,16 +13,11 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "stop_signals.h"
+
 int main(int, char** argv) {
-  sigset_t held;
-  sigemptyset(&held);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction inherited {};
-    sigaction(signal, nullptr, &inherited);
-    // One the caller ignores stays ignored, across exec too.
-    if (inherited.sa_handler != SIG_IGN) sigaddset(&held, signal);
-  }
-  sigprocmask(SIG_BLOCK, &held, nullptr);
+  // Held across exec too, as is a signal the caller ignores.
+  HoldStopSignals();
 
   // The trace lies in the library folder of the installed package, or beside this program in
   // the build folder.

@@ -30,6 +30,7 @@
 #include "output/run_file.h"
 #include "output/standard_streams.h"
 #include "output/terminal_text.h"
+#include "stop_signals.h"
 
 namespace {
 
@@ -263,21 +264,15 @@ bool PrintScore(int score) {
 // A signal the caller ignores (nohup, a shell's background job) stays ignored, and is not held
 // back: it stays out of the program's way.
 void CatchStopSignals() {
+  sigprocmask(SIG_BLOCK, nullptr, &WaitMask);  // as the program came, its starter's held
+  const sigset_t caught = HoldStopSignals();
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  sigset_t caught;
-  sigemptyset(&caught);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    struct sigaction inherited {};
-    sigaction(signal, nullptr, &inherited);
-    if (inherited.sa_handler == SIG_IGN) continue;
+    if (!sigismember(&caught, signal)) continue;
     sigaction(signal, &action, nullptr);
-    sigaddset(&caught, signal);
-  }
-  sigprocmask(SIG_BLOCK, &caught, &WaitMask);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    if (sigismember(&caught, signal)) sigdelset(&WaitMask, signal);
+    sigdelset(&WaitMask, signal);
   }
   // Past a file size limit a write then fails with EFBIG instead of killing the program; a
   // reader that goes away (of standard output, or of a pipe a file goes to) is a failed write
