@@ -202,7 +202,8 @@ if plot is not None:
     check("the plot can take the focus", plot.getState().contains(pyatspi.STATE_FOCUSABLE))
     check("the plot tells the deleted run's course in words",
           plot.description.startswith("Fläche von ") and " Generationen, " in plot.description
-          and plot.description.endswith(" Verbesserungen, kleinstmöglich 0, Startzustand 0"),
+          and " Verbesserungen, kleinstmöglich 0, Startzustand 0; 15 Rechtecke, Größe 61, " \
+          "Variation 1, Mutation 1; gezeigt Generation " in plot.description,
           plot.description)
 heard = []
 

@@ -126,7 +126,8 @@ TEST_F(HistoryWindowTest, ShowsTheCourseAsTheTracePrintsItAndTheNewestImprovemen
   QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(history->Plot);
   EXPECT_EQ(plot->text(QAccessible::Description),
             QString("Fläche von %1 auf %2 in 15376 Generationen, 276 Verbesserungen, "
-                    "kleinstmöglich 0, Startzustand 0")
+                    "kleinstmöglich 0, Startzustand 0; 15 Rechtecke, Größe 61, Variation 1, "
+                    "Mutation 1; gezeigt Generation 15376, Fläche %2")
                 .arg(course.Improvements().front().Score)
                 .arg(newest.Score));
 
@@ -200,6 +201,36 @@ TEST_F(HistoryWindowTest, FollowsTheRunningSearchAndForgetsAChoiceWithANewRun) {
   EXPECT_TRUE(RunUntil([&] {
     return history->Plot->ShownImprovement()->Generation == course.Improvements().back().Generation;
   }));
+}
+
+// The history window as a screen reader hears it: the plot's description names the run, its
+// settings, the improvement shown and, while true, that the run cannot end; Return hears the
+// shown improvement again; Escape closes the window.
+TEST_F(HistoryWindowTest, IsHeardAsItIsSeenAndClosesWithEscape) {
+  Form->ScrollBar_Numbers->setValue(17);
+  RunToEnd(40);
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  const QString description =
+      QAccessible::queryAccessibleInterface(history->Plot)->text(QAccessible::Description);
+  const TImprovement newest = Form->Search().History().Current()->Improvements().back();
+  EXPECT_TRUE(description.contains(
+      QString(
+          "; 17 Rechtecke, Größe 61, Variation 1, Mutation 1; gezeigt Generation %1, Fläche %2; "
+          "dieser Lauf kann nicht von selbst enden")
+          .arg(newest.Generation)
+          .arg(newest.Score)))
+      << description.toStdString();
+  QTest::keyClick(history->Plot, Qt::Key_Return);
+  QStringList heard;
+  for (const QWidget* notification : history->Announcer->findChildren<QWidget*>()) {
+    if (notification->isVisible()) heard << notification->accessibleName();
+  }
+  EXPECT_TRUE(
+      heard.contains(QString("Generation %1, Fläche %2").arg(newest.Generation).arg(newest.Score)))
+      << heard.join(" | ").toStdString();
+  QTest::keyClick(history->Plot, Qt::Key_Escape);
+  EXPECT_FALSE(history->isVisible());
 }
 
 // End lets go of a choice: the label follows the running search's next improvements again.

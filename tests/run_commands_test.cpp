@@ -199,7 +199,7 @@ TEST_F(RunCommandsTest, SavedPicturesAndThePlotNameTheRunsStartState) {
   EXPECT_TRUE(legendNamesIt);
   EXPECT_TRUE(QAccessible::queryAccessibleInterface(form.History->Plot)
                   ->text(QAccessible::Description)
-                  .endsWith(QString(", Startzustand %1").arg(start)));
+                  .contains(QString(", Startzustand %1; 20 Rechtecke").arg(start)));
 }
 
 // A slider moved during a run belongs to it: the history's legend shows the move with the

@@ -67,15 +67,26 @@ TCourseFigure TCourseView::Figure() const {
 QString TCourseView::Describe() const {
   const TCourse* course = FHistory.Newest();
   if (course == nullptr || course->Improvements().empty()) return "Noch kein Lauf";
-  return QString(
-             "Fläche von %1 auf %2 in %3 Generationen, %4 Verbesserungen, kleinstmöglich %5, "
-             "Startzustand %6")
-      .arg(course->Improvements().front().Score)
-      .arg(course->BestScore())
-      .arg(course->LastGeneration())
-      .arg(course->Improvements().size())
-      .arg(course->LeastScore())
-      .arg(course->StartState());
+  const TRunSettings& r = course->Settings();
+  QString words =
+      QString(
+          "Fläche von %1 auf %2 in %3 Generationen, %4 Verbesserungen, kleinstmöglich %5, "
+          "Startzustand %6; %7 Rechtecke, Größe %8, Variation %9, Mutation %10")
+          .arg(course->Improvements().front().Score)
+          .arg(course->BestScore())
+          .arg(course->LastGeneration())
+          .arg(course->Improvements().size())
+          .arg(course->LeastScore())
+          .arg(course->StartState())
+          .arg(r.Count)
+          .arg(r.Size)
+          .arg(r.Variation)
+          .arg(r.Mutation);
+  if (const std::optional<TImprovement> shown = ShownImprovement()) {
+    words += QString("; gezeigt Generation %1, Fläche %2").arg(shown->Generation).arg(shown->Score);
+  }
+  if (course->LeastScore() > StopScore) words += "; dieser Lauf kann nicht von selbst enden";
+  return words;
 }
 
 void TCourseView::Choose(std::size_t keptIndex) {
@@ -125,10 +136,13 @@ void TCourseView::keyPressEvent(QKeyEvent* event) {
     if (RunChosen) RunChosen();
     return;
   }
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && ChosenRun()) {
-    const std::size_t run = *ChosenRun();
-    FChosenRun.reset();
-    if (TakeUpRun) TakeUpRun(run);
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (const std::optional<std::size_t> run = ChosenRun()) {
+      FChosenRun.reset();
+      if (TakeUpRun) TakeUpRun(*run);
+    } else if (Chosen) {
+      Chosen();  // the improvement shown, heard again
+    }
     return;
   }
   const auto index = ShownIndex();

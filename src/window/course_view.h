@@ -28,10 +28,12 @@ class TCourseView : public QWidget {
 
   // The plot as painted, to save.
   TCourseFigure Figure() const;
-  // What the plot shows, in words, for a screen reader.
+  // What the plot shows, in words, for a screen reader: the newest run's course, settings and
+  // start state, the improvement shown, and, while true, that the run cannot end by itself.
   QString Describe() const;
 
-  // Called when the user chose an improvement, after it is shown.
+  // Called when the user chose an improvement, after it is shown, and when Return or Enter asks
+  // to hear the one shown again.
   std::function<void()> Chosen;
 
   // The earlier run chosen with Down and Up, to take up again or save (0: the newest earlier

@@ -94,7 +94,10 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
       TakeUpEarlier(run);
     }
   };
-  addActions({copy, save, saveRun});
+  auto* close = new QAction(this);
+  close->setShortcut(Qt::Key_Escape);
+  connect(close, &QAction::triggered, this, &QWidget::close);
+  addActions({copy, save, saveRun, close});
   FChosenPacer = std::make_unique<TFramePacer>(Label_chosen, [this] { ShowChosen(); });
   ShowChosen();
 }
