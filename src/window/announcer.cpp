@@ -27,10 +27,9 @@ TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
     QTimer* spent = FSpent[n] = new QTimer(this);
     spent->setSingleShot(true);
     spent->setInterval(SpokenWithinMs);
-    connect(spent, &QTimer::timeout, notification, [notification] {
-      notification->hide();
-      notification->setAccessibleName({});
-    });
+    // Hidden, but named until its turn comes again: a screen reader on a busy machine may
+    // come to the showing event seconds late, and must find the words still there.
+    connect(spent, &QTimer::timeout, notification, &QWidget::hide);
   }
 }
 
