@@ -245,9 +245,10 @@ TEST(PictureMenu, CopySaveAndTheWholeGenerationAreHeard) {
   form.PictureMenu->Action_whole->trigger();
   const QString whole = "Ganze Generation zeigen an: Ganze Generation " +
                         QString::number(form.Search().Generation()) + ": 16 Anordnungen";
-  EXPECT_TRUE(std::any_of(Heard(form).begin(), Heard(form).end(), [&](const QString& said) {
+  const QStringList on = Heard(form);
+  EXPECT_TRUE(std::any_of(on.begin(), on.end(), [&](const QString& said) {
     return said.startsWith(whole);
-  })) << Heard(form).join(" | ").toStdString();
+  })) << on.join(" | ").toStdString();
   form.PictureMenu->Action_whole->trigger();
   const QStringList back = Heard(form).filter("Ganze Generation zeigen aus: 15 Quadrate, ");
   ASSERT_EQ(back.size(), 1) << Heard(form).join(" | ").toStdString();
