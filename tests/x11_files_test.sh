@@ -13,6 +13,8 @@ start_xvfb  # openbox keeps a log in its user's home: it starts before the home 
 export HOME=$work/home
 mkdir -p "$HOME" "$work/saved"
 unset DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
+# LeakSanitizer (in the sanitizer build) cannot work under strace, and would end the program.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 start_program
 strace -f -qq -e trace=openat,open,creat,mkdir,mkdirat,rename,renameat,renameat2,link,symlink,execve \
   -o "$work/strace.log" -p "$program_pid" &

@@ -322,14 +322,12 @@ void MakeFolders(const std::string& out) {
 }
 
 // runs.csv, the summary and the pictures of the runs done, and the table on standard output.
-void WriteResults(const std::filesystem::path& out, const TExperimentPlan& plan,
-                  const std::vector<TRunRecord>& records,
-                  const std::map<TRunKey, TRunCourse>& courses, const char* programPath) {
-  WriteOrFail(out / "runs.csv", RunsCsv(records));
-  const std::vector<TSettingSummary> summaries = Summarize(plan, records);
-  WriteOrFail(out / "summary.csv", SummaryCsv(summaries));
-
-  // The pictures are drawn with Qt's fonts, on its platform without a screen.
+// The pictures' files by name, drawn with Qt's fonts on its platform without a screen; Qt is
+// gone again when they are written, so that a failed write ends the program with nothing of
+// Qt's left behind.
+std::vector<std::pair<std::string, std::string>> PictureFiles(const TExperimentPlan& plan,
+                                                              const TExperimentRuns& runs,
+                                                              const char* programPath) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   char* qtArgv[] = {const_cast<char*>(programPath), nullptr};
@@ -339,14 +337,28 @@ void WriteResults(const std::filesystem::path& out, const TExperimentPlan& plan,
   const QGuiApplication application(qtArgc, qtArgv);
   qInstallMessageHandler(said);
   AddTahoma();
-  const TExperimentRuns runs{summaries, records, courses};
   std::string description = "Experiment: " + plan.Text();
   std::replace(description.begin(), description.end(), '\n', ' ');
   const TFileNotes notes{Program, description};
+  std::vector<std::pair<std::string, std::string>> files;
   for (const auto& [name, figure] : {std::pair{"median-course", MedianCourseFigure(runs)},
                                      std::pair{"ended-share", EndedShareFigure(runs)}}) {
-    WriteOrFail(out / (std::string(name) + ".png"), FigurePng(figure, notes));
-    WriteOrFail(out / (std::string(name) + ".svg"), FigureSvg(figure, notes));
+    files.emplace_back(std::string(name) + ".png", FigurePng(figure, notes));
+    files.emplace_back(std::string(name) + ".svg", FigureSvg(figure, notes));
+  }
+  return files;
+}
+
+// runs.csv, the summary and the pictures of the runs done, and the table on standard output.
+void WriteResults(const std::filesystem::path& out, const TExperimentPlan& plan,
+                  const std::vector<TRunRecord>& records,
+                  const std::map<TRunKey, TRunCourse>& courses, const char* programPath) {
+  WriteOrFail(out / "runs.csv", RunsCsv(records));
+  const std::vector<TSettingSummary> summaries = Summarize(plan, records);
+  WriteOrFail(out / "summary.csv", SummaryCsv(summaries));
+  for (const auto& [name, bytes] :
+       PictureFiles(plan, TExperimentRuns{summaries, records, courses}, programPath)) {
+    WriteOrFail(out / name, bytes);
   }
   const std::string table = SummaryTable(summaries);
   if (std::fputs(table.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
