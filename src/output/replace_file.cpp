@@ -205,8 +205,8 @@ namespace {
 // output, however often it is named.
 bool IsNullDevice(const std::string& path) {
   struct stat file, null;
-  return stat(path.c_str(), &file) == 0 && S_ISCHR(file.st_mode) &&
-         stat("/dev/null", &null) == 0 && S_ISCHR(null.st_mode) && file.st_rdev == null.st_rdev;
+  return stat(path.c_str(), &file) == 0 && S_ISCHR(file.st_mode) && stat("/dev/null", &null) == 0 &&
+         S_ISCHR(null.st_mode) && file.st_rdev == null.st_rdev;
 }
 
 }  // namespace
