@@ -99,22 +99,18 @@ struct TArguments {
 };
 
 std::vector<int> ParseList(const std::string& name, const std::string& text, int min, int max) {
-  std::vector<int> values;
-  std::stringstream items(text);
-  std::string item;
-  const std::string expected = name + ": expected whole numbers from " + std::to_string(min) +
-                               " to " + std::to_string(max) + ", separated by commas, got '" +
-                               text + "'";
-  if (text.empty() || text.back() == ',') Fail(WrongInvocation, expected);
-  while (std::getline(items, item, ',')) {
-    const std::optional<int> value = ParseWhole<int>(item);
-    if (!value || *value < min || *value > max) Fail(WrongInvocation, expected);
-    if (std::find(values.begin(), values.end(), *value) != values.end()) {
-      Fail(WrongInvocation, name + ": " + item + " is listed twice");
-    }
-    values.push_back(*value);
+  const std::optional<std::vector<int>> values = ParseWholeList<int>(text);
+  const auto outside = [&](int value) { return value < min || value > max; };
+  if (!values || std::any_of(values->begin(), values->end(), outside)) {
+    Fail(WrongInvocation, name + ": expected whole numbers from " + std::to_string(min) + " to " +
+                              std::to_string(max) + ", separated by commas, got '" + text + "'");
   }
-  return values;
+  for (auto value = values->begin(); value != values->end(); ++value) {
+    if (std::find(values->begin(), value, *value) != value) {
+      Fail(WrongInvocation, name + ": " + std::to_string(*value) + " is listed twice");
+    }
+  }
+  return *values;
 }
 
 template <typename T>

@@ -290,13 +290,6 @@ TSavedRun ReadRun(const std::string& path) {
   return std::get<TSavedRun>(std::move(read));
 }
 
-void SetSliders(TTraceSettings& settings, const TRunSettings& sliders) {
-  settings.Numbers = sliders.Count;
-  settings.Size = sliders.Size;
-  settings.Mutate = sliders.Mutation;
-  settings.Variation = sliders.Variation;
-}
-
 // Refuses, before any work, a file that could not be written or would land in the scores.
 void CheckOutput(const char* optionName, const std::string& path) {
   const std::string option = std::string(optionName) + " '" + path + "'";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/course.h"
 #include "engine/population.h"
 #include "engine/settings.h"
 
@@ -21,3 +22,11 @@ class TFixedSettings : public TSettings {
   int Width = FieldWidth;
   int Height = FieldHeight;
 };
+
+// Settings at the positions of a run's sliders; the field's size stays.
+inline void SetSliders(TFixedSettings& settings, const TRunSettings& sliders) {
+  settings.Numbers = sliders.Count;
+  settings.Size = sliders.Size;
+  settings.Mutate = sliders.Mutation;
+  settings.Variation = sliders.Variation;
+}

@@ -10,11 +10,6 @@ constexpr int PlotHeight = 360;  // the plot with its axes' labels; the legend g
 constexpr double LineHeight = 12;
 constexpr double Left = 64, Top = 20, Right = Width - 28, Bottom = PlotHeight - 30;
 
-const QColor AxisColor(0xC0, 0xC0, 0xC0);
-const QColor GridColor(0x30, 0x30, 0x30);
-const QColor StopColor(0x00, 0x80, 0x00);  // the picture's green
-const QColor TextColor = Qt::white;
-
 // Okabe and Ito's colours, which stay apart for colour-blind readers, in an order that puts the
 // most distinct first; past eight settings they come round again, dashed.
 const QColor SettingColors[] = {QColor(0xE6, 0x9F, 0x00), QColor(0x56, 0xB4, 0xE9),
@@ -37,11 +32,12 @@ class TGenerationAxis {
   void Draw(TCourseFigure& figure) const {
     for (long long g = 1; std::log10(static_cast<double>(g)) <= FLog + 1e-9; g *= 10) {
       const double x = X(static_cast<double>(g));
-      figure.Lines.push_back({{{x, Top}, {x, Bottom}}, GridColor});
-      figure.Texts.push_back({{x, Bottom + 14}, TPlotText::Middle, GermanNumber(g), TextColor});
+      figure.Lines.push_back({{{x, Top}, {x, Bottom}}, TPlotColors::Grid});
+      figure.Texts.push_back(
+          {{x, Bottom + 14}, TPlotText::Middle, GermanNumber(g), TPlotColors::Text});
     }
     figure.Texts.push_back(
-        {{Right, Bottom + 27}, TPlotText::End, "Generation (logarithmisch)", TextColor});
+        {{Right, Bottom + 27}, TPlotText::End, "Generation (logarithmisch)", TPlotColors::Text});
   }
 
  private:
@@ -59,7 +55,7 @@ TCourseFigure FigureWithLegend(const TExperimentRuns& runs, const QString& capti
   TCourseFigure figure;
   const auto settings = runs.Summaries.size();
   figure.Size = QSize(Width, PlotHeight + static_cast<int>(LineHeight * settings) + 8);
-  figure.Texts.push_back({{Left, Top - 6}, TPlotText::Start, caption, TextColor});
+  figure.Texts.push_back({{Left, Top - 6}, TPlotText::Start, caption, TPlotColors::Text});
   for (std::size_t s = 0; s < settings; ++s) {
     const TSettingSummary& m = runs.Summaries[s];
     const double y = PlotHeight + LineHeight * static_cast<double>(s + 1);
@@ -72,13 +68,13 @@ TCourseFigure FigureWithLegend(const TExperimentRuns& runs, const QString& capti
                        .arg(m.Ended)
                        .arg(m.Runs);
     if (m.LeastScore > 0) text += ", kleinstmöglich " + GermanNumber(m.LeastScore);
-    figure.Texts.push_back({{Left + 30, y}, TPlotText::Start, text, TextColor});
+    figure.Texts.push_back({{Left + 30, y}, TPlotText::Start, text, TPlotColors::Text});
   }
   return figure;
 }
 
 void DrawFrame(TCourseFigure& figure) {
-  figure.Lines.push_back({{{Left, Top}, {Left, Bottom}, {Right, Bottom}}, AxisColor});
+  figure.Lines.push_back({{{Left, Top}, {Left, Bottom}, {Right, Bottom}}, TPlotColors::Axis});
 }
 
 // Each pixel column's generation, once each, from the first to the last.
@@ -139,15 +135,17 @@ TCourseFigure MedianCourseFigure(const TExperimentRuns& runs) {
   };
   for (double decade = bottomLog; decade <= topLog + 1e-9; decade += 1) {
     const double score = std::pow(10.0, decade);
-    figure.Lines.push_back({{{Left, y(score)}, {Right, y(score)}}, GridColor});
-    figure.Texts.push_back(
-        {{Left - 4, y(score) + 4}, TPlotText::End, GermanNumber(std::llround(score)), TextColor});
+    figure.Lines.push_back({{{Left, y(score)}, {Right, y(score)}}, TPlotColors::Grid});
+    figure.Texts.push_back({{Left - 4, y(score) + 4},
+                            TPlotText::End,
+                            GermanNumber(std::llround(score)),
+                            TPlotColors::Text});
   }
-  figure.Texts.push_back({{Left - 4, Bottom + 4}, TPlotText::End, "0", TextColor});
+  figure.Texts.push_back({{Left - 4, Bottom + 4}, TPlotText::End, "0", TPlotColors::Text});
   axis.Draw(figure);
-  figure.Lines.push_back({{{Left, y(StopScore)}, {Right, y(StopScore)}}, StopColor});
+  figure.Lines.push_back({{{Left, y(StopScore)}, {Right, y(StopScore)}}, TPlotColors::Stop});
   figure.Texts.push_back(
-      {{Left + 4, y(StopScore) + 12}, TPlotText::Start, "Ende bei 100", StopColor});
+      {{Left + 4, y(StopScore) + 12}, TPlotText::Start, "Ende bei 100", TPlotColors::Stop});
 
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
     const TQuartiles& q = quartiles[s];
@@ -183,9 +181,9 @@ TCourseFigure EndedShareFigure(const TExperimentRuns& runs) {
   const auto y = [](double share) { return Bottom - (Bottom - Top) * share; };
   for (int percent = 0; percent <= 100; percent += 20) {
     const double at = y(percent / 100.0);
-    figure.Lines.push_back({{{Left, at}, {Right, at}}, GridColor});
+    figure.Lines.push_back({{{Left, at}, {Right, at}}, TPlotColors::Grid});
     figure.Texts.push_back(
-        {{Left - 4, at + 4}, TPlotText::End, QString("%1 %").arg(percent), TextColor});
+        {{Left - 4, at + 4}, TPlotText::End, QString("%1 %").arg(percent), TPlotColors::Text});
   }
   axis.Draw(figure);
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {

@@ -1,7 +1,8 @@
 #include "experiment/plan.h"
 
-#include <charconv>
 #include <sstream>
+
+#include "output/terminal_text.h"
 
 std::vector<TRunSettings> TExperimentPlan::Settings() const {
   std::vector<TRunSettings> settings;
@@ -32,20 +33,15 @@ std::string ListText(const std::vector<int>& values) {
 
 template <typename T>
 bool ReadWhole(const std::string& text, T& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+  const std::optional<T> read = ParseWhole<T>(text);
+  if (read) value = *read;
+  return read.has_value();
 }
 
 bool ReadList(const std::string& text, std::vector<int>& values) {
-  values.clear();
-  std::stringstream items(text);
-  std::string item;
-  while (std::getline(items, item, ',')) {
-    int value = 0;
-    if (!ReadWhole(item, value)) return false;
-    values.push_back(value);
-  }
-  return !values.empty();
+  std::optional<std::vector<int>> read = ParseWholeList<int>(text);
+  if (read) values = std::move(*read);
+  return read.has_value();
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ TRunPool::TRunPool(const TExperimentPlan& plan, std::vector<TRunKey> runs, std::
       FRuns(std::move(runs)),
       FWorking(std::max<std::size_t>(jobs, 1)),
       FWakeUp(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-  for (std::size_t j = 0; j < std::max<std::size_t>(jobs, 1); ++j) {
+  for (std::size_t j = FWorking.load(); j > 0; --j) {  // before any thread can have ended
     FThreads.emplace_back([this] { Work(); });
   }
 }

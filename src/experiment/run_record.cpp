@@ -1,7 +1,6 @@
 #include "experiment/run_record.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -9,6 +8,7 @@
 #include "engine/fixed_settings.h"
 #include "engine/search.h"
 #include "output/csv.h"
+#include "output/terminal_text.h"
 
 int TRunCourse::BestAt(long long g) const {
   const auto after = std::upper_bound(
@@ -21,10 +21,7 @@ std::optional<TFinishedRun> RunOne(const TExperimentPlan& plan, const TRunSettin
                                    TRunKey key, const std::atomic<bool>& abandon) {
   const auto started = std::chrono::steady_clock::now();
   TFixedSettings sliders;
-  sliders.Numbers = settings.Count;
-  sliders.Size = settings.Size;
-  sliders.Mutate = settings.Mutation;
-  sliders.Variation = settings.Variation;
+  SetSliders(sliders, settings);
   // Of the course's layouts it keeps the fewest: the experiment writes only its steps. Nor does
   // it make a picture, which nothing would paint: a buffer that size, taken and given back for
   // every run, would make each thread's giving back stall the others (the system clears the
@@ -60,8 +57,9 @@ constexpr const char* RunsHeader =
 
 template <typename T>
 bool ReadWhole(std::string_view text, T& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && !text.empty();
+  const std::optional<T> read = ParseWhole<T>(text);
+  if (read) value = *read;
+  return read.has_value();
 }
 
 std::vector<std::string_view> Fields(std::string_view line) {

@@ -16,11 +16,7 @@ const QColor ScoreRed = Qt::red;
 const QColor EarlierGreys[THistory::EarlierRuns] = {
     QColor(0xC0, 0xC0, 0xC0), QColor(0x98, 0x98, 0x98), QColor(0x70, 0x70, 0x70),
     QColor(0x50, 0x50, 0x50)};
-const QColor AxisColor = QColor(0xC0, 0xC0, 0xC0);
-const QColor GridColor = QColor(0x30, 0x30, 0x30);
-const QColor StopColor = QColor(0x00, 0x80, 0x00);  // the picture's green
 const QColor LeastColor = Qt::white;
-const QColor TextColor = Qt::white;
 constexpr int LineHeight = 12;
 
 // The courses as they are drawn, from the oldest to the newest, so that the newest lies on top;
@@ -89,21 +85,26 @@ void AddAxes(TCourseFigure& figure, const TPlotScales& s) {
   // Score ticks at the powers of ten, and 0 at the bottom.
   for (long long score = 1; score <= s.TopScore; score *= 10) {
     const double y = s.Y(score);
-    figure.Lines.push_back({{{s.Left, y}, {s.Right, y}}, GridColor});
-    figure.Texts.push_back({{s.Left - 4, y + 4}, TPlotText::End, GermanNumber(score), TextColor});
+    figure.Lines.push_back({{{s.Left, y}, {s.Right, y}}, TPlotColors::Grid});
+    figure.Texts.push_back(
+        {{s.Left - 4, y + 4}, TPlotText::End, GermanNumber(score), TPlotColors::Text});
     if (score > s.TopScore / 10) break;
   }
-  figure.Texts.push_back({{s.Left - 4, s.Bottom + 4}, TPlotText::End, "0", TextColor});
+  figure.Texts.push_back({{s.Left - 4, s.Bottom + 4}, TPlotText::End, "0", TPlotColors::Text});
   // Generation ticks at round numbers, starting from the first generation.
   const long long step = TickStep(s.LastGeneration - 1, s.Right - s.Left, 70);
   for (long long g = step; g <= s.LastGeneration; g += step) {
     const double x = s.X(g);
-    figure.Lines.push_back({{{x, s.Bottom}, {x, s.Bottom + 3}}, AxisColor});
-    figure.Texts.push_back({{x, s.Bottom + 14}, TPlotText::Middle, GermanNumber(g), TextColor});
+    figure.Lines.push_back({{{x, s.Bottom}, {x, s.Bottom + 3}}, TPlotColors::Axis});
+    figure.Texts.push_back(
+        {{x, s.Bottom + 14}, TPlotText::Middle, GermanNumber(g), TPlotColors::Text});
   }
-  figure.Lines.push_back({{{s.Left, s.Top}, {s.Left, s.Bottom}, {s.Right, s.Bottom}}, AxisColor});
-  figure.Texts.push_back(
-      {{s.Left, s.Top - 4}, TPlotText::Start, "min. Überlagerungsfläche je Generation", TextColor});
+  figure.Lines.push_back(
+      {{{s.Left, s.Top}, {s.Left, s.Bottom}, {s.Right, s.Bottom}}, TPlotColors::Axis});
+  figure.Texts.push_back({{s.Left, s.Top - 4},
+                          TPlotText::Start,
+                          "min. Überlagerungsfläche je Generation",
+                          TPlotColors::Text});
 }
 
 }  // namespace
@@ -179,9 +180,10 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
   const std::vector<TShownCourse> shown = ShownCourses(history);
 
   // The stop line, and the least score the newest run can reach where it is above 0.
-  figure.Lines.push_back({{{s.Left, s.Y(StopScore)}, {s.Right, s.Y(StopScore)}}, StopColor});
+  figure.Lines.push_back(
+      {{{s.Left, s.Y(StopScore)}, {s.Right, s.Y(StopScore)}}, TPlotColors::Stop});
   figure.Texts.push_back(
-      {{s.Left + 4, s.Y(StopScore) + 11}, TPlotText::Start, "Ende bei 100", StopColor});
+      {{s.Left + 4, s.Y(StopScore) + 11}, TPlotText::Start, "Ende bei 100", TPlotColors::Stop});
   const TCourse* newest = history.Newest();
   if (newest != nullptr && newest->LeastScores().front().Score > 0) {
     // A step down wherever a smaller size read lowered the bound.

@@ -19,6 +19,14 @@
 // The plot's texts are set in Tahoma of this many pixels.
 inline constexpr int PlotFontPixels = 10;
 
+// The colours every plot of the program shares, on its black ground.
+struct TPlotColors {
+  static inline const QColor Axis{0xC0, 0xC0, 0xC0};
+  static inline const QColor Grid{0x30, 0x30, 0x30};
+  static inline const QColor Stop{0x00, 0x80, 0x00};  // the picture's green
+  static inline const QColor Text{0xFF, 0xFF, 0xFF};
+};
+
 // Where a generation and a score lie in the plot, for a plot of the given size and courses.
 class TPlotScales {
  public:

@@ -96,17 +96,18 @@ void TPictureMenu::WatchEveryGenerationToggled(bool on) {
   AnnounceToggle(Action_watch);
 }
 
-// A screen reader hears a check item's new state: "Jede Generation zeigen an".
-void TPictureMenu::AnnounceToggle(const QAction* action) {
-  FAnnouncer.Announce(InWords(action->text()) + (action->isChecked() ? " an" : " aus"));
+// A screen reader hears a check item's new state: "Jede Generation zeigen an", and what it
+// brought, where given.
+void TPictureMenu::AnnounceToggle(const QAction* action, const QString& brought) {
+  QString words = InWords(action->text()) + (action->isChecked() ? " an" : " aus");
+  if (!brought.isEmpty()) words += ": " + brought;
+  FAnnouncer.Announce(words);
 }
 
 // Heard with what the picture shows now, wherever the focus is.
 void TPictureMenu::WholeGenerationToggled(bool on) {
   FSearch.ShowWholeGeneration(on);
-  QString words = InWords(Action_whole->text()) + (on ? " an" : " aus");
-  if (FSearch.ShowsLayout()) words += ": " + PictureInWords(FSearch);
-  FAnnouncer.Announce(words);
+  AnnounceToggle(Action_whole, FSearch.ShowsLayout() ? PictureInWords(FSearch) : QString());
 }
 
 // The idle loop sleeps while the search is paused, and runs again once it goes on.

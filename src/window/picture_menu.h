@@ -48,7 +48,7 @@ class TPictureMenu : public QMenu {
  private:
   void WatchEveryGenerationToggled(bool on);
   void WholeGenerationToggled(bool on);
-  void AnnounceToggle(const QAction* action);
+  void AnnounceToggle(const QAction* action, const QString& brought = {});
   void PauseOrResume();
   void Step();
   void CopyPicture();
