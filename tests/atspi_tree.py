@@ -94,18 +94,37 @@ def on_showing(event):
     if event.detail1 and event.source.getRoleName() == "notification":
         event.source.clear_cache()  # its name was read before, empty
         notified.append(event.source.name)
+        if len(notified) == 2:
+            names_at_end.extend(score_names)
         if len(notified) == 3:
             pyatspi.Registry.stop()
         elif notified[-1].startswith("Programm bereit, "):
             by_name["Rechtecke löschen"].queryAction().doAction(0)
 
 
+# The score is heard as its name, which changes a few times a second, not with every
+# generation: a screen reader told of each falls behind, and speaks the notices late or never.
+score_names = []
+names_at_end = []  # the score's names until the run ended
+
+
+def on_name(event):
+    source = event.source
+    if source.getRoleName() != "label" or source.parent.getRoleName() != "status bar":
+        return
+    source.clear_cache()
+    if source.name.isdigit():
+        score_names.append((time.monotonic(), source.name))
+
+
 pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+pyatspi.Registry.registerEventListener(on_name, "object:property-change:accessible-name")
 button = by_name["Rechtecke erstellen"].queryAction()
 GLib.idle_add(lambda: button.doAction(0) and False)
 GLib.timeout_add_seconds(30, lambda: pyatspi.Registry.stop() or False)
 pyatspi.Registry.start()
 pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
+pyatspi.Registry.deregisterEventListener(on_name, "object:property-change:accessible-name")
 said = " | ".join(notified)
 check("pressing 'Rechtecke erstellen' notifies 'Optimierung läuft', in words",
       notified[:1] == ["Optimierung läuft"], said)
@@ -114,6 +133,16 @@ check("the run's end notifies 'Programm bereit' with the score",
       notified[1].split()[-1].isdigit(), said)
 check("pressing 'Rechtecke löschen' notifies 'Programm bereit'", notified[2:] == ["Programm bereit"],
       said)
+span = score_names[-1][0] - score_names[0][0] if score_names else 0
+print(f"the score's name changed {len(score_names)} times in {span:.2f} s", flush=True)
+# Two a second at most, and one more where the run ended: counted, not timed, the bound holds
+# however slowly the machine runs the test.
+check("the score's name changes at most twice a second",
+      len(score_names) <= 3 + 2 * span, f"{len(score_names)} in {span:.2f} s")
+check("the score's last name is the score the run ended at",
+      bool(names_at_end) and len(notified) > 1 and
+      notified[1].split()[-1] == names_at_end[-1][1],
+      f"{names_at_end[-1:]} against {notified[1:2]}")
 
 
 # The picture's menu, opened by a right-click on the picture, holds its three items, and a

@@ -77,6 +77,8 @@ TForm1::TForm1() {
   // of a fixed size does not ask the window to lay it out again with every new text.
   ScorePacer = std::make_unique<TFramePacer>(
       Label_area, [this] { Label_area->setFixedSize(Label_area->sizeHint()); });
+  // A label with a name of its own does not tell a screen reader of each new text.
+  ScoreSpoken = std::make_unique<TThrottle>(500, [this] { SpeakScore(); });
   Label2 = MakeLabel("min. Überlagerungsfläche:", ControlsLeft, 308);
   Label3 = MakeLabel("Mutationsrate:", ControlsLeft, 277);
   Label_Mutate = MakeLabel("___", PositionLeft, 277);
@@ -188,6 +190,7 @@ void TForm1::FormCreate() {
   setPalette(palette);
   SetCaption(Label_Numbers, QString::number(ScrollBar_Numbers->Position()));
   SetCaption(Label_area, "0");
+  SpeakScore();
   SetCaption(Label_Mutate, QString::number(ScrollBar_Mutate->Position()));
   SetCaption(Label_Variation, QString::number(ScrollBar_Variantion->Position()));
   SetCaption(Label_Size, QString::number(ScrollBar_Size->Position()));
@@ -327,12 +330,20 @@ void TForm1::WriteScore() {
   const QString score = QString::number(FSearch.Score());
   if (Label_area->text() == score) return;
   ScorePacer->Change([&] { Label_area->setText(score); });
+  ScoreSpoken->Ask();
+}
+
+void TForm1::SpeakScore() {
+  if (Label_area->accessibleName() != Label_area->text()) {
+    Label_area->setAccessibleName(Label_area->text());
+  }
 }
 
 // The status line follows the run's state, with the score as it stands; then a screen reader
 // hears of the change.
 void TForm1::ShowRun(TRunChange change) {
   WriteScore();
+  ScoreSpoken->Now();  // the score a run paused or ended at is heard as it stands
   switch (FSearch.State()) {
     case TRunState::Running:
       SetStatus("Optimierung läuft ...", RunningColor);

@@ -17,6 +17,7 @@
 #include "window/scrollbar.h"
 #include "window/spoken_text.h"
 #include "window/status_bar.h"
+#include "window/throttle.h"
 
 // The main window: the field picture on the left, the commands, sliders and labels on the
 // right. It has the search: it reads the sliders for it, runs a generation whenever the
@@ -113,6 +114,7 @@ class TForm1 : public QWidget {
   void ShowPicture(const TBitmap& picture);
   // The score as the search has it, once its driver is done with it.
   void WriteScore();
+  void SpeakScore();
   void ShowRun(TRunChange change);
 
   // A label on the window, in its font and colour; label is a new QLabel unless given.
@@ -126,5 +128,8 @@ class TForm1 : public QWidget {
   TSearch FSearch{FSliders};
   // The score changes with every generation, far more often than a display shows it.
   std::unique_ptr<TFramePacer> ScorePacer;
+  // A screen reader hears the score as its name, which changes a few times a second: told of
+  // every new score, it would fall behind and speak the run's notices late or not at all.
+  std::unique_ptr<TThrottle> ScoreSpoken;
   QTimer TotalTimer;  // the total area is heard once the slider has rested this long
 };
