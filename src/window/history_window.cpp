@@ -53,8 +53,15 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
 
   FLayoutPicture.SetWidth(FieldWidth);
   FLayoutPicture.SetHeight(FieldHeight);
+  // Followed as the run improves, the label and the picture are told to a screen reader a few
+  // times a second, and a choice at once.
+  ChosenSpoken = std::make_unique<TThrottle>(500, [this] {
+    Label_chosen->setAccessibleName(Label_chosen->text());
+    Picture->setAccessibleDescription(Label_chosen->text());
+  });
   Plot->Chosen = [this] {
     ShowChosen();
+    ChosenSpoken->Now();
     if (FPainted) {
       Announcer->Announce(
           QString("Generation %1, Fläche %2").arg(FPainted->Generation).arg(FPainted->Score));
@@ -140,6 +147,7 @@ void THistoryWindow::ShowChosen() {
   FPaintedRun = run;
   if (!shown) {
     Label_chosen->setText("Noch kein Lauf");
+    ChosenSpoken->Ask();
     FLayoutPicture.Canvas.Brush.Color = clBlack;
     FLayoutPicture.Canvas.Pen.Color = clBlack;
     FLayoutPicture.Canvas.Rectangle(0, 0, FieldWidth, FieldHeight);
@@ -150,7 +158,7 @@ void THistoryWindow::ShowChosen() {
   Label_chosen->setText(QString("Generation %1: min. Überlagerungsfläche %2")
                             .arg(shown->Generation)
                             .arg(shown->Score));
-  Picture->setAccessibleDescription(Label_chosen->text());
+  ChosenSpoken->Ask();
   Picture->Draw(FLayoutPicture);
 }
 

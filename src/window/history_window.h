@@ -12,6 +12,7 @@
 #include "window/announcer.h"
 #include "window/course_view.h"
 #include "window/image.h"
+#include "window/throttle.h"
 
 class TSearch;
 
@@ -64,4 +65,5 @@ class THistoryWindow : public QScrollArea {
   long long FPaintedRun = 0;             // and of which run, by THistory::Started
   // The layout shown changes at most once a display frame, however often the run improves.
   std::unique_ptr<TFramePacer> FChosenPacer;
+  std::unique_ptr<TThrottle> ChosenSpoken;
 };
