@@ -98,7 +98,7 @@ TEST_F(HistoryWindowTest, OpensWithCtrlHAsAWindowOfItsOwnWithTheFocusOnThePlot) 
   EXPECT_EQ(plot->text(QAccessible::Name), "Verlauf");
   EXPECT_TRUE(plot->state().focusable);
   EXPECT_EQ(plot->text(QAccessible::Description), "Noch kein Lauf");
-  EXPECT_EQ(history->Label_chosen->text(), "Noch kein Lauf");
+  EXPECT_EQ(history->ChosenText(), "Noch kein Lauf");
   // Opened again, it is the same window, brought to the front.
   Form->activateWindow();
   Form->OpenHistory();
@@ -119,9 +119,9 @@ TEST_F(HistoryWindowTest, ShowsTheCourseAsTheTracePrintsItAndTheNewestImprovemen
   THistoryWindow* history = OpenWithCtrlH();
   ASSERT_NE(history, nullptr);
   const TImprovement newest = course.Improvements().back();
-  EXPECT_EQ(history->Label_chosen->text(), QString("Generation %1: min. Überlagerungsfläche %2")
-                                               .arg(newest.Generation)
-                                               .arg(newest.Score));
+  EXPECT_EQ(history->ChosenText(),
+            QString("Generation %1: min. Überlagerungsfläche %2")
+                .arg(GermanNumber(newest.Generation), GermanNumber(newest.Score)));
   EXPECT_EQ(Shown(*history), Form->ImagePaint->Picture().convertToFormat(QImage::Format_RGB32));
   QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(history->Plot);
   EXPECT_EQ(plot->text(QAccessible::Description),
@@ -133,9 +133,9 @@ TEST_F(HistoryWindowTest, ShowsTheCourseAsTheTracePrintsItAndTheNewestImprovemen
 
   history->close();
   Form->OpenHistory();
-  EXPECT_EQ(history->Label_chosen->text(), QString("Generation %1: min. Überlagerungsfläche %2")
-                                               .arg(newest.Generation)
-                                               .arg(newest.Score));
+  EXPECT_EQ(history->ChosenText(),
+            QString("Generation %1: min. Überlagerungsfläche %2")
+                .arg(GermanNumber(newest.Generation), GermanNumber(newest.Score)));
 }
 
 // Home, Right and Right again choose the third improvement: its layout is the one the trace
@@ -158,9 +158,9 @@ TEST_F(HistoryWindowTest, AChosenImprovementIsTheLayoutTheTracePaintsAtItsGenera
     for (const Qt::Key key : choice.Keys) QTest::keyClick(history->Plot, key);
     const TImprovement chosen = course.Improvements()[choice.Improvement];
     ASSERT_EQ(history->Plot->ShownImprovement()->Generation, chosen.Generation);
-    EXPECT_EQ(history->Label_chosen->text(), QString("Generation %1: min. Überlagerungsfläche %2")
-                                                 .arg(chosen.Generation)
-                                                 .arg(chosen.Score));
+    EXPECT_EQ(history->ChosenText(),
+              QString("Generation %1: min. Überlagerungsfläche %2")
+                  .arg(GermanNumber(chosen.Generation), GermanNumber(chosen.Score)));
     if (choice.Improvement == 2 || choice.Improvement == last - 1) {
       EXPECT_EQ(Shown(*history), TracePicture("--generations " + std::to_string(chosen.Generation)))
           << "generation " << chosen.Generation;
@@ -185,14 +185,15 @@ TEST_F(HistoryWindowTest, FollowsTheRunningSearchAndForgetsAChoiceWithANewRun) {
   ASSERT_NE(history, nullptr);
   RunToEnd(200);
   EXPECT_TRUE(RunUntil([&] {
-    return history->Label_chosen->text().startsWith(
+    return history->ChosenText().startsWith(
         QString("Generation %1:")
-            .arg(Form->Search().History().Current()->Improvements().back().Generation));
+            .arg(GermanNumber(
+                Form->Search().History().Current()->Improvements().back().Generation)));
   }));
   QTest::keyClick(history->Plot, Qt::Key_Home);
-  EXPECT_TRUE(history->Label_chosen->text().startsWith("Generation 1:"));
+  EXPECT_TRUE(history->ChosenText().startsWith("Generation 1:"));
   Form->Button_deleteClick();  // the run is kept among the earlier ones, and still chosen from
-  EXPECT_TRUE(history->Label_chosen->text().startsWith("Generation 1:"));
+  EXPECT_TRUE(history->ChosenText().startsWith("Generation 1:"));
   Form->ScrollBar_Numbers->setValue(30);
   RunToEnd(50);
   const TCourse& course = *Form->Search().History().Current();
@@ -246,9 +247,9 @@ TEST_F(HistoryWindowTest, EndFollowsTheRunAgain) {
   while (course.Improvements().back().Generation == newest) Form->Search().RunGeneration();
   Form->Search().Pause();
   EXPECT_TRUE(RunUntil([&] {
-    return history->Label_chosen->text().startsWith(
-        QString("Generation %1:").arg(course.Improvements().back().Generation));
-  })) << history->Label_chosen->text().toStdString();
+    return history->ChosenText().startsWith(
+        QString("Generation %1:").arg(GermanNumber(course.Improvements().back().Generation)));
+  })) << history->ChosenText().toStdString();
 }
 
 // Saving by the name's ending: the course as CSV, the plot as PNG or SVG; through the checks
@@ -287,8 +288,16 @@ TEST_F(HistoryWindowTest, SavesTheCourseAsCsvPngOrSvgAndRefusesAPipe) {
   const QImage drawn = QImage(QString::fromStdString(svgPng)).convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(drawn.size(), history->Plot->size());
   // The legend's texts keep the width Tahoma gives them, whatever font rsvg-convert finds in
-  // its stead (fontconfig has no Tahoma here): they start where the PNG's start, inside the box.
-  const QRect legend = history->Plot->Figure().Legend->toRect().adjusted(2, 2, -2, -2);
+  // its stead (fontconfig has no Tahoma here): they start where the PNG's start, right of the
+  // run's line.
+  const TCourseFigure figure = history->Plot->Figure();
+  const auto named = std::find_if(figure.Texts.begin(), figure.Texts.end(), [](const TPlotText& t) {
+    return t.Text.startsWith("100 Rechtecke");
+  });
+  ASSERT_NE(named, figure.Texts.end());
+  const QRect legend(
+      QPoint(static_cast<int>(named->Baseline.x()) - 3, static_cast<int>(named->Baseline.y()) - 10),
+      QPoint(figure.Size.width() - 1, static_cast<int>(named->Baseline.y()) + 2));
   const auto firstInk = [&](const QImage& image) {
     for (int x = legend.left(); x <= legend.right(); ++x) {
       for (int y = legend.top(); y <= legend.bottom(); ++y) {

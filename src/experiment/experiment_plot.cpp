@@ -10,15 +10,10 @@ constexpr int PlotHeight = 360;  // the plot with its axes' labels; the legend g
 constexpr double LineHeight = 12;
 constexpr double Left = 64, Top = 20, Right = Width - 28, Bottom = PlotHeight - 30;
 
-// Okabe and Ito's colours, which stay apart for colour-blind readers, in an order that puts the
-// most distinct first; past eight settings they come round again, dashed.
-const QColor SettingColors[] = {QColor(0xE6, 0x9F, 0x00), QColor(0x56, 0xB4, 0xE9),
-                                QColor(0x00, 0x9E, 0x73), QColor(0xF0, 0xE4, 0x42),
-                                QColor(0xCC, 0x79, 0xA7), QColor(0xD5, 0x5E, 0x00),
-                                QColor(0x00, 0x72, 0xB2), QColor(0xFF, 0xFF, 0xFF)};
-constexpr std::size_t ColorCount = std::size(SettingColors);
+// Past the eight distinct colours they come round again, dashed.
+constexpr std::size_t ColorCount = std::size(TPlotColors::Distinct);
 
-QColor ColorOf(std::size_t setting) { return SettingColors[setting % ColorCount]; }
+QColor ColorOf(std::size_t setting) { return TPlotColors::Distinct[setting % ColorCount]; }
 bool DashedOf(std::size_t setting) { return setting / ColorCount % 2 == 1; }
 
 // The generations from 1 to Last on a logarithmic axis between Left and Right.

@@ -6,18 +6,27 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "output/fonts.h"
 
 namespace {
 
 const QColor ScoreRed = Qt::red;
-// The runs before the newest, newest first: the older, the darker.
-const QColor EarlierGreys[THistory::EarlierRuns] = {
-    QColor(0xC0, 0xC0, 0xC0), QColor(0x98, 0x98, 0x98), QColor(0x70, 0x70, 0x70),
-    QColor(0x50, 0x50, 0x50)};
+// The runs before the newest, newest first: colours apart from the red and from each other.
+const QColor EarlierColors[THistory::EarlierRuns] = {
+    TPlotColors::Distinct[1], TPlotColors::Distinct[3], TPlotColors::Distinct[2],
+    TPlotColors::Distinct[4]};
 const QColor LeastColor = Qt::white;
 constexpr int LineHeight = 12;
+
+// Room around the plot's area: left for the score axis's labels, above for its caption, below
+// for the generations' labels and then the legend, a line a run, and a little on the right.
+constexpr double ScoreLabelsWidth = 64;
+constexpr double CaptionHeight = 16;
+constexpr double RightMargin = 12;
+constexpr double GenerationLabelsHeight = 18;
+constexpr double LegendSample = 24;  // the line beside a run's name in the legend
 
 // The courses as they are drawn, from the oldest to the newest, so that the newest lies on top;
 // the newest, current or not, is red.
@@ -30,7 +39,7 @@ std::vector<TShownCourse> ShownCourses(const THistory& history) {
   const TCourse* newest = history.Newest();
   const auto& earlier = history.Earlier();
   for (std::size_t i = earlier.size(); i-- > 0;) {
-    if (&earlier[i] != newest) shown.push_back({&earlier[i], EarlierGreys[i]});
+    if (&earlier[i] != newest) shown.push_back({&earlier[i], EarlierColors[i]});
   }
   if (newest != nullptr) shown.push_back({newest, ScoreRed});
   // A run is shown from its first generation on.
@@ -38,20 +47,80 @@ std::vector<TShownCourse> ShownCourses(const THistory& history) {
   return shown;
 }
 
-// The step line of a course: flat while the best score holds, straight down where it falls.
+// The newest run's least possible scores are drawn where the first is above 0.
+bool LeastShown(const THistory& history) {
+  const TCourse* newest = history.Newest();
+  return newest != nullptr && !newest->LeastScores().empty() &&
+         newest->LeastScores().front().Score > 0;
+}
+
+// Round numbers for axes: 1, 2 and 5 times the powers of ten.
+long long RoundAtOrBelow(long long value) {
+  long long round = 1;
+  for (long long power = 1; power <= value; power *= 10) {
+    for (const int factor : {1, 2, 5}) {
+      if (factor * power <= value) round = factor * power;
+    }
+  }
+  return round;
+}
+long long RoundAbove(long long value) {
+  for (long long power = 1;; power *= 10) {
+    for (const int factor : {1, 2, 5}) {
+      if (factor * power > value) return factor * power;
+    }
+  }
+}
+
+// The factors of the round numbers a logarithmic axis marks, where a decade spans the given
+// pixels and marks stand at least minGap apart: 1, 2 and 5, or 1 only, every step decades.
+struct TLogTicks {
+  std::vector<int> Factors;
+  int DecadeStep = 1;
+};
+TLogTicks LogTicks(double decadePixels, double minGap) {
+  if (decadePixels * std::log10(2.0) >= minGap) return {{1, 2, 5}, 1};
+  return {{1}, std::max(1, static_cast<int>(std::ceil(minGap / std::max(decadePixels, 1e-9))))};
+}
+// The round numbers from first to last a logarithmic axis marks.
+std::vector<long long> LogTickValues(long long first, long long last, const TLogTicks& ticks) {
+  std::vector<long long> values;
+  int decade = 0;
+  for (long long power = 1; power <= last; power *= 10, ++decade) {
+    if (decade % ticks.DecadeStep != 0) continue;
+    for (const int factor : ticks.Factors) {
+      if (factor * power >= first && factor * power <= last) values.push_back(factor * power);
+    }
+  }
+  return values;
+}
+
+// The step line of a course: flat while the best score holds, straight down where it falls,
+// its corners on pixel centres, so that a drop of less than a pixel hangs no spur under it.
 // Where many improvements fall within one pixel column only the lowest counts, so a line has
 // at most two points a column, however long the run; the improvements of a column are passed
 // over without reading each, as their generations are in order.
 TPlotLine StepLine(const TCourse& course, const TPlotScales& scales, const QColor& color) {
   TPlotLine line{{}, color};
   const auto& improvements = course.Improvements();
-  const auto point = [&](double x, long long score) {
-    line.Points.emplace_back(x, scales.Y(score));
+  const auto point = [&](double column, long long score) {
+    const QPointF p(column + 0.5, std::round(scales.Y(score)) + 0.5);
+    auto& points = line.Points;
+    if (!points.empty() && points.back() == p) return;
+    // Three points in a row on one line: the middle one goes.
+    if (points.size() >= 2) {
+      const QPointF& a = points[points.size() - 2];
+      const QPointF& b = points.back();
+      if ((a.x() == b.x() && b.x() == p.x()) || (a.y() == b.y() && b.y() == p.y())) {
+        points.back() = p;
+        return;
+      }
+    }
+    points.push_back(p);
   };
   long long score = improvements.front().Score;
   for (auto step = improvements.begin(); step != improvements.end();) {
-    const double x = scales.X(step->Generation);
-    const double column = std::floor(x);
+    const double column = std::floor(scales.X(step->Generation));
     const auto inColumn = [&](const TImprovement& i) {
       return std::floor(scales.X(i.Generation)) <= column;
     };
@@ -60,12 +129,12 @@ TPlotLine StepLine(const TCourse& course, const TPlotScales& scales, const QColo
     while (reach < improvements.end() - step && inColumn(step[reach])) reach *= 2;
     const auto next = std::partition_point(
         step + reach / 2, step + std::min(reach, improvements.end() - step), inColumn);
-    point(x, score);
+    point(column, score);
     score = (next - 1)->Score;
-    point(x, score);
+    point(column, score);
     step = next;
   }
-  point(scales.X(course.LastGeneration()), score);
+  point(std::floor(scales.X(course.LastGeneration())), score);
   return line;
 }
 
@@ -82,18 +151,30 @@ long long TickStep(long long range, double width, double minGap) {
 }
 
 void AddAxes(TCourseFigure& figure, const TPlotScales& s) {
-  // Score ticks at the powers of ten, and 0 at the bottom.
-  for (long long score = 1; score <= s.TopScore; score *= 10) {
+  // Score ticks at round numbers, and 0 at the bottom where the axis reaches it.
+  const double decadePixels = (s.Y(1) - s.Y(10));
+  const long long firstScore = std::max(1LL, s.BottomScore);
+  for (const long long score :
+       LogTickValues(firstScore, s.TopScore, LogTicks(decadePixels, LineHeight + 1))) {
     const double y = s.Y(score);
     figure.Lines.push_back({{{s.Left, y}, {s.Right, y}}, TPlotColors::Grid});
     figure.Texts.push_back(
         {{s.Left - 4, y + 4}, TPlotText::End, GermanNumber(score), TPlotColors::Text});
-    if (score > s.TopScore / 10) break;
   }
-  figure.Texts.push_back({{s.Left - 4, s.Bottom + 4}, TPlotText::End, "0", TPlotColors::Text});
+  if (s.BottomScore == 0) {
+    figure.Texts.push_back({{s.Left - 4, s.Bottom + 4}, TPlotText::End, "0", TPlotColors::Text});
+  }
   // Generation ticks at round numbers, starting from the first generation.
-  const long long step = TickStep(s.LastGeneration - 1, s.Right - s.Left, 70);
-  for (long long g = step; g <= s.LastGeneration; g += step) {
+  constexpr double LabelGap = 70;
+  std::vector<long long> generations;
+  if (s.LogGenerations) {
+    const double decade = s.X(10) - s.X(1);
+    generations = LogTickValues(1, s.LastGeneration, LogTicks(decade, LabelGap));
+  } else {
+    const long long step = TickStep(s.LastGeneration - 1, s.Right - s.Left, LabelGap);
+    for (long long g = step; g <= s.LastGeneration; g += step) generations.push_back(g);
+  }
+  for (const long long g : generations) {
     const double x = s.X(g);
     figure.Lines.push_back({{{x, s.Bottom}, {x, s.Bottom + 3}}, TPlotColors::Axis});
     figure.Texts.push_back(
@@ -105,27 +186,20 @@ void AddAxes(TCourseFigure& figure, const TPlotScales& s) {
                           TPlotText::Start,
                           "min. Überlagerungsfläche je Generation",
                           TPlotColors::Text});
+  figure.Texts.push_back({{s.Right, s.Top - 4},
+                          TPlotText::End,
+                          s.LogGenerations ? "Generation (logarithmisch)" : "Generation",
+                          TPlotColors::Text});
 }
 
-}  // namespace
-
-namespace {
-
-// Room around the plot's area: left for the score axis's labels, above for its caption, below
-// for the generations' labels, and a little on the right.
-constexpr double ScoreLabelsWidth = 64;
-constexpr double CaptionHeight = 16;
-constexpr double RightMargin = 12;
-constexpr double GenerationLabelsHeight = 18;
-
-// The sliders a run's breeding read differently from the time before, a line a change, the
-// newest few: "Größe 61 → 55 ab Generation 4.012".
-constexpr std::size_t ChangesShown = 3;
-std::vector<QString> ChangeTexts(const TCourse& course) {
-  std::vector<QString> texts;
+// The sliders a run's breeding read differently from the time before, the newest few:
+// "Größe 61 → 55 ab Generation 4.012".
+constexpr std::size_t ChangesShown = 2;
+QStringList ChangeTexts(const TCourse& course) {
+  QStringList texts;
   const auto& changes = course.Changes();
   const std::size_t first = changes.size() > ChangesShown ? changes.size() - ChangesShown : 0;
-  if (first > 0) texts.push_back(QString("%1 frühere Änderungen …").arg(first));
+  if (first > 0) texts << QString("%1 frühere Änderungen").arg(first);
   for (std::size_t k = first; k < changes.size(); ++k) {
     const TRunSettings& before = k == 0 ? course.Settings() : changes[k - 1].Settings;
     const TRunSettings& after = changes[k].Settings;
@@ -136,56 +210,105 @@ std::vector<QString> ChangeTexts(const TCourse& course) {
     add("Größe", before.Size, after.Size);
     add("Variation", before.Variation, after.Variation);
     add("Mutation", before.Mutation, after.Mutation);
-    texts.push_back(moved.join(", ") + " ab Generation " + GermanNumber(changes[k].Generation));
+    texts << moved.join(", ") + " ab Generation " + GermanNumber(changes[k].Generation);
   }
   return texts;
 }
 
+// The legend below the plot, a line a run, the newest first: the run's line and its name.
+void AddLegend(TCourseFigure& figure, const TPlotScales& s, const std::vector<TShownCourse>& shown,
+               const TCourse* chosenRun) {
+  const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
+  const double textLeft = s.Left + LegendSample + 6;
+  double baseline = s.Bottom + GenerationLabelsHeight + LineHeight;
+  for (std::size_t i = shown.size(); i-- > 0; baseline += LineHeight) {
+    const TCourse& course = *shown[i].Course;
+    figure.Lines.push_back(
+        {{{s.Left, baseline - 3.5}, {s.Left + LegendSample, baseline - 3.5}}, shown[i].Color});
+    QString text = (&course == chosenRun ? "» " : "") + SettingsText(course);
+    const QStringList changes = ChangeTexts(course);
+    if (!changes.isEmpty()) text += "; " + changes.join("; ");
+    text = metrics.elidedText(text, Qt::ElideRight, s.Right - textLeft);
+    figure.Texts.push_back({{textLeft, baseline}, TPlotText::Start, text, shown[i].Color});
+  }
+}
+
+// The room the legend takes below the generations' labels.
+double LegendHeight(std::size_t runs) {
+  return runs == 0 ? 0 : static_cast<double>(runs * LineHeight) + 4;
+}
+
 }  // namespace
 
-TPlotScales::TPlotScales(const THistory& history, QSize size)
+TPlotScales::TPlotScales(const THistory& history, QSize size, bool logGenerations)
     : Left(ScoreLabelsWidth),
       Top(CaptionHeight),
       Right(size.width() - RightMargin),
-      Bottom(size.height() - GenerationLabelsHeight) {
+      LogGenerations(logGenerations) {
+  const std::vector<TShownCourse> shown = ShownCourses(history);
+  Bottom = size.height() - GenerationLabelsHeight - LegendHeight(shown.size());
   LastGeneration = 2;  // a run of one generation still spans the axis
-  TopScore = 10;
-  for (const TShownCourse& shown : ShownCourses(history)) {
-    LastGeneration = std::max(LastGeneration, shown.Course->LastGeneration());
-    TopScore = std::max<long long>(TopScore, shown.Course->Improvements().front().Score);
+  long long highest = 1;
+  long long lowest = std::numeric_limits<long long>::max();
+  for (const TShownCourse& c : shown) {
+    LastGeneration = std::max(LastGeneration, c.Course->LastGeneration());
+    highest = std::max<long long>(highest, c.Course->Improvements().front().Score);
+    lowest = std::min<long long>(lowest, c.Course->BestScore());
   }
+  if (LeastShown(history)) {
+    for (const TLeastScore& bound : history.Newest()->LeastScores()) {
+      lowest = std::min<long long>(lowest, bound.Score);
+    }
+  }
+  TopScore = RoundAbove(highest);
+  // A fifth below the lowest leaves room for the bound's caption under it.
+  BottomScore = lowest <= 1 ? 0 : RoundAtOrBelow(std::max(1LL, lowest * 4 / 5));
+  FLowLog = std::log10(static_cast<double>(std::max(1LL, BottomScore)));
   FTopLog = std::log10(static_cast<double>(TopScore));
+  FLastLog = std::log10(static_cast<double>(LastGeneration));
 }
 
 double TPlotScales::X(long long generation) const {
-  return Left + (Right - Left) * static_cast<double>(generation - 1) /
-                    static_cast<double>(LastGeneration - 1);
+  const double share =
+      LogGenerations
+          ? std::log10(static_cast<double>(std::max(1LL, generation))) / FLastLog
+          : static_cast<double>(generation - 1) / static_cast<double>(LastGeneration - 1);
+  return Left + (Right - Left) * share;
 }
 
 double TPlotScales::Y(long long score) const {
-  if (score <= 0) return Bottom;
-  return OneY() - (OneY() - Top) * std::log10(static_cast<double>(score)) / FTopLog;
+  if (score <= 0 || (BottomScore > 0 && score <= BottomScore)) return Bottom;
+  const double share = (std::log10(static_cast<double>(score)) - FLowLog) / (FTopLog - FLowLog);
+  return LowestY() - (LowestY() - Top) * share;
 }
 
 long long TPlotScales::GenerationAt(double x) const {
-  const double g = 1 + (x - Left) / (Right - Left) * static_cast<double>(LastGeneration - 1);
+  const double share = (x - Left) / (Right - Left);
+  const double g = LogGenerations ? std::pow(10.0, share * FLastLog)
+                                  : 1 + share * static_cast<double>(LastGeneration - 1);
   return std::clamp(std::llround(g), 1LL, LastGeneration);
 }
 
 TCourseFigure CourseFigure(const THistory& history, QSize size,
-                           std::optional<TImprovement> selected, const TCourse* chosenRun) {
-  TCourseFigure figure{size, {}, {}, {}, {}, {}};
-  const TPlotScales s(history, size);
-  AddAxes(figure, s);
+                           std::optional<TImprovement> selected, const TCourse* chosenRun,
+                           bool logGenerations) {
+  TCourseFigure figure{size, {}, {}, {}, {}};
   const std::vector<TShownCourse> shown = ShownCourses(history);
+  // Before the first run there is nothing to scale an axis to.
+  if (shown.empty()) return figure;
+  const TPlotScales s(history, size, logGenerations);
+  AddAxes(figure, s);
 
-  // The stop line, and the least score the newest run can reach where it is above 0.
-  figure.Lines.push_back(
-      {{{s.Left, s.Y(StopScore)}, {s.Right, s.Y(StopScore)}}, TPlotColors::Stop});
-  figure.Texts.push_back(
-      {{s.Left + 4, s.Y(StopScore) + 11}, TPlotText::Start, "Ende bei 100", TPlotColors::Stop});
+  // The stop line where it lies within the scores shown, and the least score the newest run can
+  // reach where it is above 0; their captions on black, clear of the courses under them.
+  if (StopScore >= s.BottomScore && StopScore <= s.TopScore) {
+    const double y = s.Y(StopScore);
+    figure.Lines.push_back({{{s.Left, y}, {s.Right, y}}, TPlotColors::Stop});
+    figure.Texts.push_back(
+        {{s.Left + 4, y + 11}, TPlotText::Start, "Ende bei 100", TPlotColors::StopText, true});
+  }
   const TCourse* newest = history.Newest();
-  if (newest != nullptr && newest->LeastScores().front().Score > 0) {
+  if (LeastShown(history)) {
     // A step down wherever a smaller size read lowered the bound.
     const auto& bounds = newest->LeastScores();
     TPlotLine least{{{s.Left, s.Y(bounds.front().Score)}}, LeastColor, true};
@@ -196,39 +319,21 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
     }
     least.Points.emplace_back(s.Right, s.Y(bounds.back().Score));
     figure.Lines.push_back(std::move(least));
-    const double y = s.Y(bounds.front().Score);
-    figure.Texts.push_back({{s.Left + 4, y - 3}, TPlotText::Start, "kleinstmöglich", LeastColor});
+    QString caption = "kleinstmöglich " + GermanNumber(newest->LeastScore());
     if (newest->LeastScore() > StopScore) {
-      figure.Texts.push_back({{s.Left + 4, s.Y(newest->LeastScore()) + 12},
-                              TPlotText::Start,
-                              "Dieser Lauf kann nicht von selbst enden: kleinstmöglich " +
-                                  GermanNumber(newest->LeastScore()),
-                              LeastColor});
+      caption = "Dieser Lauf kann nicht von selbst enden: " + caption;
     }
+    const double y = s.Y(bounds.back().Score);
+    figure.Texts.push_back({{s.Right - 4, y + 12 <= s.Bottom - 2 ? y + 12 : y - 3},
+                            TPlotText::End,
+                            caption,
+                            LeastColor,
+                            true});
   }
 
-  // The courses, and a legend line each, the newest on top, on a box of its own that hides the
-  // lines under it.
-  double legendY = s.Top + LineHeight;
-  double legendWidth = 0;
-  const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
-  for (std::size_t i = shown.size(); i-- > 0;) {
-    figure.Lines.push_back(StepLine(*shown[i].Course, s, shown[i].Color));
-    const QString mark = shown[i].Course == chosenRun ? "» " : "";
-    std::vector<QString> lines{mark + SettingsText(*shown[i].Course)};
-    for (const QString& change : ChangeTexts(*shown[i].Course)) lines.push_back(change);
-    for (const QString& text : lines) {
-      legendWidth = std::max(legendWidth, metrics.horizontalAdvance(text));
-      figure.Texts.push_back({{s.Right - 4, legendY}, TPlotText::End, text, shown[i].Color});
-      legendY += LineHeight;
-    }
-  }
-  if (!shown.empty()) {
-    figure.Legend = QRectF(QPointF(s.Right - legendWidth - 8, s.Top + 1),
-                           QPointF(s.Right - 1, legendY - LineHeight + 4));
-  }
-  // Drawn oldest first, so that the newest lies on top.
-  std::reverse(figure.Lines.end() - static_cast<std::ptrdiff_t>(shown.size()), figure.Lines.end());
+  // The courses, the newest on top.
+  for (const TShownCourse& c : shown) figure.Lines.push_back(StepLine(*c.Course, s, c.Color));
+  AddLegend(figure, s, shown, chosenRun);
 
   if (selected) figure.Mark = QPointF(s.X(selected->Generation), s.Y(selected->Score));
   return figure;

@@ -12,9 +12,10 @@
 #include "engine/course.h"
 
 // The plot of the runs' courses: the best score over the generations, the newest run in the
-// score's red and the runs before it in greys, on a logarithmic score axis. It is worked out
-// here once as lines and texts; plot_drawing.h paints those on the screen or into a PNG, or
-// writes them as SVG.
+// score's red and the runs before it in colours that stay apart for colour-blind readers, on a
+// logarithmic score axis and, unless asked otherwise, logarithmic generations; a legend below
+// names each run. It is worked out here once as lines and texts; plot_drawing.h paints those on
+// the screen or into a PNG, or writes them as SVG.
 
 // The plot's texts are set in Tahoma of this many pixels.
 inline constexpr int PlotFontPixels = 10;
@@ -23,28 +24,38 @@ inline constexpr int PlotFontPixels = 10;
 struct TPlotColors {
   static inline const QColor Axis{0xC0, 0xC0, 0xC0};
   static inline const QColor Grid{0x30, 0x30, 0x30};
-  static inline const QColor Stop{0x00, 0x80, 0x00};  // the picture's green
+  static inline const QColor Stop{0x00, 0x80, 0x00};      // the picture's green
+  static inline const QColor StopText{0x00, 0xB0, 0x00};  // as the green, readable on black
   static inline const QColor Text{0xFF, 0xFF, 0xFF};
+  // Okabe and Ito's colours, which stay apart for colour-blind readers, the most distinct
+  // first; each stands out from black at more than 4.5 : 1 but the blue, which comes last.
+  static inline const QColor Distinct[] = {QColor(0xE6, 0x9F, 0x00), QColor(0x56, 0xB4, 0xE9),
+                                           QColor(0x00, 0x9E, 0x73), QColor(0xF0, 0xE4, 0x42),
+                                           QColor(0xCC, 0x79, 0xA7), QColor(0xD5, 0x5E, 0x00),
+                                           QColor(0x00, 0x72, 0xB2), QColor(0xFF, 0xFF, 0xFF)};
 };
 
 // Where a generation and a score lie in the plot, for a plot of the given size and courses.
 class TPlotScales {
  public:
-  TPlotScales(const THistory& history, QSize size);
+  TPlotScales(const THistory& history, QSize size, bool logGenerations = true);
 
   double X(long long generation) const;
   double Y(long long score) const;
   // The generation at x, held to the plot's range.
   long long GenerationAt(double x) const;
 
-  double Left, Top, Right, Bottom;  // the plot's area; the labels lie outside it
+  double Left, Top, Right, Bottom;  // the plot's area; the labels and the legend lie outside it
   long long LastGeneration;         // at Right; the first generation is at Left
-  long long TopScore;               // at Top; 1 lies just above Bottom, and 0 at Bottom
+  bool LogGenerations;
+  // The scores at Top and at Bottom: round numbers just beyond the highest first score and
+  // below the lowest score or bound shown. Where that is 0, which a logarithmic axis cannot
+  // reach, 0 lies at Bottom and 1 a label's height above it.
+  long long TopScore, BottomScore;
 
  private:
-  // A score of 1 stands a label's height above 0, which the logarithmic axis cannot reach.
-  double OneY() const { return Bottom - 12; }
-  double FTopLog;
+  double LowestY() const { return BottomScore == 0 ? Bottom - 12 : Bottom; }
+  double FLowLog, FTopLog, FLastLog;
 };
 
 struct TPlotLine {
@@ -66,6 +77,7 @@ struct TPlotText {
   TAnchor Anchor;
   QString Text;
   QColor Color;
+  bool Backed = false;  // on a black box of its own, over the lines it would stand on
 };
 
 struct TCourseFigure {
@@ -73,15 +85,14 @@ struct TCourseFigure {
   std::vector<TPlotArea> Areas;  // drawn first, in order
   std::vector<TPlotLine> Lines;  // in the order they are drawn
   std::vector<TPlotText> Texts;
-  std::optional<QRectF> Legend;  // a black box under the legend's texts
-  std::optional<QPointF> Mark;   // the chosen improvement
+  std::optional<QPointF> Mark;  // the chosen improvement, drawn under the texts
 };
 
 // The selected improvement of the newest course is marked, where given.
 // The legend marks the chosen run's line, where given.
 TCourseFigure CourseFigure(const THistory& history, QSize size,
                            std::optional<TImprovement> selected = std::nullopt,
-                           const TCourse* chosenRun = nullptr);
+                           const TCourse* chosenRun = nullptr, bool logGenerations = true);
 
 // A run's settings and best score as the legend shows them.
 QString SettingsText(const TCourse& course);

@@ -12,7 +12,21 @@
 
 namespace {
 
-const QColor LegendFrame = QColor(0x50, 0x50, 0x50);
+// Where a text begins on its baseline, by its anchor.
+QPointF TextStart(const TPlotText& text, const QFontMetricsF& metrics) {
+  const double width = metrics.horizontalAdvance(text.Text);
+  const double shift = text.Anchor == TPlotText::Start    ? 0
+                       : text.Anchor == TPlotText::Middle ? width / 2
+                                                          : width;
+  return text.Baseline - QPointF(shift, 0);
+}
+
+// The black box a backed text stands on, a pixel or two wider than the text all round.
+QRectF BackingOf(const TPlotText& text, const QFontMetricsF& metrics) {
+  const QPointF start = TextStart(text, metrics);
+  return QRectF(start.x() - 2, start.y() - metrics.ascent() - 1,
+                metrics.horizontalAdvance(text.Text) + 4, metrics.ascent() + metrics.descent() + 2);
+}
 
 }  // namespace
 
@@ -30,25 +44,16 @@ void PaintFigure(QPainter& painter, const TCourseFigure& figure) {
     painter.setPen(pen);
     painter.drawPolyline(line.Points.data(), static_cast<int>(line.Points.size()));
   }
-  if (figure.Legend) {
-    painter.setPen(LegendFrame);
-    painter.setBrush(Qt::black);
-    painter.drawRect(*figure.Legend);
+  if (figure.Mark) {
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawEllipse(*figure.Mark, 4, 4);
   }
   painter.setFont(TahomaOfHeight(PlotFontPixels));
   const QFontMetricsF metrics(painter.font());
   for (const TPlotText& text : figure.Texts) {
-    const double width = metrics.horizontalAdvance(text.Text);
-    const double shift = text.Anchor == TPlotText::Start    ? 0
-                         : text.Anchor == TPlotText::Middle ? width / 2
-                                                            : width;
+    if (text.Backed) painter.fillRect(BackingOf(text, metrics), Qt::black);
     painter.setPen(text.Color);
-    painter.drawText(text.Baseline - QPointF(shift, 0), text.Text);
-  }
-  if (figure.Mark) {
-    painter.setPen(QPen(Qt::white, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(*figure.Mark, 4, 4);
+    painter.drawText(TextStart(text, metrics), text.Text);
   }
 }
 
@@ -101,25 +106,20 @@ std::string FigureSvg(const TCourseFigure& figure, const TFileNotes& notes) {
     for (const QPointF& p : line.Points) points.emplace_back(p.x(), p.y());
     svg.Polyline(points, RgbOf(line.Color), line.Dashed ? "4 3" : "", line.Width);
   }
-  if (figure.Legend) {
-    const QRectF& box = *figure.Legend;
-    svg.OutlinedRect(box.x(), box.y(), box.width(), box.height(), RgbOf(Qt::black),
-                     RgbOf(LegendFrame));
-  }
+  if (figure.Mark) svg.Circle(figure.Mark->x(), figure.Mark->y(), 4, RgbOf(Qt::white));
   // The texts as Tahoma's outlines, where the PNG sets them: a viewer without Tahoma (it lies
   // outside fontconfig's folders on Debian) would set a wider font, out of its place, and
   // renderers differ in whether they squeeze a text into a width asked for.
   const QFont font = TahomaOfHeight(PlotFontPixels);
   const QFontMetricsF metrics(font);
   for (const TPlotText& text : figure.Texts) {
-    const double width = metrics.horizontalAdvance(text.Text);
-    const double shift = text.Anchor == TPlotText::Start    ? 0
-                         : text.Anchor == TPlotText::Middle ? width / 2
-                                                            : width;
+    if (text.Backed) {
+      const QRectF box = BackingOf(text, metrics);
+      svg.Rect(box.x(), box.y(), box.width(), box.height(), RgbOf(Qt::black));
+    }
     QPainterPath outlines;
-    outlines.addText(text.Baseline - QPointF(shift, 0), font, text.Text);
+    outlines.addText(TextStart(text, metrics), font, text.Text);
     svg.OutlinedText(PathData(outlines), RgbOf(text.Color), text.Text.toStdString());
   }
-  if (figure.Mark) svg.Circle(figure.Mark->x(), figure.Mark->y(), 4, RgbOf(Qt::white));
   return svg.Finish();
 }

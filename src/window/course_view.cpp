@@ -61,7 +61,12 @@ std::optional<TImprovement> TCourseView::ShownImprovement() const {
 TCourseFigure TCourseView::Figure() const {
   const std::optional<std::size_t> run = ChosenRun();
   return CourseFigure(FHistory, size(), ShownImprovement(),
-                      run ? &FHistory.Earlier()[*run] : nullptr);
+                      run ? &FHistory.Earlier()[*run] : nullptr, FLogGenerations);
+}
+
+void TCourseView::SetLogGenerations(bool log) {
+  FLogGenerations = log;
+  update();
 }
 
 QString TCourseView::Describe() const {
@@ -107,7 +112,7 @@ void TCourseView::Choose(std::size_t keptIndex) {
 void TCourseView::ChooseAt(double x) {
   const TCourse* course = FHistory.Newest();
   if (course == nullptr || course->KeptLayouts().empty()) return;
-  Choose(course->KeptAtOrBefore(TPlotScales(FHistory, size()).GenerationAt(x)));
+  Choose(course->KeptAtOrBefore(TPlotScales(FHistory, size(), FLogGenerations).GenerationAt(x)));
 }
 
 std::optional<std::size_t> TCourseView::ChosenRun() const {

@@ -28,6 +28,10 @@ class TCourseView : public QWidget {
 
   // The plot as painted, to save.
   TCourseFigure Figure() const;
+
+  // Generations on a logarithmic axis, as the course of a search reads best, or a linear one.
+  bool LogGenerations() const { return FLogGenerations; }
+  void SetLogGenerations(bool log);
   // What the plot shows, in words, for a screen reader: the newest run's course, settings and
   // start state, the improvement shown, and, while true, that the run cannot end by itself.
   QString Describe() const;
@@ -63,5 +67,6 @@ class TCourseView : public QWidget {
   long long FRun = 0;                // the run it was chosen in, by THistory::Started
   std::optional<std::size_t> FChosenRun;
   long long FChosenRunAt = 0;  // THistory::Started when the run was chosen
+  bool FLogGenerations = true;
   TFramePacer FPacer{this};
 };

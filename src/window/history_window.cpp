@@ -43,6 +43,7 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
   Label_chosen = new QLabel(content);
   Label_chosen->setFont(TahomaOfHeight(11));
   Label_chosen->setWordWrap(true);
+  Label_chosen->setTextFormat(Qt::RichText);  // for its line height
   Label_chosen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label_chosen->setGeometry(2 * Margin + FieldWidth, Picture->y(), ChosenTextWidth, 60);
   Announcer = new TAnnouncer(content);
@@ -56,8 +57,8 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
   // Followed as the run improves, the label and the picture are told to a screen reader a few
   // times a second, and a choice at once.
   ChosenSpoken = std::make_unique<TThrottle>(500, [this] {
-    Label_chosen->setAccessibleName(Label_chosen->text());
-    Picture->setAccessibleDescription(Label_chosen->text());
+    Label_chosen->setAccessibleName(FChosenText);
+    Picture->setAccessibleDescription(FChosenText);
   });
   Plot->Chosen = [this] {
     ShowChosen();
@@ -68,13 +69,15 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
     }
   };
 
-  auto* copy = new QAction(this);
+  // The window's commands, also in its context menu.
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* copy = new QAction("Bild kopieren", this);
   copy->setShortcut(QKeySequence::Copy);
   connect(copy, &QAction::triggered, this, &THistoryWindow::CopyPicture);
-  auto* save = new QAction(this);
+  auto* save = new QAction("Verlauf speichern unter …", this);
   save->setShortcut(QKeySequence::Save);
   connect(save, &QAction::triggered, this, &THistoryWindow::SaveCourseAs);
-  auto* saveRun = new QAction(this);
+  auto* saveRun = new QAction("Lauf speichern unter …", this);
   saveRun->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_S);
   connect(saveRun, &QAction::triggered, this, [this] {
     const std::optional<std::size_t> run = Plot->ChosenRun();
@@ -101,10 +104,18 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
       TakeUpEarlier(run);
     }
   };
-  auto* close = new QAction(this);
+  auto* logGenerations = new QAction("Generationen logarithmisch", this);
+  logGenerations->setCheckable(true);
+  logGenerations->setChecked(Plot->LogGenerations());
+  logGenerations->setShortcut(Qt::Key_L);
+  connect(logGenerations, &QAction::toggled, this, [this](bool log) {
+    Plot->SetLogGenerations(log);
+    Announcer->Announce(log ? "Generationen logarithmisch" : "Generationen linear");
+  });
+  auto* close = new QAction("Schließen", this);
   close->setShortcut(Qt::Key_Escape);
   connect(close, &QAction::triggered, this, &QWidget::close);
-  addActions({copy, save, saveRun, close});
+  addActions({copy, save, saveRun, logGenerations, close});
   FChosenPacer = std::make_unique<TFramePacer>(Label_chosen, [this] { ShowChosen(); });
   ShowChosen();
 }
@@ -146,7 +157,7 @@ void THistoryWindow::ShowChosen() {
   FPainted = shown;
   FPaintedRun = run;
   if (!shown) {
-    Label_chosen->setText("Noch kein Lauf");
+    ShowChosenText("Noch kein Lauf");
     ChosenSpoken->Ask();
     FLayoutPicture.Canvas.Brush.Color = clBlack;
     FLayoutPicture.Canvas.Pen.Color = clBlack;
@@ -155,11 +166,19 @@ void THistoryWindow::ShowChosen() {
     return;
   }
   FPainter.Paint(Plot->Shown()->Layout(), PictureColors, FLayoutPicture);
-  Label_chosen->setText(QString("Generation %1: min. Überlagerungsfläche %2")
-                            .arg(shown->Generation)
-                            .arg(shown->Score));
+  ShowChosenText(QString("Generation %1: min. Überlagerungsfläche %2")
+                     .arg(GermanNumber(shown->Generation), GermanNumber(shown->Score)));
   ChosenSpoken->Ask();
   Picture->Draw(FLayoutPicture);
+}
+
+// Wrapped, the label's lines stand a little more than the font's height apart: Tahoma's own
+// line spacing at this size lets an umlaut's dots touch the line above.
+void THistoryWindow::ShowChosenText(const QString& text) {
+  FChosenText = text;
+  Label_chosen->setText(QString("<div style=\"line-height: %1px\">%2</div>")
+                            .arg(ChosenLineHeight)
+                            .arg(text.toHtmlEscaped()));
 }
 
 void THistoryWindow::CopyPicture() {

@@ -49,18 +49,23 @@ class THistoryWindow : public QScrollArea {
   std::function<void(std::size_t index)> TakeUpEarlier;
 
   TCourseView* Plot;
-  TImage* Picture;        // the layout of the improvement shown
-  QLabel* Label_chosen;   // "Generation G: min. Überlagerungsfläche S"
+  TImage* Picture;       // the layout of the improvement shown
+  QLabel* Label_chosen;  // "Generation G: min. Überlagerungsfläche S"
+  // The label's words, as a screen reader hears them.
+  const QString& ChosenText() const { return FChosenText; }
   TAnnouncer* Announcer;  // a choice is heard
 
  private:
   void ShowChosen();
+  void ShowChosenText(const QString& text);
   void CopyPicture();
   void SaveCourseAs();
 
   const TSearch& FSearch;
   TBitmap FLayoutPicture;
   TLayoutPainter FPainter;
+  static constexpr int ChosenLineHeight = 15;  // for Tahoma of 11 pixels
+  QString FChosenText;
   std::optional<TImprovement> FPainted;  // what the picture shows
   long long FPaintedRun = 0;             // and of which run, by THistory::Started
   // The layout shown changes at most once a display frame, however often the run improves.
