@@ -54,24 +54,6 @@ bool LeastShown(const THistory& history) {
          newest->LeastScores().front().Score > 0;
 }
 
-// Round numbers for axes: 1, 2 and 5 times the powers of ten.
-long long RoundAtOrBelow(long long value) {
-  long long round = 1;
-  for (long long power = 1; power <= value; power *= 10) {
-    for (const int factor : {1, 2, 5}) {
-      if (factor * power <= value) round = factor * power;
-    }
-  }
-  return round;
-}
-long long RoundAbove(long long value) {
-  for (long long power = 1;; power *= 10) {
-    for (const int factor : {1, 2, 5}) {
-      if (factor * power > value) return factor * power;
-    }
-  }
-}
-
 // The factors of the round numbers a logarithmic axis marks, where a decade spans the given
 // pixels and marks stand at least minGap apart: 1, 2 and 5, or 1 only, every step decades.
 struct TLogTicks {
@@ -154,8 +136,11 @@ void AddAxes(TCourseFigure& figure, const TPlotScales& s) {
   // Score ticks at round numbers, and 0 at the bottom where the axis reaches it.
   const double decadePixels = (s.Y(1) - s.Y(10));
   const long long firstScore = std::max(1LL, s.BottomScore);
-  for (const long long score :
-       LogTickValues(firstScore, s.TopScore, LogTicks(decadePixels, LineHeight + 1))) {
+  std::vector<long long> scores =
+      LogTickValues(firstScore, s.TopScore, LogTicks(decadePixels, LineHeight + 1));
+  // Scores close together may hold no round number: then the ends are marked.
+  if (scores.size() < 2) scores = {firstScore, s.TopScore};
+  for (const long long score : scores) {
     const double y = s.Y(score);
     figure.Lines.push_back({{{s.Left, y}, {s.Right, y}}, TPlotColors::Grid});
     figure.Texts.push_back(
@@ -260,9 +245,9 @@ TPlotScales::TPlotScales(const THistory& history, QSize size, bool logGeneration
       lowest = std::min<long long>(lowest, bound.Score);
     }
   }
-  TopScore = RoundAbove(highest);
-  // A fifth below the lowest leaves room for the bound's caption under it.
-  BottomScore = lowest <= 1 ? 0 : RoundAtOrBelow(std::max(1LL, lowest * 4 / 5));
+  // A little room above the highest, and below the lowest room for the bound's caption.
+  TopScore = highest + highest / 10 + 1;
+  BottomScore = lowest <= 1 ? 0 : std::max(1LL, lowest * 4 / 5);
   FLowLog = std::log10(static_cast<double>(std::max(1LL, BottomScore)));
   FTopLog = std::log10(static_cast<double>(TopScore));
   FLastLog = std::log10(static_cast<double>(LastGeneration));

@@ -48,8 +48,8 @@ class TPlotScales {
   double Left, Top, Right, Bottom;  // the plot's area; the labels and the legend lie outside it
   long long LastGeneration;         // at Right; the first generation is at Left
   bool LogGenerations;
-  // The scores at Top and at Bottom: round numbers just beyond the highest first score and
-  // below the lowest score or bound shown. Where that is 0, which a logarithmic axis cannot
+  // The scores at Top and at Bottom: a little beyond the highest first score and the lowest
+  // score or bound shown, which the courses then fill. Where that is 0, which a logarithmic axis cannot
   // reach, 0 lies at Bottom and 1 a label's height above it.
   long long TopScore, BottomScore;
 
