@@ -322,6 +322,54 @@ TEST_F(HistoryWindowTest, SavesTheCourseAsCsvPngOrSvgAndRefusesAPipe) {
                                    "sondern eine Pipe, ein Gerät oder ein Socket."));
 }
 
+// An earlier run, chosen with Down or by a click on its line in the legend, is walked as the
+// newest is: Left and Right step through its improvements, the picture is its layout there,
+// Ctrl+C copies that and Ctrl+S saves its course.
+TEST_F(HistoryWindowTest, AnyRunInTheLegendCanBeChosenWalkedCopiedAndSaved) {
+  RunToEnd(120);
+  RunToEnd(60);
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  const TCourse& earlier = Form->Search().History().Earlier()[0];
+  const TCourse& current = *Form->Search().History().Current();
+  ASSERT_GE(earlier.KeptLayouts().size(), 3u);
+  for (const bool byClick : {false, true}) {
+    if (byClick) {
+      QTest::keyClick(history->Plot, Qt::Key_Up);
+      ASSERT_EQ(history->Plot->ShownCourse(), &current);
+      const TPlotScales scales(Form->Search().History(), history->Plot->size());
+      double y = scales.Bottom;
+      while (y < history->Plot->height() && scales.LegendRunAt(y) != &earlier) ++y;
+      ASSERT_NE(scales.LegendRunAt(y), nullptr) << "no line of the earlier run in the legend";
+      QTest::mouseClick(history->Plot, Qt::LeftButton, {}, QPoint(100, static_cast<int>(y) + 1));
+    } else {
+      QTest::keyClick(history->Plot, Qt::Key_Down);
+    }
+    ASSERT_EQ(history->Plot->ShownCourse(), &earlier);
+    EXPECT_EQ(history->Plot->ShownImprovement()->Generation,
+              earlier.Improvements().back().Generation);
+    QTest::keyClick(history->Plot, Qt::Key_Home);
+    QTest::keyClick(history->Plot, Qt::Key_Right);
+    const TImprovement second = earlier.Improvements()[earlier.KeptLayouts()[1].Improvement];
+    ASSERT_EQ(history->Plot->ShownImprovement()->Generation, second.Generation);
+    EXPECT_EQ(history->ChosenText(),
+              QString("Generation %1: min. Überlagerungsfläche %2")
+                  .arg(GermanNumber(second.Generation), GermanNumber(second.Score)));
+  }
+  EXPECT_EQ(
+      Shown(*history),
+      TracePicture(
+          "--generations " +
+          std::to_string(earlier.Improvements()[earlier.KeptLayouts()[1].Improvement].Generation)));
+  QTest::keyClick(history->Plot, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+            Shown(*history));
+  const auto folder = OwnFolder();
+  const QString csv = QString::fromStdString((folder / "frueher.csv").string());
+  EXPECT_EQ(history->SaveCourse(csv, TFileFormat::Csv), "");
+  EXPECT_EQ(Slurp(folder / "frueher.csv"), CourseCsv(earlier));
+}
+
 TEST_F(HistoryWindowTest, CtrlCCopiesTheShownLayoutAtFullSize) {
   RunToEnd();
   THistoryWindow* history = OpenWithCtrlH();

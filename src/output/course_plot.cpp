@@ -231,6 +231,7 @@ TPlotScales::TPlotScales(const THistory& history, QSize size, bool logGeneration
       Right(size.width() - RightMargin),
       LogGenerations(logGenerations) {
   const std::vector<TShownCourse> shown = ShownCourses(history);
+  for (auto c = shown.rbegin(); c != shown.rend(); ++c) FLegend.push_back(c->Course);
   Bottom = size.height() - GenerationLabelsHeight - LegendHeight(shown.size());
   LastGeneration = 2;  // a run of one generation still spans the axis
   long long highest = 1;
@@ -272,6 +273,13 @@ long long TPlotScales::GenerationAt(double x) const {
   const double g = LogGenerations ? std::pow(10.0, share * FLastLog)
                                   : 1 + share * static_cast<double>(LastGeneration - 1);
   return std::clamp(std::llround(g), 1LL, LastGeneration);
+}
+
+const TCourse* TPlotScales::LegendRunAt(double y) const {
+  // A legend line's text stands on its baseline, LineHeight below the one before.
+  const double row = std::floor((y - Bottom - GenerationLabelsHeight - 3) / LineHeight);
+  if (row < 0 || row >= static_cast<double>(FLegend.size())) return nullptr;
+  return FLegend[static_cast<std::size_t>(row)];
 }
 
 TCourseFigure CourseFigure(const THistory& history, QSize size,

@@ -44,17 +44,20 @@ class TPlotScales {
   double Y(long long score) const;
   // The generation at x, held to the plot's range.
   long long GenerationAt(double x) const;
+  // The run whose line in the legend is at y, or null.
+  const TCourse* LegendRunAt(double y) const;
 
   double Left, Top, Right, Bottom;  // the plot's area; the labels and the legend lie outside it
   long long LastGeneration;         // at Right; the first generation is at Left
   bool LogGenerations;
   // The scores at Top and at Bottom: a little beyond the highest first score and the lowest
-  // score or bound shown, which the courses then fill. Where that is 0, which a logarithmic axis cannot
-  // reach, 0 lies at Bottom and 1 a label's height above it.
+  // score or bound shown, which the courses then fill. Where that is 0, which a logarithmic axis
+  // cannot reach, 0 lies at Bottom and 1 a label's height above it.
   long long TopScore, BottomScore;
 
  private:
   double LowestY() const { return BottomScore == 0 ? Bottom - 12 : Bottom; }
+  std::vector<const TCourse*> FLegend;  // the runs, newest first
   double FLowLog, FTopLog, FLastLog;
 };
 

@@ -38,24 +38,29 @@ void TCourseView::Follow() {
   FPacer.Change([] {});
 }
 
+const TCourse* TCourseView::ShownCourse() const {
+  const std::optional<std::size_t> run = ChosenRun();
+  return run ? &FHistory.Earlier()[*run] : FHistory.Newest();
+}
+
 std::optional<std::size_t> TCourseView::ShownIndex() const {
-  const TCourse* course = FHistory.Newest();
+  const TCourse* course = ShownCourse();
   if (course == nullptr || course->KeptLayouts().empty()) return {};
   const auto& kept = course->KeptLayouts();
-  if (!FChosen || FRun != FHistory.Started()) return kept.size() - 1;
+  if (!FChosen || FRun != FHistory.Started() || FChosenIn != ChosenRun()) return kept.size() - 1;
   // The one chosen, or the kept one before it where thinning out has let it go.
   return course->KeptAtOrBefore(*FChosen);
 }
 
 const TKeptLayout* TCourseView::Shown() const {
   const auto index = ShownIndex();
-  return index ? &FHistory.Newest()->KeptLayouts()[*index] : nullptr;
+  return index ? &ShownCourse()->KeptLayouts()[*index] : nullptr;
 }
 
 std::optional<TImprovement> TCourseView::ShownImprovement() const {
   const TKeptLayout* shown = Shown();
   if (shown == nullptr) return {};
-  return FHistory.Newest()->Improvements()[shown->Improvement];
+  return ShownCourse()->Improvements()[shown->Improvement];
 }
 
 TCourseFigure TCourseView::Figure() const {
@@ -95,7 +100,7 @@ QString TCourseView::Describe() const {
 }
 
 void TCourseView::Choose(std::size_t keptIndex) {
-  const TCourse* course = FHistory.Newest();
+  const TCourse* course = ShownCourse();
   if (course == nullptr || keptIndex >= course->KeptLayouts().size()) return;
   // The newest chosen is no choice: the view follows the run again.
   if (keptIndex + 1 == course->KeptLayouts().size()) {
@@ -104,13 +109,14 @@ void TCourseView::Choose(std::size_t keptIndex) {
     FChosen = course->GenerationOf(course->KeptLayouts()[keptIndex]);
   }
   FRun = FHistory.Started();
+  FChosenIn = ChosenRun();
   update();
   if (Chosen) Chosen();
 }
 
 // The improvement whose step the pointer is over: the last one at or before its generation.
 void TCourseView::ChooseAt(double x) {
-  const TCourse* course = FHistory.Newest();
+  const TCourse* course = ShownCourse();
   if (course == nullptr || course->KeptLayouts().empty()) return;
   Choose(course->KeptAtOrBefore(TPlotScales(FHistory, size(), FLogGenerations).GenerationAt(x)));
 }
@@ -130,15 +136,10 @@ void TCourseView::keyPressEvent(QKeyEvent* event) {
     const std::optional<std::size_t> run = ChosenRun();
     const std::size_t earlier = FHistory.Earlier().size();
     if (event->key() == Qt::Key_Down && earlier > 0) {
-      FChosenRun = run ? std::min(*run + 1, earlier - 1) : 0;
+      ChooseRun(run ? std::min(*run + 1, earlier - 1) : 0);
     } else if (event->key() == Qt::Key_Up && run) {
-      FChosenRun = *run == 0 ? std::nullopt : std::optional<std::size_t>(*run - 1);
-    } else {
-      return;
+      ChooseRun(*run == 0 ? std::nullopt : std::optional<std::size_t>(*run - 1));
     }
-    FChosenRunAt = FHistory.Started();
-    update();
-    if (RunChosen) RunChosen();
     return;
   }
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -175,10 +176,29 @@ void TCourseView::keyPressEvent(QKeyEvent* event) {
   }
 }
 
+// A run chosen shows its newest improvement, and is told.
+void TCourseView::ChooseRun(std::optional<std::size_t> run) {
+  FChosenRun = run;
+  FChosenRunAt = FHistory.Started();
+  FChosen.reset();
+  update();
+  if (RunChosen) RunChosen();
+  if (Chosen) Chosen();
+}
+
+// A click on a run's line in the legend chooses that run; on the plot, an improvement of it.
 void TCourseView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   setFocus(Qt::MouseFocusReason);
-  ChooseAt(event->position().x());
+  const TPlotScales scales(FHistory, size(), FLogGenerations);
+  if (event->position().y() <= scales.Bottom) return ChooseAt(event->position().x());
+  const TCourse* run = scales.LegendRunAt(event->position().y());
+  if (run == nullptr) return;
+  const auto& earlier = FHistory.Earlier();
+  for (std::size_t i = 0; i < earlier.size(); ++i) {
+    if (&earlier[i] == run && run != FHistory.Newest()) return ChooseRun(i);
+  }
+  ChooseRun(std::nullopt);
 }
 
 void TCourseView::mouseMoveEvent(QMouseEvent* event) {

@@ -8,9 +8,10 @@
 #include "output/course_plot.h"
 #include "window/frame_pacer.h"
 
-// The plot of the runs' courses in the history window, where an improvement of the newest run
-// is chosen: by pointing at the plot, or with Left and Right (the one before, the one after)
-// and Home and End (the first, the newest). Without a choice the newest is shown, also as the
+// The plot of the runs' courses in the history window, where a run is chosen (the newest, or an
+// earlier one with Down and Up or a click on its line in the legend) and an improvement of it:
+// by pointing at the plot, or with Left and Right (the one before, the one after) and Home and
+// End (the first, the newest). Without a choice the newest improvement is shown, also as the
 // run goes on; choosing the newest (End, say) lets go of a choice, and the view follows the run
 // again. Only improvements whose layout is still kept can be chosen.
 class TCourseView : public QWidget {
@@ -21,8 +22,10 @@ class TCourseView : public QWidget {
   // choice. Repaints at most once a display frame.
   void Follow();
 
-  // The improvement shown, and its layout: the one chosen, else the newest; null before the
-  // first run.
+  // The run shown: the earlier one chosen, else the newest; null before the first run.
+  const TCourse* ShownCourse() const;
+  // The improvement shown, and its layout: the one chosen, else the newest of the run shown;
+  // null before the first run, and for a run taken from a file, which keeps no layouts.
   const TKeptLayout* Shown() const;
   std::optional<TImprovement> ShownImprovement() const;
 
@@ -61,10 +64,12 @@ class TCourseView : public QWidget {
   std::optional<std::size_t> ShownIndex() const;
   void Choose(std::size_t keptIndex);
   void ChooseAt(double x);
+  void ChooseRun(std::optional<std::size_t> run);
 
   const THistory& FHistory;
-  std::optional<long long> FChosen;  // the generation of the improvement chosen; none: newest
-  long long FRun = 0;                // the run it was chosen in, by THistory::Started
+  std::optional<long long> FChosen;      // the generation of the improvement chosen; none: newest
+  long long FRun = 0;                    // the run it was chosen in, by THistory::Started
+  std::optional<std::size_t> FChosenIn;  // and the earlier run it was chosen in, or none
   std::optional<std::size_t> FChosenRun;
   long long FChosenRunAt = 0;  // THistory::Started when the run was chosen
   bool FLogGenerations = true;

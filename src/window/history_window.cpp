@@ -151,13 +151,17 @@ void THistoryWindow::Follow() {
 void THistoryWindow::ShowChosen() {
   const std::optional<TImprovement> shown = Plot->ShownImprovement();
   const long long run = FSearch.History().Started();
-  if (shown && FPainted && shown->Generation == FPainted->Generation && FPaintedRun == run) {
+  const TCourse* course = Plot->ShownCourse();
+  if (shown && FPainted && shown->Generation == FPainted->Generation && FPaintedRun == run &&
+      FPaintedCourse == course) {
     return;
   }
   FPainted = shown;
   FPaintedRun = run;
+  FPaintedCourse = course;
   if (!shown) {
-    ShowChosenText("Noch kein Lauf");
+    // A run taken from a file brings its course, but none of its layouts.
+    ShowChosenText(course == nullptr ? "Noch kein Lauf" : "Kein Bild dieses Laufs");
     ChosenSpoken->Ask();
     FLayoutPicture.Canvas.Brush.Color = clBlack;
     FLayoutPicture.Canvas.Pen.Color = clBlack;
@@ -188,9 +192,16 @@ void THistoryWindow::CopyPicture() {
 }
 
 void THistoryWindow::SaveCourseAs() {
-  if (FSearch.History().Newest() == nullptr) return;
+  const TCourse* course = Plot->ShownCourse();
+  if (course == nullptr) return;
+  const TRunSettings& r = course->Settings();
+  const QString name = QString("verlauf-%1-rechtecke-groesse-%2-variation-%3-mutation-%4")
+                           .arg(r.Count)
+                           .arg(r.Size)
+                           .arg(r.Variation)
+                           .arg(r.Mutation);
   const auto choice =
-      AskWhereToSave(this, "Verlauf speichern unter", "verlauf", {CsvFormat, PngFormat, SvgFormat});
+      AskWhereToSave(this, "Verlauf speichern unter", name, {CsvFormat, PngFormat, SvgFormat});
   if (!choice) return;
   const QString failure = SaveCourse(choice->Name, choice->Format);
   if (failure.isEmpty()) {
@@ -201,7 +212,7 @@ void THistoryWindow::SaveCourseAs() {
 }
 
 QString THistoryWindow::SaveCourse(const QString& name, TFileFormat format) {
-  const TCourse* course = FSearch.History().Newest();
+  const TCourse* course = Plot->ShownCourse();
   if (course == nullptr) return {};
   const QString reason = SaveFile(name, [&] {
     switch (format) {

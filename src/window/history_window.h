@@ -19,7 +19,7 @@ class TSearch;
 // The history window: the plot of the runs' courses, and below it the best layout of the
 // improvement chosen in the plot, at full size, with its generation and score. It shows what
 // the search recorded, so closing it loses nothing. Ctrl+C copies the layout's picture, Ctrl+S
-// saves the course as CSV or the plot as PNG or SVG.
+// saves the course of the run shown as CSV or the plot as PNG or SVG.
 //
 // It grows by the program's scale as the main window does; where the screen is too small for
 // it at that scale, it fits the screen and scrolls.
@@ -68,6 +68,7 @@ class THistoryWindow : public QScrollArea {
   QString FChosenText;
   std::optional<TImprovement> FPainted;  // what the picture shows
   long long FPaintedRun = 0;             // and of which run, by THistory::Started
+  const TCourse* FPaintedCourse = nullptr;
   // The layout shown changes at most once a display frame, however often the run improves.
   std::unique_ptr<TFramePacer> FChosenPacer;
   std::unique_ptr<TThrottle> ChosenSpoken;
