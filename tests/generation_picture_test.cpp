@@ -134,8 +134,20 @@ INSTANTIATE_TEST_SUITE_P(Settings, GenerationPictureTest,
                                            TGenerationCase{"Thrown", 40, 3, 50, 100, 50}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A row through two squares of 25 pixels that touch: each edge green, the insides red.
+std::string TouchingSquaresRow() {
+  std::string inside(23, 'r');
+  std::string row = "g";
+  row += inside;
+  row += "gg";
+  row += inside;
+  row += "g";
+  return row;
+}
+
 // A tile: the frame, white for a kept layout, and the score in the top-left corner in white
-// figures on a black box; squares that only touch still only touch at a quarter of the size.
+// figures five by seven on a black box; squares that only touch still only touch at a quarter
+// of the size. A generation that was not bred (the first) has no families.
 TEST(GenerationPicture, TilesAreFramedAndScored) {
   TLayout touching{TBaseRecht({100, 100, 200, 200}), TBaseRecht({200, 100, 300, 200})};
   TGeneration generation;
@@ -147,14 +159,69 @@ TEST(GenerationPicture, TilesAreFramedAndScored) {
     const char frame = rank < ParentCount ? 'w' : 'g';
     EXPECT_EQ(tile.front(), std::string(TileWidth, frame));
     EXPECT_EQ(tile.back(), std::string(TileWidth, frame));
-    // "0" in the box: a ring of white three wide and five high.
-    EXPECT_EQ(tile[1].substr(1, 5), ".....");
-    EXPECT_EQ(tile[2].substr(1, 5), ".www.");
-    EXPECT_EQ(tile[3].substr(1, 5), ".w.w.");
-    EXPECT_EQ(tile[6].substr(1, 5), ".www.");
-    EXPECT_EQ(tile[7].substr(1, 5), ".....");
+    // "0" in the box.
+    EXPECT_EQ(tile[1].substr(1, 7), ".......");
+    EXPECT_EQ(tile[2].substr(1, 7), "..www..");
+    EXPECT_EQ(tile[3].substr(1, 7), ".w...w.");
+    EXPECT_EQ(tile[4].substr(1, 7), ".w..ww.");
+    EXPECT_EQ(tile[5].substr(1, 7), ".w.w.w.");
+    EXPECT_EQ(tile[8].substr(1, 7), "..www..");
+    EXPECT_EQ(tile[9].substr(1, 7), ".......");
     for (const std::string& row : tile) EXPECT_EQ(row.find('b'), std::string::npos);
-    EXPECT_EQ(tile[37].substr(25, 50),
-              "g" + std::string(23, 'r') + "gg" + std::string(23, 'r') + "g");
+    EXPECT_EQ(tile[37].substr(25, 50), TouchingSquaresRow());
+  }
+}
+
+// A bred generation: every tile framed in its family's colour, the parent's score on a box of
+// that colour, and in a child the squares breeding moved outlined in white, the others not.
+// Scores are grouped by thousands.
+TEST(GenerationPicture, FamiliesAndWhatBreedingMovedAreMarked) {
+  const TLayout parent{TBaseRecht({100, 100, 200, 200}), TBaseRecht({300, 100, 400, 200})};
+  const TLayout child{TBaseRecht({100, 100, 200, 200}), TBaseRecht({320, 100, 420, 200})};
+  TGeneration generation;
+  generation[0] = {&parent, 1234, true, 0};
+  for (int k = 1; k < LayoutCount; ++k) generation[k] = {&child, 1234, k < ParentCount, 0};
+  const auto picture = Painted(generation);
+  EXPECT_EQ(picture, PaintedPlainly(GenerationShapes(generation)));
+  const auto parentTile = Tile(picture, 0);
+  const auto childTile = Tile(picture, 1);
+  for (const auto* tile : {&parentTile, &childTile}) {
+    EXPECT_EQ((*tile)[0], std::string(TileWidth, '?')) << "the family's frame, two pixels";
+    EXPECT_EQ((*tile)[1], std::string(TileWidth, '?'));
+    EXPECT_EQ((*tile)[2].substr(2, TileWidth - 4), std::string(TileWidth - 4, 'w'))
+        << "kept, inside it";
+  }
+  // "1.234": the parent's figures black on the family's colour, a child's white on black.
+  EXPECT_EQ(parentTile[4].substr(3, 17), "???.??????...??..");
+  EXPECT_EQ(parentTile[10].substr(3, 6), "??...?");
+  EXPECT_EQ(childTile[10].substr(3, 6), "..www.");
+  EXPECT_EQ(childTile[10].substr(9, 3), ".w.") << "the dot that groups thousands";
+  // The moved square outlined in white, the one left in place not.
+  EXPECT_EQ(childTile[25].substr(80, 25), std::string(25, 'w'));
+  EXPECT_EQ(childTile[37][80], 'w');
+  EXPECT_EQ(childTile[25][30], 'g');
+  EXPECT_EQ(parentTile[25].substr(10, 120).find('w'), std::string::npos)
+      << "a parent has nothing moved";
+}
+
+// Each layout of a bred generation names the place in the ranking of the layout it was bred
+// from, as the breeding before it chose; the first generation, seeded, none.
+TEST_F(EngineTest, EachLayoutOfABredGenerationNamesItsParent) {
+  Engine.SeedPopulation();
+  TGenerationStep before = Engine.RunGeneration();
+  for (const TRankedLayout& ranked : Engine.LastGeneration()) EXPECT_EQ(ranked.Parent, -1);
+  for (int g = 0; g < 5; ++g) {
+    const TGenerationStep step = Engine.RunGeneration();
+    const TGeneration generation = Engine.LastGeneration();
+    TLayoutScores rankOf;
+    for (int k = 0; k < LayoutCount; ++k) rankOf[step.Order[k]] = k;
+    int parents = 0;
+    for (int k = 0; k < LayoutCount; ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(generation[k].Parent, rankOf[before.BredFrom[step.Order[k]]]);
+      parents += generation[k].IsParent(k) ? 1 : 0;
+    }
+    EXPECT_EQ(parents, ParentCount);
+    before = step;
   }
 }

@@ -228,9 +228,12 @@ TEST_F(RunCommandsTest, SliderMovesShowInTheLegendAndAreKept) {
     form.PictureMenu->Action_step->trigger();
   }
   const QStringList texts = legend();
-  EXPECT_TRUE(texts.contains("2 frühere Änderungen …")) << texts.join(" | ").toStdString();
+  // The newest two changes, and how many came before, on a line of their own.
   EXPECT_TRUE(texts.contains(
-      QString("Variation 1 → 7, Mutation 4 → 5 ab Generation %1").arg(form.Search().Generation())))
+      QString("3 frühere Änderungen; Mutation 3 → 4 ab Generation %1; Variation 1 → 7, Mutation "
+              "4 → 5 ab Generation %2")
+          .arg(form.Search().Generation() - 1)
+          .arg(form.Search().Generation())))
       << texts.join(" | ").toStdString();
 
   ASSERT_EQ(SaveRun(form.Search(), Path("bewegt.lurdan")), "");

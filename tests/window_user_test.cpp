@@ -15,6 +15,7 @@
 
 #include "event_loop.h"
 #include "window/main_window.h"
+#include "window/spoken_words.h"
 
 namespace {
 
@@ -282,16 +283,31 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
   // The whole generation: its number, its best and worst score, and the four kept.
   Form->PictureMenu->Action_whole->setChecked(true);
   const TGeneration whole = Form->Search().Population().LastGeneration();
+  // A bred generation also names its parents' places, and each child's parent; the first,
+  // seeded, which may have ended the run at once, none.
+  QStringList parents, children;
+  for (int rank = 0; rank < LayoutCount; ++rank) {
+    if (whole[rank].Parent == rank) {
+      parents << QString::number(rank + 1);
+    } else if (whole[rank].Parent >= 0) {
+      children << QString("Platz %1 von %2").arg(rank + 1).arg(whole[rank].Parent + 1);
+    }
+  }
+  ASSERT_TRUE(parents.size() == 4 || (parents.isEmpty() && Form->Search().Generation() == 1));
+  const QString bred = parents.isEmpty() ? ""
+                                         : "; Eltern auf den Plätzen " + parents.join(", ") + "; " +
+                                               children.join(", ");
   EXPECT_EQ(description(Form->ImagePaint),
             QString("Ganze Generation %1: 16 Anordnungen, die beste mit Fläche %2, die "
                     "schlechteste mit Fläche %3; behalten werden die erste Reihe, Flächen %2, %4, "
-                    "%5, %6")
+                    "%5, %6%7")
                 .arg(generation)
                 .arg(whole[0].Score)
                 .arg(whole[15].Score)
                 .arg(whole[1].Score)
                 .arg(whole[2].Score)
-                .arg(whole[3].Score));
+                .arg(whole[3].Score)
+                .arg(bred));
 }
 
 // What the notifications say that show now, as a screen reader finds them, in order of the
@@ -402,3 +418,21 @@ TEST_F(WindowUserTest, TheMenuItemsTellTheirKindStateAndKeys) {
 }
 
 }  // namespace
+
+// A bred generation is told with the places of its parents and each child's parent, counted
+// from 1 as a reader counts the tiles.
+TEST(GenerationWords, NameEachTilesParent) {
+  const TLayout layout;
+  TGeneration generation;
+  const int parentOf[LayoutCount] = {0, 1, 0, 3, 0, 0, 1, 1, 1, 3, 3, 3, 10, 10, 10, 3};
+  for (int k = 0; k < LayoutCount; ++k) {
+    generation[k] = {&layout, 200 + k, k < ParentCount, parentOf[k] == 10 ? 12 : parentOf[k]};
+  }
+  generation[12].Parent = 12;  // the fourth parent, fallen to place 13
+  EXPECT_EQ(GenerationInWords(generation, 7),
+            "Ganze Generation 7: 16 Anordnungen, die beste mit Fläche 200, die schlechteste mit "
+            "Fläche 215; behalten werden die erste Reihe, Flächen 200, 201, 202, 203; Eltern auf "
+            "den Plätzen 1, 2, 4, 13; Platz 3 von 1, Platz 5 von 1, Platz 6 von 1, Platz 7 von 2, "
+            "Platz 8 von 2, Platz 9 von 2, Platz 10 von 4, Platz 11 von 4, Platz 12 von 4, Platz "
+            "14 von 13, Platz 15 von 13, Platz 16 von 4");
+}

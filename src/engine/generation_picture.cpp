@@ -6,26 +6,34 @@
 
 namespace {
 
-// Each digit three pixels wide and five high, a row of bits a pixel row, the leftmost pixel
-// in the highest bit.
-constexpr int DigitWidth = 3;
-constexpr int DigitHeight = 5;
+// The figures of a tile's score, five pixels wide and seven high, and the dot that groups
+// thousands: a row of bits a pixel row, the leftmost pixel in the highest bit.
+constexpr int DigitWidth = 5;
+constexpr int DigitHeight = 7;
+constexpr int DotWidth = 1;
 constexpr std::array<std::array<unsigned char, DigitHeight>, 10> Digits{{
-    {7, 5, 5, 5, 7},  // 0
-    {2, 6, 2, 2, 7},  // 1
-    {7, 1, 7, 4, 7},  // 2
-    {7, 1, 7, 1, 7},  // 3
-    {5, 5, 7, 1, 1},  // 4
-    {7, 4, 7, 1, 7},  // 5
-    {7, 4, 7, 5, 7},  // 6
-    {7, 1, 1, 1, 1},  // 7
-    {7, 5, 7, 5, 7},  // 8
-    {7, 5, 7, 1, 7},  // 9
+    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E},  // 0
+    {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},  // 1
+    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},  // 2
+    {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},  // 3
+    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02},  // 4
+    {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},  // 5
+    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E},  // 6
+    {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},  // 7
+    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E},  // 8
+    {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},  // 9
 }};
+constexpr std::array<unsigned char, DigitHeight> Dot{0, 0, 0, 0, 0, 0, 1};
 
 constexpr TColor KeptFrame = clWhite;
+constexpr TColor Changed = clWhite;  // the outline of a square that breeding moved
 constexpr TColor Figures = clWhite;
 constexpr TColor FiguresBox = clBlack;
+// The frames of a family, the layouts kept from the generation before and the children bred
+// from each: colours of Okabe and Ito that colour-blind eyes tell apart, and apart from the
+// squares' red, the overlaps' blue and the frame's green.
+constexpr std::array<TColor, ParentCount> FamilyColors{0x009FE6, 0xE9B456, 0x42E4F0, 0xA779CC};
+constexpr int FamilyFrame = 2;  // pixels
 
 // A quarter of a field coordinate (never negative), half up.
 int Quarter(int coordinate) { return (coordinate + 2) / 4; }
@@ -49,41 +57,86 @@ TRect Moved(const TRect& r, int dx, int dy) {
   return {r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
 }
 
-// What is drawn over a tile's layout: the white frame of a kept layout, as four lines, and the
-// score in the top-left corner, a black box with the figures' pixels in white, a run of lit
-// pixels in a row a shape. A shape of one pixel's height or width is all outline.
-void AppendMarks(std::vector<TPictureShape>& shapes, const TRect& tile, int score, bool kept) {
+// German digit grouping: 27.571.
+std::string Grouped(int number) {
+  std::string digits = std::to_string(number);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+    digits.insert(static_cast<std::size_t>(at), 1, '.');
+  }
+  return digits;
+}
+
+// Which of the generation's families a layout bred from parent (its place in the ranking)
+// belongs to: the parents counted in the ranking's order.
+int FamilyOf(const TGeneration& generation, int parent) {
+  int family = 0;
+  for (int rank = 0; rank < parent; ++rank) family += generation[rank].IsParent(rank) ? 1 : 0;
+  return std::min(family, ParentCount - 1);
+}
+
+// What is drawn over a tile's layout, as shapes of one pixel's height or width, which are all
+// outline: where the generation was bred, a frame in its family's colour, and, in a child, an
+// outline round each square that breeding moved from where its parent has it; the white frame
+// of a layout kept for the next generation; and the score in the top-left corner, on a box
+// of the family's colour in a parent, else black.
+void AppendMarks(std::vector<TPictureShape>& shapes, const TGeneration& generation, int rank,
+                 const TLayout& scaled) {
+  const TRankedLayout& ranked = generation[rank];
+  const TRect tile = TileAt(rank);
   const auto line = [&](int left, int top, int right, int bottom, TColor color) {
     shapes.push_back({{left, top, right, bottom}, color, color});
   };
-  if (kept) {
-    line(tile.Left, tile.Top, tile.Right, tile.Top + 1, KeptFrame);
-    line(tile.Left, tile.Bottom - 1, tile.Right, tile.Bottom, KeptFrame);
-    line(tile.Left, tile.Top, tile.Left + 1, tile.Bottom, KeptFrame);
-    line(tile.Right - 1, tile.Top, tile.Right, tile.Bottom, KeptFrame);
+  const auto frame = [&](const TRect& r, int width, TColor color) {
+    line(r.Left, r.Top, r.Right, r.Top + width, color);
+    line(r.Left, r.Bottom - width, r.Right, r.Bottom, color);
+    line(r.Left, r.Top, r.Left + width, r.Bottom, color);
+    line(r.Right - width, r.Top, r.Right, r.Bottom, color);
+  };
+  const bool bred = ranked.Parent >= 0;
+  const TColor family = bred ? FamilyColors[FamilyOf(generation, ranked.Parent)] : clBlack;
+  if (bred && !ranked.IsParent(rank)) {
+    const TLayout& parent = *generation[ranked.Parent].Layout;
+    const TLayout& child = *ranked.Layout;
+    for (std::size_t j = 0; j < child.size() && j < parent.size(); ++j) {
+      if (child[j].Edges() != parent[j].Edges()) {
+        frame(Moved(scaled[j].Edges(), tile.Left, tile.Top), 1, Changed);
+      }
+    }
   }
-  const std::string figures = std::to_string(score);
-  const int boxLeft = tile.Left + 1;
-  const int boxTop = tile.Top + 1;
-  const int count = static_cast<int>(figures.size());
-  line(boxLeft, boxTop, boxLeft + 1 + count * (DigitWidth + 1), boxTop + DigitHeight + 2,
-       FiguresBox);
-  for (int row = 0; row < DigitHeight; ++row) {
-    const int y = boxTop + 1 + row;
-    for (int d = 0; d < count; ++d) {
-      const unsigned bits = Digits[static_cast<std::size_t>(figures[d] - '0')][row];
-      const int x = boxLeft + 1 + d * (DigitWidth + 1);
-      for (int column = 0; column < DigitWidth;) {
-        if ((bits >> (DigitWidth - 1 - column) & 1u) == 0) {
+  if (bred) frame(tile, FamilyFrame, family);
+  const int inset = bred ? FamilyFrame : 0;
+  if (ranked.Kept) {
+    frame({tile.Left + inset, tile.Top + inset, tile.Right - inset, tile.Bottom - inset}, 1,
+          KeptFrame);
+  }
+  const std::string figures = Grouped(ranked.Score);
+  const bool parentBox = bred && ranked.IsParent(rank);
+  const int boxLeft = tile.Left + inset + 1;
+  const int boxTop = tile.Top + inset + 1;
+  int boxWidth = 1;
+  for (const char c : figures) boxWidth += (c == '.' ? DotWidth : DigitWidth) + 1;
+  line(boxLeft, boxTop, boxLeft + boxWidth, boxTop + DigitHeight + 2,
+       parentBox ? family : FiguresBox);
+  const TColor ink = parentBox ? clBlack : Figures;
+  int x = boxLeft + 1;
+  for (const char c : figures) {
+    const int width = c == '.' ? DotWidth : DigitWidth;
+    const auto& glyph = c == '.' ? Dot : Digits[static_cast<std::size_t>(c - '0')];
+    for (int row = 0; row < DigitHeight; ++row) {
+      const int y = boxTop + 1 + row;
+      const unsigned bits = glyph[static_cast<std::size_t>(row)];
+      for (int column = 0; column < width;) {
+        if ((bits >> (width - 1 - column) & 1u) == 0) {
           ++column;
           continue;
         }
         int end = column;
-        while (end < DigitWidth && (bits >> (DigitWidth - 1 - end) & 1u) != 0) ++end;
-        line(x + column, y, x + end, y + 1, Figures);
+        while (end < width && (bits >> (width - 1 - end) & 1u) != 0) ++end;
+        line(x + column, y, x + end, y + 1, ink);
         column = end;
       }
     }
+    x += width + 1;
   }
 }
 
@@ -107,7 +160,7 @@ std::vector<TPictureShape> GenerationShapes(const TGeneration& generation) {
     for (const TBaseRecht& r : overlaps) {
       shapes.push_back({Moved(r.Edges(), tile.Left, tile.Top), colors.Pen, colors.Overlap});
     }
-    AppendMarks(shapes, tile, ranked.Score, ranked.Kept);
+    AppendMarks(shapes, generation, rank, scaled);
   }
   return shapes;
 }
@@ -147,7 +200,7 @@ void TGenerationPainter::Paint(const TGeneration& generation, TBitmap& picture) 
       kept.Pixels.Canvas.Draw(-tile.Left, -tile.Top, picture);  // the tile, clipped out
     }
     FMarks.clear();
-    AppendMarks(FMarks, tile, ranked.Score, ranked.Kept);
+    AppendMarks(FMarks, generation, rank, FScaled);
     for (const TPictureShape& mark : FMarks) {
       picture.Canvas.Pen.Color = mark.Pen;
       picture.Canvas.Brush.Color = mark.Brush;

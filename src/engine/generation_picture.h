@@ -11,7 +11,10 @@
 // up, so that squares that only touch still only touch; the kept layouts (the first row) are
 // framed in white; each tile shows its score in the top-left corner in digits of a font of our
 // own, white on a black box, so that the figures look the same on every machine and stay crisp
-// at every scale.
+// at every scale. A bred generation shows what breeding did: each tile framed in the colour of
+// its family (a parent, kept from the generation before, and the children bred from it), the
+// parent's score on a box of that colour, and in a child the squares that moved from where its
+// parent has them outlined.
 //
 // GenerationShapes lists the shapes the picture is painted from, in their order, for the SVG;
 // TGenerationPainter paints the same pixels faster, each tile by the layout painter.

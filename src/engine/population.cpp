@@ -21,6 +21,7 @@ void TPopulation::SeedPopulation() {
   const int count = Settings.NumbersPosition();
   const int width = Settings.PictureWidth();
   const int height = Settings.PictureHeight();
+  FOrigin.Bred = false;
   for (TLayout& layout : FLayouts) {
     for (int k = 0; k < count; ++k) {
       const int size = Settings.SizePosition();
@@ -36,6 +37,7 @@ void TPopulation::SeedPopulation() {
 void TPopulation::EmptyLayouts() {
   for (TLayout& layout : FLayouts) layout.clear();
   FScored = false;  // the generation scored is gone with its layouts
+  FOrigin.Bred = false;
 }
 
 void TPopulation::EmptyOverlaps() {
@@ -276,10 +278,13 @@ TLayoutScores TPopulation::Breed(const TLayoutScores& /*Sums*/, const TLayoutSco
 TGeneration TPopulation::LastGeneration() const {
   // A parent is never replaced; every other layout of a bred generation is.
   TGeneration generation;
+  TLayoutScores rankOf;
+  for (int k = 0; k < LayoutCount; ++k) rankOf[FLast.Order[k]] = k;
   for (int k = 0; k < LayoutCount; ++k) {
     const int index = FLast.Order[k];
     const bool kept = k < ParentCount;
-    generation[k] = {&ScoredLayout(index), FLast.Scores[k], kept};
+    const int parent = FScoredOrigin.Bred ? rankOf[FScoredOrigin.BredFrom[index]] : -1;
+    generation[k] = {&ScoredLayout(index), FLast.Scores[k], kept, parent};
   }
   return generation;
 }
@@ -296,10 +301,13 @@ TGenerationStep TPopulation::RunGeneration() {
   ScoreLayouts(Sums);
   RankLayouts(Sums, Order, 0, LayoutCount - 1);
   FScored = true;
+  FScoredOrigin = FOrigin;
   if (step.Ended()) {
     std::iota(step.BredFrom.begin(), step.BredFrom.end(), 0);
+    FOrigin.Bred = false;
   } else {
     step.BredFrom = Breed(Sums, Order);
+    FOrigin = {step.BredFrom, true};
   }
   return step;
 }
@@ -312,6 +320,7 @@ void TPopulation::ClearAll() {
 void TPopulation::SetLayout(int index, TLayout layout) {
   FLayouts[index] = std::move(layout);
   FScored = false;
+  FOrigin.Bred = false;
 }
 
 void TPopulation::SetColors(int index, TColor rectangle, TColor overlap) {

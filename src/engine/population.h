@@ -59,6 +59,11 @@ struct TRankedLayout {
   const TLayout* Layout;
   int Score;
   bool Kept;  // one of the ParentCount best, kept unchanged for the next generation
+  // The place in this ranking of the layout it was bred from, or its own place where it was
+  // kept unchanged from the generation before; -1 where it was not bred at all: seeded, or put
+  // in place.
+  int Parent = -1;
+  bool IsParent(int rank) const { return Parent == rank; }
 };
 // The generation last scored, best first; its layouts stay as they were scored until the next
 // generation is scored or the population is dropped.
@@ -148,5 +153,12 @@ class TPopulation {
   // written into instead of the layouts themselves and then swapped with them.
   TGenerationStep FLast{};
   bool FScored = false;
+  // Where the layouts came from: bred (each from the layout BredFrom names, or kept) or not (seeded
+  // or put in place); and so the layouts of the generation last scored.
+  struct TOrigin {
+    TLayoutScores BredFrom{};
+    bool Bred = false;
+  };
+  TOrigin FOrigin, FScoredOrigin;
   std::array<TLayout, LayoutCount> FReplaced;
 };

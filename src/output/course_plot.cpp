@@ -200,27 +200,41 @@ QStringList ChangeTexts(const TCourse& course) {
   return texts;
 }
 
-// The legend below the plot, a line a run, the newest first: the run's line and its name.
+// The legend below the plot, the newest run first: a line a run, its line and its name, and a
+// second line for the sliders moved during it.
 void AddLegend(TCourseFigure& figure, const TPlotScales& s, const std::vector<TShownCourse>& shown,
                const TCourse* chosenRun) {
   const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
   const double textLeft = s.Left + LegendSample + 6;
   double baseline = s.Bottom + GenerationLabelsHeight + LineHeight;
-  for (std::size_t i = shown.size(); i-- > 0; baseline += LineHeight) {
+  const auto add = [&](QString text, const QColor& color) {
+    text = metrics.elidedText(text, Qt::ElideRight, s.Right - textLeft);
+    figure.Texts.push_back({{textLeft, baseline}, TPlotText::Start, text, color});
+    baseline += LineHeight;
+  };
+  for (std::size_t i = shown.size(); i-- > 0;) {
     const TCourse& course = *shown[i].Course;
     figure.Lines.push_back(
         {{{s.Left, baseline - 3.5}, {s.Left + LegendSample, baseline - 3.5}}, shown[i].Color});
-    QString text = (&course == chosenRun ? "» " : "") + SettingsText(course);
+    add((&course == chosenRun ? "» " : "") + SettingsText(course), shown[i].Color);
     const QStringList changes = ChangeTexts(course);
-    if (!changes.isEmpty()) text += "; " + changes.join("; ");
-    text = metrics.elidedText(text, Qt::ElideRight, s.Right - textLeft);
-    figure.Texts.push_back({{textLeft, baseline}, TPlotText::Start, text, shown[i].Color});
+    if (!changes.isEmpty()) add(changes.join("; "), shown[i].Color);
   }
 }
 
-// The room the legend takes below the generations' labels.
-double LegendHeight(std::size_t runs) {
-  return runs == 0 ? 0 : static_cast<double>(runs * LineHeight) + 4;
+// The legend's lines, each the run it names.
+std::vector<const TCourse*> LegendLines(const std::vector<TShownCourse>& shown) {
+  std::vector<const TCourse*> lines;
+  for (auto c = shown.rbegin(); c != shown.rend(); ++c) {
+    lines.push_back(c->Course);
+    if (!c->Course->Changes().empty()) lines.push_back(c->Course);
+  }
+  return lines;
+}
+
+// The room the legend's lines take below the generations' labels.
+double LegendHeight(std::size_t lines) {
+  return lines == 0 ? 0 : static_cast<double>(lines * LineHeight) + 4;
 }
 
 }  // namespace
@@ -231,8 +245,8 @@ TPlotScales::TPlotScales(const THistory& history, QSize size, bool logGeneration
       Right(size.width() - RightMargin),
       LogGenerations(logGenerations) {
   const std::vector<TShownCourse> shown = ShownCourses(history);
-  for (auto c = shown.rbegin(); c != shown.rend(); ++c) FLegend.push_back(c->Course);
-  Bottom = size.height() - GenerationLabelsHeight - LegendHeight(shown.size());
+  FLegend = LegendLines(shown);
+  Bottom = size.height() - GenerationLabelsHeight - LegendHeight(FLegend.size());
   LastGeneration = 2;  // a run of one generation still spans the axis
   long long highest = 1;
   long long lowest = std::numeric_limits<long long>::max();

@@ -57,7 +57,7 @@ class TPlotScales {
 
  private:
   double LowestY() const { return BottomScore == 0 ? Bottom - 12 : Bottom; }
-  std::vector<const TCourse*> FLegend;  // the runs, newest first
+  std::vector<const TCourse*> FLegend;  // the run each line of the legend names
   double FLowLog, FTopLog, FLastLog;
 };
 
