@@ -234,6 +234,13 @@ if plot is not None:
           and " Verbesserungen, kleinstmöglich 0, Startzustand 0; 15 Rechtecke, Größe 61, " \
           "Variation 1, Mutation 1; gezeigt Generation " in plot.description,
           plot.description)
+    # Its legend, a list of the runs, walked item by item.
+    legend = [child for child in plot if child is not None]
+    lines = [item.name for item in legend[0] if item is not None] if legend else []
+    check("the plot's legend is a list 'Legende' of the runs, each with its settings and end",
+          len(legend) == 1 and legend[0].getRoleName() == "list" and legend[0].name == "Legende"
+          and len(lines) == 1 and lines[0].startswith("15 Rechtecke, Größe 61, Variation 1, ")
+          and lines[0].endswith("; beendet"), " | ".join(lines))
 heard = []
 
 

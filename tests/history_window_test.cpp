@@ -209,6 +209,37 @@ TEST_F(HistoryWindowTest, FollowsTheRunningSearchAndForgetsAChoiceWithANewRun) {
 // The history window as a screen reader hears it: the plot's description names the run, its
 // settings, the improvement shown and, while true, that the run cannot end; Return hears the
 // shown improvement again; Escape closes the window.
+// The legend is a list a screen reader walks, a run an item, the newest first: its settings,
+// best score and whether it ended.
+TEST_F(HistoryWindowTest, TheLegendIsAListAScreenReaderWalks) {
+  RunToEnd();
+  Form->ScrollBar_Numbers->setValue(17);
+  RunToEnd(40);
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(history->Plot);
+  ASSERT_EQ(chart->childCount(), 1);
+  QAccessibleInterface* legend = chart->child(0);
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(legend->role(), QAccessible::List);
+  EXPECT_EQ(legend->text(QAccessible::Name), "Legende");
+  EXPECT_EQ(legend->parent(), chart);
+  ASSERT_EQ(legend->childCount(), 2);
+  const THistory& runs = Form->Search().History();
+  const QStringList expected{SettingsText(*runs.Current()) + "; aktueller Lauf",
+                             SettingsText(runs.Earlier()[0]) + "; beendet"};
+  for (int i = 0; i < 2; ++i) {
+    QAccessibleInterface* line = legend->child(i);
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->role(), QAccessible::ListItem);
+    EXPECT_EQ(line->text(QAccessible::Name), expected[i]);
+    EXPECT_EQ(legend->indexOfChild(line), i);
+    EXPECT_EQ(line->parent(), legend);
+    EXPECT_NE(QAccessible::uniqueId(line), 0u);
+  }
+  EXPECT_TRUE(expected[0].startsWith("17 Rechtecke, Größe 61, Variation 1, Mutation 1, Start "));
+}
+
 TEST_F(HistoryWindowTest, IsHeardAsItIsSeenAndClosesWithEscape) {
   Form->ScrollBar_Numbers->setValue(17);
   RunToEnd(40);

@@ -346,6 +346,13 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
   return figure;
 }
 
+std::vector<const TCourse*> LegendRuns(const THistory& history) {
+  std::vector<const TCourse*> runs;
+  const std::vector<TShownCourse> shown = ShownCourses(history);
+  for (auto c = shown.rbegin(); c != shown.rend(); ++c) runs.push_back(c->Course);
+  return runs;
+}
+
 QString SettingsText(const TCourse& course) {
   const TRunSettings& r = course.Settings();
   return QString("%1 Rechtecke, Größe %2, Variation %3, Mutation %4, Start %5: beste %6")

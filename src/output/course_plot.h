@@ -97,6 +97,9 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
                            std::optional<TImprovement> selected = std::nullopt,
                            const TCourse* chosenRun = nullptr, bool logGenerations = true);
 
+// The runs the legend names, the newest first.
+std::vector<const TCourse*> LegendRuns(const THistory& history);
+
 // A run's settings and best score as the legend shows them.
 QString SettingsText(const TCourse& course);
 

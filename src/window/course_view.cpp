@@ -6,16 +6,108 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <algorithm>
 
 #include "window/accessible.h"
 
 namespace {
 
-// A screen reader finds the plot as a chart named "Verlauf", and asks it what it shows.
+// A part of the chart that is no widget of its own: the legend, and its lines. It answers for
+// the view while the view lives, and is let go with the chart's interface.
+class TAccessiblePart : public QAccessibleInterface {
+ public:
+  explicit TAccessiblePart(TCourseView* view) : FView(view) {}
+
+  bool isValid() const override { return !FView.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return FView ? FView->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+  QAccessibleInterface* focusChild() const override { return nullptr; }
+  void setText(QAccessible::Text /*type*/, const QString& /*text*/) override {}
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    state.readOnly = true;
+    return state;
+  }
+
+ protected:
+  QPointer<TCourseView> FView;
+};
+
+// A run in the legend: its settings, best score and whether it ended.
+class TAccessibleLegendLine : public TAccessiblePart {
+ public:
+  TAccessibleLegendLine(TCourseView* view, QAccessibleInterface* legend, int index)
+      : TAccessiblePart(view), FLegend(legend), FIndex(index) {}
+
+  QAccessibleInterface* parent() const override { return FLegend; }
+  QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+  QString text(QAccessible::Text type) const override {
+    if (type != QAccessible::Name || !FView) return {};
+    const QStringList words = FView->LegendInWords();
+    return FIndex < words.size() ? words[FIndex] : QString();
+  }
+  QRect rect() const override { return FLegend->rect(); }
+  QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+ private:
+  QAccessibleInterface* FLegend;
+  int FIndex;
+};
+
+// The legend, a list of the runs the plot shows, the newest first.
+class TAccessibleLegend : public TAccessiblePart {
+ public:
+  TAccessibleLegend(TCourseView* view, QAccessibleInterface* chart)
+      : TAccessiblePart(view), FChart(chart) {
+    for (std::size_t i = 0; i <= THistory::EarlierRuns; ++i) {
+      FLines.push_back(new TAccessibleLegendLine(view, this, static_cast<int>(i)));
+      QAccessible::registerAccessibleInterface(FLines.back());
+    }
+  }
+  ~TAccessibleLegend() override {
+    for (QAccessibleInterface* line : FLines) {
+      QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(line));
+    }
+  }
+
+  QAccessibleInterface* parent() const override { return FChart; }
+  QAccessibleInterface* child(int index) const override {
+    return index >= 0 && index < childCount() ? FLines[static_cast<std::size_t>(index)] : nullptr;
+  }
+  int childCount() const override {
+    return FView ? std::min<int>(FView->LegendInWords().size(), static_cast<int>(FLines.size()))
+                 : 0;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const auto at = std::find(FLines.begin(), FLines.end(), child);
+    return at == FLines.end() ? -1 : static_cast<int>(at - FLines.begin());
+  }
+  QString text(QAccessible::Text type) const override {
+    return type == QAccessible::Name ? QString("Legende") : QString();
+  }
+  QRect rect() const override { return FChart->rect(); }
+  QAccessible::Role role() const override { return QAccessible::List; }
+
+ private:
+  QAccessibleInterface* FChart;
+  std::vector<QAccessibleInterface*> FLines;
+};
+
+// A screen reader finds the plot as a chart named "Verlauf", asks it what it shows, and walks
+// its legend as a list.
 class TAccessibleCourse : public QAccessibleWidget {
  public:
-  explicit TAccessibleCourse(TCourseView* view) : QAccessibleWidget(view, QAccessible::Chart) {}
+  explicit TAccessibleCourse(TCourseView* view) : QAccessibleWidget(view, QAccessible::Chart) {
+    FLegend = new TAccessibleLegend(view, this);
+    QAccessible::registerAccessibleInterface(FLegend);
+  }
+  ~TAccessibleCourse() override {
+    QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(FLegend));
+  }
 
   QString text(QAccessible::Text type) const override {
     if (type == QAccessible::Name) return "Verlauf";
@@ -24,6 +116,14 @@ class TAccessibleCourse : public QAccessibleWidget {
     }
     return QAccessibleWidget::text(type);
   }
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override { return index == 0 ? FLegend : nullptr; }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child == FLegend ? 0 : -1;
+  }
+
+ private:
+  TAccessibleLegend* FLegend;
 };
 
 }  // namespace
@@ -72,6 +172,17 @@ TCourseFigure TCourseView::Figure() const {
 void TCourseView::SetLogGenerations(bool log) {
   FLogGenerations = log;
   update();
+}
+
+QStringList TCourseView::LegendInWords() const {
+  QStringList words;
+  for (const TCourse* course : LegendRuns(FHistory)) {
+    const char* state = course == FHistory.Current()       ? "aktueller Lauf"
+                        : course->BestScore() <= StopScore ? "beendet"
+                                                           : "nicht beendet";
+    words << SettingsText(*course) + "; " + state;
+  }
+  return words;
 }
 
 QString TCourseView::Describe() const {

@@ -38,6 +38,8 @@ class TCourseView : public QWidget {
   // What the plot shows, in words, for a screen reader: the newest run's course, settings and
   // start state, the improvement shown, and, while true, that the run cannot end by itself.
   QString Describe() const;
+  // The legend's runs in words, the newest first: settings, best score, whether it ended.
+  QStringList LegendInWords() const;
 
   // Called when the user chose an improvement, after it is shown, and when Return or Enter asks
   // to hear the one shown again.
