@@ -17,6 +17,20 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   }
 }
 
+// Clipped once, then row after row down the bitmap: the marks it draws are mostly lines a
+// pixel wide, where a call a row would cost more than the pixel.
+void TCanvas::FillRect(int x1, int y1, int x2, int y2, TColor color) {
+  const int left = std::max(x1, 0);
+  const int right = std::min(x2, Target.Width());
+  const int top = std::max(y1, 0);
+  const int bottom = std::min(y2, Target.Height());
+  if (right <= left || bottom <= top) return;
+  const TPixel pixel = PixelOf(color);
+  const std::ptrdiff_t width = right - left;
+  TPixel* row = Target.ScanLine(top) + left;
+  for (int y = top; y < bottom; ++y, row += Target.Width()) std::fill(row, row + width, pixel);
+}
+
 void TCanvas::Draw(int x, int y, const TBitmap& source) {
   const int left = std::max(x, 0);
   const int right = std::min(x + source.Width(), Target.Width());

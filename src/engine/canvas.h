@@ -44,6 +44,9 @@ class TCanvas {
   // Covers [x1, x2) x [y1, y2), clipped to the bitmap: the outermost columns and rows in the pen
   // colour, the inside in the brush colour. Nothing is drawn when x2 <= x1 or y2 <= y1.
   void Rectangle(int x1, int y1, int x2, int y2);
+  // Covers [x1, x2) x [y1, y2) in one colour, clipped to the bitmap: a rectangle whose pen and
+  // brush are that colour, a row at a time.
+  void FillRect(int x1, int y1, int x2, int y2, TColor color);
 
   // Copies all of source with its top-left corner at (x, y), clipped to the bitmap.
   void Draw(int x, int y, const TBitmap& source);

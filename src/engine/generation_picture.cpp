@@ -201,11 +201,10 @@ void TGenerationPainter::Paint(const TGeneration& generation, TBitmap& picture) 
     }
     FMarks.clear();
     AppendMarks(FMarks, generation, rank, FScaled);
+    // Every mark is one colour, pen and brush alike.
     for (const TPictureShape& mark : FMarks) {
-      picture.Canvas.Pen.Color = mark.Pen;
-      picture.Canvas.Brush.Color = mark.Brush;
-      picture.Canvas.Rectangle(mark.Edges.Left, mark.Edges.Top, mark.Edges.Right,
-                               mark.Edges.Bottom);
+      picture.Canvas.FillRect(mark.Edges.Left, mark.Edges.Top, mark.Edges.Right, mark.Edges.Bottom,
+                              mark.Pen);
     }
   }
   FLast = next;
