@@ -14,6 +14,7 @@
 #include "output/plot_drawing.h"
 #include "window/accessible.h"
 #include "window/application.h"
+#include "window/focus_return.h"
 #include "window/run_commands.h"
 #include "window/save_file.h"
 #include "window/spoken_words.h"
@@ -207,6 +208,7 @@ void THistoryWindow::SaveCourseAs() {
   if (failure.isEmpty()) {
     Announcer->Announce(SavedInWords(choice->Name));
   } else {
+    const TFocusReturn focusReturn;
     QMessageBox::warning(this, "Verlauf speichern", failure);
   }
 }

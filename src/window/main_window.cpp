@@ -16,6 +16,7 @@
 #include "output/fonts.h"
 #include "output/run_file.h"
 #include "window/accessible.h"
+#include "window/focus_return.h"
 #include "window/grown_label.h"
 #include "window/run_commands.h"
 #include "window/spoken_words.h"
@@ -259,7 +260,10 @@ void TForm1::OpenRunAs() {
 
 void TForm1::OpenRunOrSay(const QString& name) {
   const QString failure = OpenRun(name);
-  if (!failure.isEmpty()) QMessageBox::warning(this, "Lauf öffnen", failure);
+  if (!failure.isEmpty()) {
+    const TFocusReturn focusReturn;
+    QMessageBox::warning(this, "Lauf öffnen", failure);
+  }
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

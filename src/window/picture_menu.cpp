@@ -11,6 +11,7 @@
 #include "window/accessible.h"
 #include "window/accessible_menu.h"
 #include "window/announcer.h"
+#include "window/focus_return.h"
 #include "window/frame_pacer.h"
 #include "window/idle.h"
 #include "window/run_commands.h"
@@ -136,6 +137,7 @@ void TPictureMenu::SavePictureAs() {
   if (failure.isEmpty()) {
     FAnnouncer.Announce(SavedInWords(choice->Name));
   } else {
+    const TFocusReturn focusReturn;
     QMessageBox::warning(FWindow, "Bild speichern", failure);
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/search.h"
 #include "output/run_file.h"
 #include "window/announcer.h"
+#include "window/focus_return.h"
 #include "window/save_file.h"
 #include "window/spoken_words.h"
 
@@ -21,6 +22,7 @@ void AskAndSave(QWidget* window, TAnnouncer& announcer,
   if (failure.isEmpty()) {
     announcer.Announce(SavedInWords(choice->Name));
   } else {
+    const TFocusReturn focusReturn;
     QMessageBox::warning(window, "Lauf speichern", failure);
   }
 }
@@ -53,6 +55,7 @@ QString SaveRun(const TSavedRun& run, const QString& name) {
 }
 
 std::optional<QString> AskWhichRunToOpen(QWidget* window) {
+  const TFocusReturn focusReturn;
   QFileDialog dialog(window, "Lauf öffnen", DialogFolder());
   NeverBlockOnAName(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);

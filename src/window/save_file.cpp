@@ -10,6 +10,7 @@
 #include <cerrno>
 
 #include "output/replace_file.h"
+#include "window/focus_return.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void NeverBlockOnAName(QFileDialog& dialog) {
 std::optional<TSaveChoice> AskWhereToSave(QWidget* window, const QString& title,
                                           const QString& baseName,
                                           const std::vector<TSaveFormat>& formats) {
+  const TFocusReturn focusReturn;
   QFileDialog dialog(window, title, DialogFolder() + "/" + baseName + "." + formats.front().Ending);
   NeverBlockOnAName(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
