@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QMimeDatabase>
 #include <QStandardPaths>
 #include <cerrno>
@@ -51,13 +52,43 @@ void NeverBlockOnAName(QFileDialog& dialog) {
   dialog.setIconProvider(&icons);
 }
 
+namespace {
+
+// Asks before a file is replaced, as Qt's own dialog does, but gives the focus back to the
+// dialog after "Nein": Qt's question, on a busy machine, left it to no window at all.
+class TSaveDialog : public QFileDialog {
+ public:
+  TSaveDialog(QWidget* parent, const QString& title, const QString& name)
+      : QFileDialog(parent, title, name) {
+    setAcceptMode(QFileDialog::AcceptSave);
+    setOption(QFileDialog::DontConfirmOverwrite);
+  }
+
+ protected:
+  void accept() override {
+    const QStringList files = selectedFiles();
+    // A folder's name opens the folder, as the dialog does by itself.
+    if (!files.isEmpty() && QFileInfo::exists(files.first()) && !QFileInfo(files.first()).isDir()) {
+      const TFocusReturn focusReturn;
+      const auto answer =
+          QMessageBox::question(this, windowTitle(),
+                                QString("„%1“ gibt es schon.\nSoll die Datei ersetzt werden?")
+                                    .arg(QFileInfo(files.first()).fileName()),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+      if (answer != QMessageBox::Yes) return;
+    }
+    QFileDialog::accept();
+  }
+};
+
+}  // namespace
+
 std::optional<TSaveChoice> AskWhereToSave(QWidget* window, const QString& title,
                                           const QString& baseName,
                                           const std::vector<TSaveFormat>& formats) {
   const TFocusReturn focusReturn;
-  QFileDialog dialog(window, title, DialogFolder() + "/" + baseName + "." + formats.front().Ending);
+  TSaveDialog dialog(window, title, DialogFolder() + "/" + baseName + "." + formats.front().Ending);
   NeverBlockOnAName(dialog);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
   QStringList filters;
   for (const TSaveFormat& format : formats) filters << format.Filter;
   dialog.setNameFilters(filters);
