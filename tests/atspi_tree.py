@@ -9,36 +9,11 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+import atspi_common
+from atspi_common import check, descendants, find_application
+
 # The picture's menu, item by item, as the window's own test knows it too.
 MENU_ITEMS = (pathlib.Path(__file__).parent / "picture_menu_items.txt").read_text().splitlines()
-
-failures = 0
-
-
-def check(what, ok, seen=""):
-    global failures
-    print(("ok: " if ok else "FAILED: ") + what + (f" ({seen})" if seen else ""), flush=True)
-    failures += not ok
-
-
-def find_application(name, seconds=20):
-    desktop = pyatspi.Registry.getDesktop(0)
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        for app in desktop:
-            if app is not None and app.name == name and app.childCount > 0:
-                return app
-        time.sleep(0.2)
-    return None
-
-
-def descendants(node):
-    for child in node:
-        if child is None:
-            continue
-        yield child
-        yield from descendants(child)
-
 
 app = find_application("lurdan")
 check("the program is on the accessibility bus as 'lurdan'", app is not None)
@@ -259,4 +234,4 @@ check("Home on the plot is heard as 'Generation 1, Fläche S'",
       len(heard) == 1 and heard[0].startswith("Generation 1, Fläche ") and
       heard[0].split()[-1].isdigit(), " | ".join(heard))
 
-sys.exit(1 if failures else 0)
+sys.exit(1 if atspi_common.failures else 0)
