@@ -627,3 +627,46 @@ TEST_F(CoursePlot, GenerationsAreLogarithmicOrLinear) {
     EXPECT_EQ(linear.GenerationAt(linear.X(g)), g);
   }
 }
+
+// The contrast of a colour against black, by the relative luminance of its sRGB channels.
+double ContrastOnBlack(const QColor& color) {
+  const auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+                           0.0722 * linear(color.blueF());
+  return (luminance + 0.05) / 0.05;
+}
+
+// Every text of a plot of five runs, one of which cannot end, stands out from the black at
+// 4.5 : 1 or more.
+TEST_F(CoursePlot, EveryTextIsReadableOnBlack) {
+  for (const int count : {15, 16, 14, 13}) Run({count, 61, 1, 1}, 300);
+  Run({17, 61, 1, 1}, 300);
+  const TCourseFigure figure = CourseFigure(History(), Size);
+  ASSERT_EQ(LegendRuns(History()).size(), 5u);
+  for (const TPlotText& text : figure.Texts) {
+    EXPECT_GE(ContrastOnBlack(text.Color), 4.5) << text.Text.toStdString();
+  }
+}
+
+// L, or the check item of the window's context menu, makes the generations linear, and back.
+TEST_F(HistoryWindowTest, LSwitchesTheGenerationsBetweenLogarithmicAndLinear) {
+  RunToEnd(100);
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->contextMenuPolicy(), Qt::ActionsContextMenu);
+  const QList<QAction*> actions = history->actions();
+  const auto item = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+    return action->text() == "Generationen logarithmisch";
+  });
+  ASSERT_NE(item, actions.end());
+  EXPECT_TRUE((*item)->isCheckable());
+  EXPECT_TRUE((*item)->isChecked());
+  EXPECT_TRUE(history->Plot->LogGenerations());
+  QTest::keyClick(history->Plot, Qt::Key_L);
+  EXPECT_FALSE(history->Plot->LogGenerations());
+  EXPECT_FALSE((*item)->isChecked());
+  (*item)->trigger();
+  EXPECT_TRUE(history->Plot->LogGenerations());
+}
