@@ -1,5 +1,6 @@
 #include "window/button.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -13,7 +14,9 @@ TButton::TButton(const QString& caption, QWidget* parent) : QPushButton(caption,
 
 void TButton::keyPressEvent(QKeyEvent* event) {
   // Qt presses a button on Return only in a dialog.
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+  const bool readersKey = event->key() == Qt::Key_Enter && QAccessible::isActive();
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !readersKey &&
+      !event->isAutoRepeat()) {
     click();
     event->accept();
     return;
