@@ -122,6 +122,15 @@ xdotool keydown Insert key KP_Enter KP_Enter keyup Insert
 step "Orca+KP_Enter twice: the status bar, with the state and the generation" "Generation"
 xdotool key F5
 step "F5: going on" "Weiter"
+xdotool key ctrl+g
+step "Ctrl+G: the whole generation, told with each child's parent" "Eltern auf den Plätzen"
+xdotool key ctrl+g
+step "Ctrl+G again: the best layout" "aus"
+xdotool key ctrl+c
+step "Ctrl+C: the picture copied" "Bild kopiert"
+xdotool key ctrl+s
+fill_file_dialog "Bild speichern unter" "$work/bild.png"
+step "Ctrl+S, a name, Return: saved, and back in the window" "Gespeichert"
 xdotool key Tab
 step "Tab to Rechtecke löschen" "Rechtecke löschen"
 xdotool key space
@@ -133,5 +142,16 @@ xdotool key Home
 step "Home: the first improvement" "Generation 1, Fläche"
 xdotool key End
 step "End: the newest improvement" "Generation"
+xdotool key Down
+step "Down: the run before, from the legend" "Früherer Lauf"
+xdotool key Up
+step "Up: the newest again" "Neuester Lauf"
+xdotool key l
+step "L: the generations linear" "Generationen linear"
+xdotool key ctrl+c
+step "Ctrl+C: the improvement's layout copied" "Bild kopiert"
+xdotool key ctrl+s
+fill_file_dialog "Verlauf speichern unter" "$work/verlauf.csv"
+step "Ctrl+S, a name, Return: the course saved, and back in the history window" "Gespeichert"
 xdotool key alt+F4
 step "Alt+F4: the history window closed, back in the main window" "Rechtecke"
