@@ -415,20 +415,23 @@ double PoolSeconds(const TExperimentPlan& plan, std::size_t jobs) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The experiment's throughput on 2 threads over 1, with runs of equal work: 16 runs of 30
-// squares of size 61, which can never end, for 3.000 generations each. Each iteration times
-// both; the fastest of each counts, as the one least disturbed by the machine's other work.
+// The experiment's throughput on 2 threads over 1, with runs of equal work: 64 runs of 30
+// squares of size 61, which can never end, for 3.000 generations each; many short runs, so that
+// neither thread waits long for the other at the end. Each iteration times one thread and then
+// two, back to back, and the median of those ratios counts: the machine's other work drifts
+// over seconds, and a ratio of two times taken together drifts much less than either.
 void BM_ExperimentSpeedup(benchmark::State& state) {
   TExperimentPlan plan;
   plan.Numbers = {30};
-  plan.Runs = 16;
+  plan.Runs = 64;
   plan.Budget = 3000;
-  double one = 1e9, two = 1e9;
+  std::vector<double> ratios;
   for (auto _ : state) {
-    one = std::min(one, PoolSeconds(plan, 1));
-    two = std::min(two, PoolSeconds(plan, 2));
+    const double one = PoolSeconds(plan, 1);
+    ratios.push_back(one / PoolSeconds(plan, 2));
   }
-  state.counters["experiment_speedup"] = one / two;
+  std::sort(ratios.begin(), ratios.end());
+  state.counters["experiment_speedup"] = ratios[ratios.size() / 2];
 }
 
 BENCHMARK(BM_PairKernel)->Apply(Settings);
@@ -442,7 +445,7 @@ BENCHMARK(BM_HistoryCourse)->Arg(10'000'000)->Iterations(1)->Unit(benchmark::kSe
 BENCHMARK(BM_HistoryPlot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExperimentOverhead)->UseManualTime()->Iterations(12)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExperimentSpeedup)->Iterations(5)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ExperimentSpeedup)->Iterations(7)->Unit(benchmark::kSecond);
 BENCHMARK(BM_WatchedRun)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
