@@ -119,6 +119,15 @@ popup_open() {
   [[ -n $popup ]]
 }
 
+# Whether the window manager gave the focus to WINDOW.
+focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
+
+# Clicks "Rechtecke erstellen" and waits until the picture shows red squares.
+start_a_run() {
+  click 668 22
+  eventually shows_red || fail "no red squares after a click on 'Rechtecke erstellen'"
+}
+
 # Clicks at a point of the window's client area.
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
@@ -156,8 +165,7 @@ fill_file_dialog() {  # fill_file_dialog TITLE PATH
   holds_path() { [[ $(xclip -selection clipboard -o 2>/dev/null) == "$1" ]]; }
   eventually holds_path "$2" || fail "the clipboard did not take the path"
   # Into the window with the focus, once the window manager gave it.
-  has_focus() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
-  eventually has_focus "$dialog" || fail "the dialog '$1' never got the focus"
+  eventually focused "$dialog" || fail "the dialog '$1' never got the focus"
   xdotool key ctrl+a ctrl+v Return
 }
 

@@ -13,10 +13,8 @@ source "$(dirname "$0")/../scripts/x11_session.sh"
 
 start_xvfb
 start_program
-focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 eventually focused "$window" || fail "the window did not get the focus"
-click 668 22  # "Rechtecke erstellen"
-eventually shows_red || fail "no red squares after a click on 'Rechtecke erstellen'"
+start_a_run
 if [[ $where == main ]]; then
   click 719 264  # the mutation rate's right arrow: one step up, and the focus
   title="Bild speichern unter"

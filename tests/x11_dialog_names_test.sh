@@ -12,10 +12,8 @@ mkdir "$work/fifos"
 for name in a.png b.png c; do mkfifo "$work/fifos/$name"; done
 start_xvfb
 start_program
-focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 eventually focused "$window" || fail "the window did not get the focus"
-click 668 22  # "Rechtecke erstellen"
-eventually shows_red || fail "no red squares after a click on 'Rechtecke erstellen'"
+start_a_run
 dialog_gone() { ! window_titled "Bild speichern unter"; }
 for typed in /proc/km /dev/ "$work/fifos/" "$work/fifos/a.p"; do
   eventually focused "$window" || fail "the window did not get the focus back"

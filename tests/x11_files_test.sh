@@ -22,10 +22,8 @@ tracer=$!
 traced() { [[ -s $work/strace.log ]] || grep -q TracerPid:.*[1-9] "/proc/$program_pid/status"; }
 eventually traced || fail "strace did not attach"
 
-focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 eventually focused "$window" || fail "the window did not get the focus"
-click 668 22  # "Rechtecke erstellen"
-eventually shows_red || fail "no red squares after a click on 'Rechtecke erstellen'"
+start_a_run
 xdotool key ctrl+s
 fill_file_dialog "Bild speichern unter" "$work/saved/picture.png"
 eventually test -s "$work/saved/picture.png" || fail "the dialog saved no picture"

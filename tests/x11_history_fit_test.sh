@@ -6,7 +6,6 @@ set -euo pipefail
 program=$1
 source "$(dirname "$0")/../scripts/x11_session.sh"
 
-focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 for screen in 1024x768 800x600; do
   xvfb_screen=${screen}x24
   start_xvfb

@@ -18,7 +18,6 @@ close_and_wait() {
   wait "$program_pid" || fail "the program ended with status $?"
   program_pid=
 }
-focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 
 start_program
 eventually focused "$window" || fail "the window did not get the focus"
@@ -29,8 +28,7 @@ eventually popup_open || fail "Shift+F10 opened no menu"
 xdotool key Return
 popup_closed() { ! popup_open; }
 eventually popup_closed || fail "Return did not close the menu"
-click 668 22  # "Rechtecke erstellen"
-eventually shows_red || fail "no red squares after a click on 'Rechtecke erstellen'"
+start_a_run
 sleep 0.3
 xdotool key --window "$window" F5
 eventually sleeps || fail "the paused run still uses CPU"

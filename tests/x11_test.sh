@@ -130,7 +130,6 @@ eventually shows_red || fail "Ctrl+G again did not bring the best layout back"
 # Sent as a user presses them, to the window with the focus: sent to a window by name, the
 # key's release would go to the window that had the focus when Ctrl+H was pressed, and the
 # display would hold Ctrl down in the history window.
-focused() { [[ $(xdotool getwindowfocus 2>/dev/null) == "$1" ]]; }
 eventually focused "$window" || fail "the window did not have the focus"
 xdotool key ctrl+h
 eventually window_titled "Lurdan 1.01 – Verlauf" || fail "Ctrl+H opened no history window"

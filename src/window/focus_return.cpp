@@ -1,6 +1,7 @@
 #include "window/focus_return.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 TFocusReturn::TFocusReturn() : FWidget(QApplication::focusWidget()) {}
 
@@ -10,4 +11,9 @@ TFocusReturn::~TFocusReturn() {
   window->raise();
   window->activateWindow();
   FWidget->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void WarnKeepingFocus(QWidget* parent, const QString& title, const QString& text) {
+  const TFocusReturn focusReturn;
+  QMessageBox::warning(parent, title, text);
 }

@@ -19,3 +19,6 @@ class TFocusReturn {
  private:
   QPointer<QWidget> FWidget;
 };
+
+// A warning in a message box over parent, after which the focus is back where it was.
+void WarnKeepingFocus(QWidget* parent, const QString& title, const QString& text);

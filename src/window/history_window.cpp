@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QScreen>
 #include <algorithm>
 
@@ -163,7 +162,6 @@ void THistoryWindow::ShowChosen() {
   if (!shown) {
     // A run taken from a file brings its course, but none of its layouts.
     ShowChosenText(course == nullptr ? "Noch kein Lauf" : "Kein Bild dieses Laufs");
-    ChosenSpoken->Ask();
     FLayoutPicture.Canvas.Brush.Color = clBlack;
     FLayoutPicture.Canvas.Pen.Color = clBlack;
     FLayoutPicture.Canvas.Rectangle(0, 0, FieldWidth, FieldHeight);
@@ -173,7 +171,6 @@ void THistoryWindow::ShowChosen() {
   FPainter.Paint(Plot->Shown()->Layout(), PictureColors, FLayoutPicture);
   ShowChosenText(QString("Generation %1: min. Überlagerungsfläche %2")
                      .arg(GermanNumber(shown->Generation), GermanNumber(shown->Score)));
-  ChosenSpoken->Ask();
   Picture->Draw(FLayoutPicture);
 }
 
@@ -184,6 +181,7 @@ void THistoryWindow::ShowChosenText(const QString& text) {
   Label_chosen->setText(QString("<div style=\"line-height: %1px\">%2</div>")
                             .arg(ChosenLineHeight)
                             .arg(text.toHtmlEscaped()));
+  ChosenSpoken->Ask();
 }
 
 void THistoryWindow::CopyPicture() {
@@ -208,8 +206,7 @@ void THistoryWindow::SaveCourseAs() {
   if (failure.isEmpty()) {
     Announcer->Announce(SavedInWords(choice->Name));
   } else {
-    const TFocusReturn focusReturn;
-    QMessageBox::warning(this, "Verlauf speichern", failure);
+    WarnKeepingFocus(this, "Verlauf speichern", failure);
   }
 }
 

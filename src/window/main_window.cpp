@@ -6,7 +6,6 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
 #include <algorithm>
@@ -260,10 +259,7 @@ void TForm1::OpenRunAs() {
 
 void TForm1::OpenRunOrSay(const QString& name) {
   const QString failure = OpenRun(name);
-  if (!failure.isEmpty()) {
-    const TFocusReturn focusReturn;
-    QMessageBox::warning(this, "Lauf öffnen", failure);
-  }
+  if (!failure.isEmpty()) WarnKeepingFocus(this, "Lauf öffnen", failure);
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMessageBox>
 #include <QTimer>
 
 #include "engine/search.h"
@@ -137,8 +136,7 @@ void TPictureMenu::SavePictureAs() {
   if (failure.isEmpty()) {
     FAnnouncer.Announce(SavedInWords(choice->Name));
   } else {
-    const TFocusReturn focusReturn;
-    QMessageBox::warning(FWindow, "Bild speichern", failure);
+    WarnKeepingFocus(FWindow, "Bild speichern", failure);
   }
 }
 

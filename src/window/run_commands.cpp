@@ -1,7 +1,6 @@
 #include "window/run_commands.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 
 #include <functional>
 
@@ -22,8 +21,7 @@ void AskAndSave(QWidget* window, TAnnouncer& announcer,
   if (failure.isEmpty()) {
     announcer.Announce(SavedInWords(choice->Name));
   } else {
-    const TFocusReturn focusReturn;
-    QMessageBox::warning(window, "Lauf speichern", failure);
+    WarnKeepingFocus(window, "Lauf speichern", failure);
   }
 }
 
