@@ -15,6 +15,7 @@
 #include <numeric>
 
 #include <poll.h>
+#include <sched.h>
 
 #include "engine/fixed_settings.h"
 #include "engine/generation_picture.h"
@@ -415,20 +416,60 @@ double PoolSeconds(const TExperimentPlan& plan, std::size_t jobs) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The CPUs this process may run on.
+std::vector<int> AllowedCpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::vector<int> cpus;
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return cpus;
+  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+    if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+  }
+  return cpus;
+}
+
+// Runs the pool with its threads held to the given CPUs (threads take their maker's).
+double PoolSecondsOn(const TExperimentPlan& plan, std::size_t jobs, const std::vector<int>& cpus) {
+  cpu_set_t set, before;
+  CPU_ZERO(&set);
+  for (const int cpu : cpus) CPU_SET(cpu, &set);
+  if (sched_getaffinity(0, sizeof before, &before) != 0 ||
+      sched_setaffinity(0, sizeof set, &set) != 0) {
+    std::abort();
+  }
+  const double seconds = PoolSeconds(plan, jobs);
+  if (sched_setaffinity(0, sizeof before, &before) != 0) std::abort();
+  return seconds;
+}
+
 // The experiment's throughput on 2 threads over 1, with runs of equal work: 64 runs of 30
 // squares of size 61, which can never end, for 3.000 generations each; many short runs, so that
-// neither thread waits long for the other at the end. Each iteration times one thread and then
-// two, back to back, and the median of those ratios counts: the machine's other work drifts
-// over seconds, and a ratio of two times taken together drifts much less than either.
+// neither thread waits long for the other at the end. Two cores of a virtual machine need not be
+// equally fast (here one is often a third faster than the other, for hours), so one thread is
+// timed on each of the two cores and the two threads on both, back to back; the speedup is the
+// two threads' throughput over the mean of the one thread's on either core. Over one thread left
+// to wherever the system puts it, the ratio would be 2.4 or 1.7 as it landed on the slow core or
+// the fast one. Each iteration gives a ratio, and the median counts.
 void BM_ExperimentSpeedup(benchmark::State& state) {
+  const std::vector<int> cpus = AllowedCpus();
+  if (cpus.size() < 2) {
+    state.SkipWithError("needs two CPUs");
+    return;
+  }
+  const std::vector<int> both{cpus[0], cpus[1]};
   TExperimentPlan plan;
   plan.Numbers = {30};
   plan.Runs = 64;
   plan.Budget = 3000;
   std::vector<double> ratios;
   for (auto _ : state) {
-    const double one = PoolSeconds(plan, 1);
-    ratios.push_back(one / PoolSeconds(plan, 2));
+    // One, two, two, one: a machine that slows down or speeds up steadily over the four
+    // timings slows both sides alike.
+    const double onFirst = PoolSecondsOn(plan, 1, {cpus[0]});
+    const double onBoth = PoolSecondsOn(plan, 2, both) + PoolSecondsOn(plan, 2, both);
+    const double onSecond = PoolSecondsOn(plan, 1, {cpus[1]});
+    const double oneThreadRate = 1 / onFirst + 1 / onSecond;  // runs a second, times 64 / 2
+    ratios.push_back((2 / onBoth) / (oneThreadRate / 2));
   }
   std::sort(ratios.begin(), ratios.end());
   state.counters["experiment_speedup"] = ratios[ratios.size() / 2];
