@@ -444,12 +444,11 @@ double PoolSecondsOn(const TExperimentPlan& plan, std::size_t jobs, const std::v
 
 // The experiment's throughput on 2 threads over 1, with runs of equal work: 64 runs of 30
 // squares of size 61, which can never end, for 3.000 generations each; many short runs, so that
-// neither thread waits long for the other at the end. Two cores of a virtual machine need not be
-// equally fast (here one is often a third faster than the other, for hours), so one thread is
-// timed on each of the two cores and the two threads on both, back to back; the speedup is the
-// two threads' throughput over the mean of the one thread's on either core. Over one thread left
-// to wherever the system puts it, the ratio would be 2.4 or 1.7 as it landed on the slow core or
-// the fast one. Each iteration gives a ratio, and the median counts.
+// neither thread waits long for the other at the end. A virtual machine's speed drifts by a third
+// over seconds, and its two cores need not be equally fast, so one thread is timed on each of the
+// two cores and two threads on both, back to back; the speedup is the two threads' throughput
+// over the mean of the one thread's on either core. Each iteration gives a ratio, and the median
+// counts.
 void BM_ExperimentSpeedup(benchmark::State& state) {
   const std::vector<int> cpus = AllowedCpus();
   if (cpus.size() < 2) {
