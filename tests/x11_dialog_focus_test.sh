@@ -76,7 +76,7 @@ case $case_name in
     dialog_open
     fill_file_dialog "$title" "$existing"
     question_open
-    xdotool key Left space  # from "Nein" to "Ja"
+    xdotool key alt+j  # "&Ja", whichever button has the focus
     replaced() { [[ $(identify -format %w "$existing" 2>/dev/null) != 8 ]]; }
     eventually replaced || fail "the file was not replaced"
     ;;
@@ -84,7 +84,7 @@ case $case_name in
     dialog_open
     fill_file_dialog "$title" "$existing"
     question_open
-    xdotool key space  # "Nein": back to the file dialog
+    xdotool key alt+n  # "&Nein": back to the file dialog
     eventually focused "$dialog" || fail "the file dialog did not get the focus back"
     xdotool key Escape
     ;;
@@ -93,7 +93,7 @@ case $case_name in
     dialog_open
     fill_file_dialog "$title" "$work/rohr.png"
     question_open
-    xdotool key Left space  # replace it: saving then refuses a FIFO and says so
+    xdotool key alt+j  # replace it: saving then refuses a FIFO and says so
     eventually window_titled "$failure_title" || fail "no message said why the save failed"
     message=$found
     wait_until_drawn "$message"
