@@ -200,34 +200,34 @@ QStringList ChangeTexts(const TCourse& course) {
   return texts;
 }
 
-// The legend below the plot, the newest run first: a line a run, its line and its name, and a
-// second line for the sliders moved during it.
-void AddLegend(TCourseFigure& figure, const TPlotScales& s, const std::vector<TShownCourse>& shown,
-               const TCourse* chosenRun) {
+// The legend below the plot, as the scales laid it out: a run's line and its name, and its
+// sliders moved.
+void AddLegend(TCourseFigure& figure, const TPlotScales& s, const TCourse* chosenRun) {
   const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
   const double textLeft = s.Left + LegendSample + 6;
   double baseline = s.Bottom + GenerationLabelsHeight + LineHeight;
-  const auto add = [&](QString text, const QColor& color) {
+  for (const TLegendLine& line : s.Legend()) {
+    QString text;
+    if (line.Changes) {
+      text = ChangeTexts(*line.Run).join("; ");
+    } else {
+      figure.Lines.push_back(
+          {{{s.Left, baseline - 3.5}, {s.Left + LegendSample, baseline - 3.5}}, line.Color});
+      text = (line.Run == chosenRun ? "» " : "") + SettingsText(*line.Run);
+    }
     text = metrics.elidedText(text, Qt::ElideRight, s.Right - textLeft);
-    figure.Texts.push_back({{textLeft, baseline}, TPlotText::Start, text, color});
+    figure.Texts.push_back({{textLeft, baseline}, TPlotText::Start, text, line.Color});
     baseline += LineHeight;
-  };
-  for (std::size_t i = shown.size(); i-- > 0;) {
-    const TCourse& course = *shown[i].Course;
-    figure.Lines.push_back(
-        {{{s.Left, baseline - 3.5}, {s.Left + LegendSample, baseline - 3.5}}, shown[i].Color});
-    add((&course == chosenRun ? "» " : "") + SettingsText(course), shown[i].Color);
-    const QStringList changes = ChangeTexts(course);
-    if (!changes.isEmpty()) add(changes.join("; "), shown[i].Color);
   }
 }
 
-// The legend's lines, each the run it names.
-std::vector<const TCourse*> LegendLines(const std::vector<TShownCourse>& shown) {
-  std::vector<const TCourse*> lines;
+// The legend's lines: the newest run first, a line a run and a second for a run whose sliders
+// were moved.
+std::vector<TLegendLine> LegendLines(const std::vector<TShownCourse>& shown) {
+  std::vector<TLegendLine> lines;
   for (auto c = shown.rbegin(); c != shown.rend(); ++c) {
-    lines.push_back(c->Course);
-    if (!c->Course->Changes().empty()) lines.push_back(c->Course);
+    lines.push_back({c->Course, c->Color, false});
+    if (!c->Course->Changes().empty()) lines.push_back({c->Course, c->Color, true});
   }
   return lines;
 }
@@ -293,7 +293,7 @@ const TCourse* TPlotScales::LegendRunAt(double y) const {
   // A legend line's text stands on its baseline, LineHeight below the one before.
   const double row = std::floor((y - Bottom - GenerationLabelsHeight - 3) / LineHeight);
   if (row < 0 || row >= static_cast<double>(FLegend.size())) return nullptr;
-  return FLegend[static_cast<std::size_t>(row)];
+  return FLegend[static_cast<std::size_t>(row)].Run;
 }
 
 TCourseFigure CourseFigure(const THistory& history, QSize size,
@@ -340,7 +340,7 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
 
   // The courses, the newest on top.
   for (const TShownCourse& c : shown) figure.Lines.push_back(StepLine(*c.Course, s, c.Color));
-  AddLegend(figure, s, shown, chosenRun);
+  AddLegend(figure, s, chosenRun);
 
   if (selected) figure.Mark = QPointF(s.X(selected->Generation), s.Y(selected->Score));
   return figure;

@@ -35,6 +35,13 @@ struct TPlotColors {
                                            QColor(0x00, 0x72, 0xB2), QColor(0xFF, 0xFF, 0xFF)};
 };
 
+// A line of the legend below the plot: a run's settings, or the sliders moved during it.
+struct TLegendLine {
+  const TCourse* Run;
+  QColor Color;  // the run's line's
+  bool Changes;  // the second line of a run whose sliders were moved
+};
+
 // Where a generation and a score lie in the plot, for a plot of the given size and courses.
 class TPlotScales {
  public:
@@ -46,6 +53,8 @@ class TPlotScales {
   long long GenerationAt(double x) const;
   // The run whose line in the legend is at y, or null.
   const TCourse* LegendRunAt(double y) const;
+  // The legend's lines, from the top: the newest run first.
+  const std::vector<TLegendLine>& Legend() const { return FLegend; }
 
   double Left, Top, Right, Bottom;  // the plot's area; the labels and the legend lie outside it
   long long LastGeneration;         // at Right; the first generation is at Left
@@ -57,7 +66,7 @@ class TPlotScales {
 
  private:
   double LowestY() const { return BottomScore == 0 ? Bottom - 12 : Bottom; }
-  std::vector<const TCourse*> FLegend;  // the run each line of the legend names
+  std::vector<TLegendLine> FLegend;
   double FLowLog, FTopLog, FLastLog;
 };
 
