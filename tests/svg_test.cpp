@@ -7,7 +7,7 @@
 TEST(Svg, WritesEachElementInOrderWithWholeNumbersBare) {
   TSvgWriter svg(30, 20, "shape-rendering=\"crispEdges\"");
   svg.Rect(0, 0, 30, 20, 0x000000);
-  svg.OutlinedRect(1.5, 2.25, 3.125, 4, 0xFF0000, 0x505050);
+  svg.Rect(1.5, 2.25, 3.125, 4, 0xFF0000);
   svg.Polyline({{0, 1}, {2.5, 3}}, 0x00FF00, "4 3");
   svg.Circle(5, 6.75, 4, 0xFFFFFF);
   EXPECT_EQ(svg.Finish(),
@@ -15,8 +15,7 @@ TEST(Svg, WritesEachElementInOrderWithWholeNumbersBare) {
             "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"30\" height=\"20\" "
             "viewBox=\"0 0 30 20\" shape-rendering=\"crispEdges\">\n"
             "<rect x=\"0\" y=\"0\" width=\"30\" height=\"20\" fill=\"#000000\"/>\n"
-            "<rect x=\"1.50\" y=\"2.25\" width=\"3.12\" height=\"4\" fill=\"#FF0000\" "
-            "stroke=\"#505050\"/>\n"
+            "<rect x=\"1.50\" y=\"2.25\" width=\"3.12\" height=\"4\" fill=\"#FF0000\"/>\n"
             "<polyline fill=\"none\" stroke=\"#00FF00\" stroke-width=\"1\" "
             "stroke-dasharray=\"4 3\" points=\"0,1 2.50,3 \"/>\n"
             "<circle cx=\"5\" cy=\"6.75\" r=\"4\" fill=\"none\" stroke=\"#FFFFFF\"/>\n"

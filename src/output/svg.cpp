@@ -75,12 +75,6 @@ void TSvgWriter::Rect(double x, double y, double width, double height, std::uint
   FSvg += "<rect " + Box(x, y, width, height) + " fill=\"" + Color(fill) + "\"/>\n";
 }
 
-void TSvgWriter::OutlinedRect(double x, double y, double width, double height, std::uint32_t fill,
-                              std::uint32_t stroke) {
-  FSvg += "<rect " + Box(x, y, width, height) + " fill=\"" + Color(fill) + "\" stroke=\"" +
-          Color(stroke) + "\"/>\n";
-}
-
 void TSvgWriter::Polyline(const std::vector<TPoint>& points, std::uint32_t stroke,
                           std::string_view dashes, double width) {
   FSvg += "<polyline fill=\"none\" stroke=\"" + Color(stroke) + "\" stroke-width=\"" +

@@ -21,8 +21,6 @@ class TSvgWriter {
              const TFileNotes& notes = {});
 
   void Rect(double x, double y, double width, double height, std::uint32_t fill);
-  void OutlinedRect(double x, double y, double width, double height, std::uint32_t fill,
-                    std::uint32_t stroke);
   // A line width units wide through points; dashes, if any, as SVG's stroke-dasharray.
   void Polyline(const std::vector<TPoint>& points, std::uint32_t stroke,
                 std::string_view dashes = {}, double width = 1);
