@@ -53,7 +53,14 @@ question_open() {
     [[ -n $found ]] && focused "$found"
   }
   eventually asks || fail "no question came over the dialog"
-  wait_until_drawn "$found"
+  question=$found
+  wait_until_drawn "$question"
+}
+# Answers the question with its buttons' mnemonics, whichever of them has the focus. The first
+# key must reach it: on a busy machine the list of names that the file dialog offers once it has
+# read the folder used to pop up over the question and take the key ("schon-da.pngj").
+answer() {  # answer Ja|Nein
+  if [[ $1 == Ja ]]; then xdotool key alt+j; else xdotool key alt+n; fi
 }
 existing="$work/schon-da.png"
 convert -size 8x8 xc:black "$existing"
@@ -76,7 +83,7 @@ case $case_name in
     dialog_open
     fill_file_dialog "$title" "$existing"
     question_open
-    xdotool key alt+j  # "&Ja", whichever button has the focus
+    answer Ja
     replaced() { [[ $(identify -format %w "$existing" 2>/dev/null) != 8 ]]; }
     eventually replaced || fail "the file was not replaced"
     ;;
@@ -84,7 +91,7 @@ case $case_name in
     dialog_open
     fill_file_dialog "$title" "$existing"
     question_open
-    xdotool key alt+n  # "&Nein": back to the file dialog
+    answer Nein  # back to the file dialog
     eventually focused "$dialog" || fail "the file dialog did not get the focus back"
     xdotool key Escape
     ;;
@@ -93,7 +100,7 @@ case $case_name in
     dialog_open
     fill_file_dialog "$title" "$work/rohr.png"
     question_open
-    xdotool key alt+j  # replace it: saving then refuses a FIFO and says so
+    answer Ja  # replace it: saving then refuses a FIFO and says so
     eventually window_titled "$failure_title" || fail "no message said why the save failed"
     message=$found
     wait_until_drawn "$message"

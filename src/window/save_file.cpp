@@ -1,12 +1,16 @@
 #include "window/save_file.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
+#include <QPointer>
 #include <QStandardPaths>
 #include <cerrno>
 
@@ -54,6 +58,29 @@ void NeverBlockOnAName(QFileDialog& dialog) {
 
 namespace {
 
+// The file name's completions, held back while the dialog asks a question: the dialog reads the
+// folder in the background, and on a busy machine its list of names popped up over the question
+// once the folder was read, and took the first key or click meant for the question.
+class TNameCompletionHeld {
+ public:
+  explicit TNameCompletionHeld(QFileDialog& dialog)
+      : FName(dialog.findChild<QLineEdit*>("fileNameEdit")),
+        FCompleter(FName ? FName->completer() : nullptr) {
+    if (FCompleter == nullptr) return;
+    if (FCompleter->popup() != nullptr) FCompleter->popup()->hide();
+    FName->setCompleter(nullptr);  // a completer without its line edit pops up no more
+  }
+  ~TNameCompletionHeld() {
+    if (FCompleter != nullptr && !FName.isNull()) FName->setCompleter(FCompleter);
+  }
+  TNameCompletionHeld(const TNameCompletionHeld&) = delete;
+  TNameCompletionHeld& operator=(const TNameCompletionHeld&) = delete;
+
+ private:
+  QPointer<QLineEdit> FName;
+  QPointer<QCompleter> FCompleter;
+};
+
 // Asks before a file is replaced, as Qt's own dialog does, but gives the focus back to the
 // dialog after "Nein": Qt's question, on a busy machine, left it to no window at all.
 class TSaveDialog : public QFileDialog {
@@ -70,6 +97,7 @@ class TSaveDialog : public QFileDialog {
     // A folder's name opens the folder, as the dialog does by itself.
     if (!files.isEmpty() && QFileInfo::exists(files.first()) && !QFileInfo(files.first()).isDir()) {
       const TFocusReturn focusReturn;
+      const TNameCompletionHeld held(*this);
       const auto answer =
           QMessageBox::question(this, windowTitle(),
                                 QString("„%1“ gibt es schon.\nSoll die Datei ersetzt werden?")
