@@ -467,8 +467,10 @@ void BM_ExperimentSpeedup(benchmark::State& state) {
     const double onFirst = PoolSecondsOn(plan, 1, {cpus[0]});
     const double onBoth = PoolSecondsOn(plan, 2, both) + PoolSecondsOn(plan, 2, both);
     const double onSecond = PoolSecondsOn(plan, 1, {cpus[1]});
-    const double oneThreadRate = 1 / onFirst + 1 / onSecond;  // runs a second, times 64 / 2
-    ratios.push_back((2 / onBoth) / (oneThreadRate / 2));
+    // In whole experiments a second.
+    const double twoThreadsRate = 2 / onBoth;
+    const double oneThreadRate = (1 / onFirst + 1 / onSecond) / 2;
+    ratios.push_back(twoThreadsRate / oneThreadRate);
   }
   std::sort(ratios.begin(), ratios.end());
   state.counters["experiment_speedup"] = ratios[ratios.size() / 2];

@@ -53,8 +53,7 @@ question_open() {
     [[ -n $found ]] && focused "$found"
   }
   eventually asks || fail "no question came over the dialog"
-  question=$found
-  wait_until_drawn "$question"
+  wait_until_drawn "$found"
 }
 # Answers the question with its buttons' mnemonics, whichever of them has the focus. The first
 # key must reach it: on a busy machine the list of names that the file dialog offers once it has

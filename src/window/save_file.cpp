@@ -1,6 +1,5 @@
 #include "window/save_file.h"
 
-#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
@@ -66,9 +65,8 @@ class TNameCompletionHeld {
   explicit TNameCompletionHeld(QFileDialog& dialog)
       : FName(dialog.findChild<QLineEdit*>("fileNameEdit")),
         FCompleter(FName ? FName->completer() : nullptr) {
-    if (FCompleter == nullptr) return;
-    if (FCompleter->popup() != nullptr) FCompleter->popup()->hide();
-    FName->setCompleter(nullptr);  // a completer without its line edit pops up no more
+    // Taken off its line edit, the completer hides its list and pops it up no more.
+    if (FCompleter != nullptr) FName->setCompleter(nullptr);
   }
   ~TNameCompletionHeld() {
     if (FCompleter != nullptr && !FName.isNull()) FName->setCompleter(FCompleter);
