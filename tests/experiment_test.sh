@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# lurdan-experiment as a user drives it from the shell: runs that are the trace's runs, an
-# experiment stopped by a signal and taken up again, and shards run side by side by GNU parallel
-# and merged, each ending exactly as the experiment run whole.
-#   tests/experiment_test.sh PATH/TO/lurdan-experiment PATH/TO/lurdan-trace
+# lurdan-experiment as a user drives it from the shell. One case runs the experiment whole, once,
+# into REFERENCE; the others end as it did: its runs are the trace's runs, the experiment stopped
+# by a signal and taken up again, shards run side by side by GNU parallel and merged. Each case
+# is a test of its own with its own deadline.
+#   tests/experiment_test.sh CASE PATH/TO/lurdan-experiment PATH/TO/lurdan-trace REFERENCE
 set -euo pipefail
-experiment=$1
-trace=$2
+case_name=$1
+experiment=$2
+trace=$3
+reference=$4
 work=$(mktemp -d)
 pid=
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -27,58 +30,87 @@ eventually() {
 results() { cut -d, -f1-11 "$1/runs.csv"; }
 
 plan=(--mutate 0,1,5 --variation 1,3 --runs 4 --budget 30000)
-"$experiment" "${plan[@]}" --quiet --out whole >whole.table || fail "the whole experiment: status $?"
-[[ $(results whole | wc -l) == 25 ]] || fail "runs.csv has not a row for each of 24 runs"
+whole=$reference/whole
+
+# Written afresh on every test run, so that no case compares with an older build's experiment.
+run_whole() {
+  rm -rf "$reference"
+  mkdir -p "$reference"
+  "$experiment" "${plan[@]}" --quiet --out "$whole" >"$reference/whole.table" ||
+    fail "the whole experiment: status $?"
+  [[ $(results "$whole" | wc -l) == 25 ]] || fail "runs.csv has not a row for each of 24 runs"
+}
 
 # Every run is the trace's run of its setting from its start state: its course, byte for byte,
 # and a score line for each of its generations.
-while IFS=, read -r setting numbers size mutate variation run start ended generations best rest; do
-  "$trace" --numbers "$numbers" --size "$size" --mutate "$mutate" --variation "$variation" \
-    --start-state "$start" --generations 30000 --course course.csv >scores
-  cmp -s course.csv "whole/courses/setting-$setting-run-$run.csv" ||
-    fail "setting $setting run $run: the course differs from the trace's"
-  [[ $(wc -l <scores) == "$generations" && $(tail -1 scores) == "$best" ]] ||
-    fail "setting $setting run $run: $generations generations, best $best; the trace ran" \
-      "$(wc -l <scores), best $(tail -1 scores)"
-done < <(tail -n +2 whole/runs.csv)
+runs_are_the_trace_runs() {
+  local setting numbers size mutate variation run start ended generations best rest
+  while IFS=, read -r setting numbers size mutate variation run start ended generations best rest; do
+    "$trace" --numbers "$numbers" --size "$size" --mutate "$mutate" --variation "$variation" \
+      --start-state "$start" --generations 30000 --course course.csv >scores
+    cmp -s course.csv "$whole/courses/setting-$setting-run-$run.csv" ||
+      fail "setting $setting run $run: the course differs from the trace's"
+    [[ $(wc -l <scores) == "$generations" && $(tail -1 scores) == "$best" ]] ||
+      fail "setting $setting run $run: $generations generations, best $best; the trace ran" \
+        "$(wc -l <scores), best $(tail -1 scores)"
+  done < <(tail -n +2 "$whole/runs.csv")
+}
 
 # Stopped by SIGTERM once a run is done: it keeps the finished runs, says how to go on and ends
 # with 128 + 15; the same command then runs only the rest and ends as the whole.
-"$experiment" "${plan[@]}" --jobs 2 --out stopped >/dev/null 2>stopped.err &
-pid=$!
-some_run_done() { [[ -s stopped/runs.csv && $(wc -l <stopped/runs.csv) -ge 2 ]]; }
-eventually some_run_done || fail "no finished run was written within a minute"
-kill -TERM $pid
-status=0
-wait $pid || status=$?
-pid=
-((status == 143)) || fail "stopped by SIGTERM, the experiment ended with status $status"
-grep -q "the same command again goes on" stopped.err ||
-  [[ $(results stopped | wc -l) == 25 ]] || fail "stopped, it did not say how to go on"
-done_before=$(($(results stopped | wc -l) - 1))
-"$experiment" "${plan[@]}" --out stopped >/dev/null 2>taken-up.err || fail "taken up: status $?"
-[[ $(grep -c "^.* of 24: " taken-up.err) == $((24 - done_before)) ]] ||
-  fail "taken up after $done_before runs, it ran $(grep -c " of 24: " taken-up.err) again"
-diff <(results whole) <(results stopped) >/dev/null || fail "taken up, runs.csv differs from the whole"
-cmp -s whole/summary.csv stopped/summary.csv || fail "taken up, summary.csv differs from the whole"
+stopped_and_taken_up() {
+  "$experiment" "${plan[@]}" --jobs 2 --out stopped >/dev/null 2>stopped.err &
+  pid=$!
+  some_run_done() { [[ -s stopped/runs.csv && $(wc -l <stopped/runs.csv) -ge 2 ]]; }
+  eventually some_run_done || fail "no finished run was written within a minute"
+  kill -TERM $pid
+  local status=0
+  wait $pid || status=$?
+  pid=
+  ((status == 143)) || fail "stopped by SIGTERM, the experiment ended with status $status"
+  grep -q "the same command again goes on" stopped.err ||
+    [[ $(results stopped | wc -l) == 25 ]] || fail "stopped, it did not say how to go on"
+  local done_before=$(($(results stopped | wc -l) - 1))
+  "$experiment" "${plan[@]}" --out stopped >/dev/null 2>taken-up.err || fail "taken up: status $?"
+  [[ $(grep -c "^.* of 24: " taken-up.err) == $((24 - done_before)) ]] ||
+    fail "taken up after $done_before runs, it ran $(grep -c " of 24: " taken-up.err) again"
+  diff <(results "$whole") <(results stopped) >/dev/null ||
+    fail "taken up, runs.csv differs from the whole"
+  cmp -s "$whole/summary.csv" stopped/summary.csv || fail "taken up, summary.csv differs from the whole"
+}
 
 # Three shards at once by GNU parallel, merged: the same runs, summary and pictures.
-parallel "$experiment" "${plan[@]}" --quiet --shard {}/3 --out shard{} ::: 1 2 3 >/dev/null ||
-  fail "the shards under parallel"
-"$experiment" --merge shard1 shard2 shard3 --out merged >merged.table || fail "merging: status $?"
-diff <(results whole) <(results merged) >/dev/null || fail "merged, runs.csv differs from the whole"
-for file in summary.csv median-course.png median-course.svg ended-share.png ended-share.svg; do
-  cmp -s "whole/$file" "merged/$file" || fail "merged, $file differs from the whole's"
-done
-cmp -s whole.table merged.table || fail "merged, the table differs from the whole's"
-diff -r whole/courses merged/courses >/dev/null || fail "merged, the courses differ"
+shards_merged() {
+  parallel "$experiment" "${plan[@]}" --quiet --shard {}/3 --out shard{} ::: 1 2 3 >/dev/null ||
+    fail "the shards under parallel"
+  "$experiment" --merge shard1 shard2 shard3 --out merged >merged.table || fail "merging: status $?"
+  diff <(results "$whole") <(results merged) >/dev/null || fail "merged, runs.csv differs from the whole"
+  local file
+  for file in summary.csv median-course.png median-course.svg ended-share.png ended-share.svg; do
+    cmp -s "$whole/$file" "merged/$file" || fail "merged, $file differs from the whole's"
+  done
+  cmp -s "$reference/whole.table" merged.table || fail "merged, the table differs from the whole's"
+  diff -r "$whole/courses" merged/courses >/dev/null || fail "merged, the courses differ"
+}
 
 # Shards of another experiment are refused with the reason, and nothing is written.
-"$experiment" --mutate 0,1 --variation 1,3 --runs 4 --budget 30000 --quiet --shard 2/3 \
-  --out other >/dev/null
-status=0
-"$experiment" --merge shard1 other --out refused >/dev/null 2>refused.err || status=$?
-((status == 2)) || fail "merging another experiment's shard: status $status"
-grep -q "another experiment.*mutate" refused.err || fail "the refusal does not say why"
-[[ ! -e refused ]] || fail "a refused merge wrote its folder"
-echo "experiment: all checks passed"
+another_experiments_shard_refused() {
+  "$experiment" "${plan[@]}" --quiet --shard 1/3 --out shard1 >/dev/null || fail "shard 1: status $?"
+  "$experiment" --mutate 0,1 --variation 1,3 --runs 4 --budget 30000 --quiet --shard 2/3 \
+    --out other >/dev/null || fail "the other experiment's shard: status $?"
+  local status=0
+  "$experiment" --merge shard1 other --out refused >/dev/null 2>refused.err || status=$?
+  ((status == 2)) || fail "merging another experiment's shard: status $status"
+  grep -q "another experiment.*mutate" refused.err || fail "the refusal does not say why"
+  [[ ! -e refused ]] || fail "a refused merge wrote its folder"
+}
+
+case $case_name in
+  whole) run_whole ;;
+  trace) runs_are_the_trace_runs ;;
+  stopped) stopped_and_taken_up ;;
+  shards) shards_merged ;;
+  refused) another_experiments_shard_refused ;;
+  *) fail "no case $case_name" ;;
+esac
+echo "experiment, $case_name: all checks passed"
