@@ -2,7 +2,7 @@
 # lurdan-experiment as a user drives it from the shell. One case runs the experiment whole, once,
 # into REFERENCE; the others end as it did: its runs are the trace's runs, the experiment stopped
 # by a signal and taken up again, shards run side by side by GNU parallel and merged. Each case
-# is a test of its own with its own deadline.
+# is a test of its own with its own deadline, named as the case (tests/CMakeLists.txt).
 #   tests/experiment_test.sh CASE PATH/TO/lurdan-experiment PATH/TO/lurdan-trace REFERENCE
 set -euo pipefail
 case_name=$1
@@ -106,11 +106,11 @@ another_experiments_shard_refused() {
 }
 
 case $case_name in
-  whole) run_whole ;;
-  trace) runs_are_the_trace_runs ;;
-  stopped) stopped_and_taken_up ;;
-  shards) shards_merged ;;
-  refused) another_experiments_shard_refused ;;
+  RunWholeAsTheReference) run_whole ;;
+  EachRunIsTheTraceRun) runs_are_the_trace_runs ;;
+  StoppedAndTakenUpEndsAsTheWhole) stopped_and_taken_up ;;
+  ShardsUnderParallelMergedEndAsTheWhole) shards_merged ;;
+  AnotherExperimentsShardIsRefused) another_experiments_shard_refused ;;
   *) fail "no case $case_name" ;;
 esac
 echo "experiment, $case_name: all checks passed"
