@@ -4,17 +4,14 @@
 # speech server; real keys by xdotool. Prints each step and the speech Orca made for it.
 #   scripts/orca-transcript.sh [PATH/TO/lurdan]     (needs orca, speech-dispatcher, openbox)
 set -euo pipefail
-if [[ -z ${LURDAN_IN_DBUS_SESSION:-} ]]; then
-  LURDAN_IN_DBUS_SESSION=1 exec dbus-run-session -- "$0" "$@"
-fi
 program=$(realpath "${1:-$(dirname "$0")/../build/lurdan}")
 source "$(dirname "$0")/x11_session.sh"
 helpers=()
 end_transcript() { kill "${helpers[@]}" 2>/dev/null || true; end_session; }
 trap end_transcript EXIT
 
-export HOME=$work/home
-mkdir -p "$HOME" "$work/prefs" "$work/speech"
+start_session_bus
+mkdir -p "$work/prefs" "$work/speech"
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
 helpers+=($!)
 start_xvfb

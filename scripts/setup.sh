@@ -18,7 +18,7 @@ test=(
   xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick libxcb1-dev
   lintian desktop-file-utils appstream librsvg2-bin
   dbus at-spi2-core python3-pyatspi weston
-  python3-scipy parallel strace
+  python3-scipy parallel strace procps
 )
 case "${1:-run}" in
   run) wanted=("${run[@]}") ;;

@@ -9,10 +9,50 @@ xvfb=
 window_manager=
 program_pid=
 window=
+session_bus=
 work=$(mktemp -d)
 
+# A home, runtime, cache and temporary folder of the session's own, so that nothing it starts
+# meets what a session beside it made: the accessibility bus keeps its socket in the runtime
+# folder (in ~/.cache without one), Qt makes a runtime folder in the temporary one, openbox and
+# fontconfig write under the home.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime TMPDIR=$work/tmp
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+export XDG_STATE_HOME=$HOME/.local/state
+mkdir -p "$HOME" "$TMPDIR"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset DBUS_SESSION_BUS_ADDRESS
+
+# Ends PID and every process below it, so that none is left to a new parent (a bus's services,
+# say): each is held while its children are found, then all are asked to end, and what is still
+# there after five seconds is killed. Asked first, Xvfb removes its lock and socket in /tmp.
+end_tree() {  # end_tree PID...
+  local tree=() pid state
+  collect() {
+    local pid=$1 child
+    kill -STOP "$pid" 2>/dev/null || return 0
+    tree+=("$pid")
+    for child in $(pgrep -P "$pid"); do collect "$child"; done
+  }
+  for pid in "$@"; do [[ -z $pid ]] || collect "$pid"; done
+  ((${#tree[@]})) || return 0
+  kill -TERM "${tree[@]}" 2>/dev/null || true
+  kill -CONT "${tree[@]}" 2>/dev/null || true
+  local deadline=$((SECONDS + 5))
+  while ((SECONDS < deadline)); do
+    local living=
+    for pid in "${tree[@]}"; do
+      state=$(ps -o stat= -p "$pid" 2>/dev/null) && [[ $state != Z* ]] && living=$pid && break
+    done
+    [[ -n $living ]] || break
+    sleep 0.05
+  done
+  kill -KILL "${tree[@]}" 2>/dev/null || true
+}
+
 end_session() {
-  kill $program_pid $window_manager $xvfb 2>/dev/null || true
+  end_tree $program_pid $session_bus $window_manager $xvfb
+  wait $program_pid $session_bus $window_manager $xvfb 2>/dev/null || true
   rm -rf "$work"
 }
 trap end_session EXIT
@@ -59,6 +99,20 @@ start_xvfb() {
   # A window manager that has taken the display over says so on the root window.
   managed() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
   eventually managed || fail "openbox did not take the display over"
+}
+
+# Starts a D-Bus session bus of the session's own and points DBUS_SESSION_BUS_ADDRESS at it; the
+# services it starts (the accessibility bus among them) end with it.
+start_session_bus() {
+  local address_file
+  address_file=$(mktemp -p "$work" bus.XXXXXX)
+  dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/session-bus" \
+    --print-address=3 3>"$address_file" &
+  session_bus=$!
+  local address=
+  address_written() { read -r address <"$address_file"; }
+  eventually address_written || fail "the session bus did not start"
+  export DBUS_SESSION_BUS_ADDRESS=$address
 }
 
 # Waits until the window with the given id is shown and drawn: two looks in a row see the same

@@ -8,6 +8,7 @@ runs.csv, by numpy and scipy.stats, and compared.
 
 import csv
 import math
+import os
 import subprocess
 import sys
 import tempfile
@@ -40,9 +41,11 @@ def quantile(values, p, budget):
 
 
 def compare(arguments):
-    with tempfile.TemporaryDirectory() as folder:
+    with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as runtime:
+        # Qt's runtime folder of the run's own, not the /tmp/runtime-USER of every test.
         subprocess.run([EXPERIMENT, *arguments, "--quiet", "--out", folder],
-                       check=True, stdout=subprocess.DEVNULL)
+                       check=True, stdout=subprocess.DEVNULL,
+                       env={**os.environ, "XDG_RUNTIME_DIR": runtime})
         with open(f"{folder}/runs.csv") as file:
             runs = list(csv.DictReader(file))
         with open(f"{folder}/summary.csv") as file:

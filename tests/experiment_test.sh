@@ -13,6 +13,10 @@ work=$(mktemp -d)
 pid=
 trap 'kill $pid 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
+# GNU parallel keeps its state under ~/.parallel and its buffers in the temporary folder: here
+# in folders of this case's own, which a case beside it never sees.
+export HOME=$work/home TMPDIR=$work/tmp
+mkdir "$HOME" "$TMPDIR"
 
 fail() {
   echo "FAILED: $*" >&2

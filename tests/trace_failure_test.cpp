@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -19,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "trace_run.h"
 
 namespace fs = std::filesystem;
@@ -209,17 +209,10 @@ TEST_F(TraceFailure, InterruptEndsOnAWholeLine) {
     SCOPED_TRACE(signal);
     Write(picture, "the old picture");
     int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      dup2(output[1], STDOUT_FILENO);
-      close(output[0]);
-      close(output[1]);
-      execl(LURDAN_TRACE, LURDAN_TRACE, "--numbers", "100", "--size", "100", "--generations",
-            "1000000000", "--picture", picture.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+    TChild child(LURDAN_TRACE, {"--numbers", "100", "--size", "100", "--generations",
+                                "1000000000", "--picture", picture.string()},
+                 output[1]);
     close(output[1]);
     std::string printed;
     char chunk[4096];
@@ -228,15 +221,12 @@ TEST_F(TraceFailure, InterruptEndsOnAWholeLine) {
       printed.append(chunk, static_cast<std::size_t>(got));
       // Signalled once a few lines are out, so that it lands in the middle of the run.
       if (!signalled && std::count(printed.begin(), printed.end(), '\n') >= 3) {
-        kill(child, signal);
+        kill(child.Pid, signal);
         signalled = true;
       }
     }
     close(output[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+    EXPECT_EQ(child.ExitStatus(), 128 + signal);
     ASSERT_FALSE(printed.empty());
     EXPECT_EQ(printed.back(), '\n');
     EXPECT_EQ(printed.find_first_not_of("0123456789\n"), std::string::npos);
@@ -354,16 +344,8 @@ namespace {
 
 // Starts the trace with standard output into output, and with `ignored` ignored, as nohup or a
 // shell's background job would leave it.
-pid_t StartTrace(std::vector<std::string> arguments, int output, int ignored = 0) {
-  const pid_t child = fork();
-  if (child != 0) return child;
-  dup2(output, STDOUT_FILENO);
-  if (ignored != 0) signal(ignored, SIG_IGN);
-  std::vector<char*> argv{const_cast<char*>(LURDAN_TRACE)};
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  execv(LURDAN_TRACE, argv.data());
-  _exit(127);
+TChild StartTrace(std::vector<std::string> arguments, int output, int ignored = 0) {
+  return TChild(LURDAN_TRACE, std::move(arguments), output, "", ignored);
 }
 
 // What the program waits for, in ppoll with its stop signals let through: a reader of a pipe
@@ -387,19 +369,6 @@ bool Waiting(pid_t pid, TWait wait) {
   return false;
 }
 
-// The exit status; -2 if a signal ended the process, -1 if it is still there after `seconds`
-// (it is killed then).
-int ExitStatus(pid_t pid, int seconds = 60) {
-  int status = 0;
-  for (int tries = 0; tries < 1000 * seconds; ++tries) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    usleep(1'000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  return -1;
-}
-
 std::string ReadAll(int fd) {
   std::string text;
   char chunk[65536];
@@ -421,17 +390,17 @@ TEST_F(TraceFailure, SignalsEndTheWaits) {
       SCOPED_TRACE(std::string(strsignal(signal)) +
                    (waitsForReader ? ", waiting for a reader" : ", waiting for room"));
       int output[2];
-      ASSERT_EQ(pipe(output), 0);
-      const pid_t child =
+      ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+      TChild child =
           waitsForReader
               ? StartTrace({"--generations", "3", "--picture", fifo.string()}, output[1])
               : StartTrace({"--numbers", "100", "--size", "100", "--generations", "1000000000"},
                            output[1]);
       close(output[1]);
-      ASSERT_GT(child, 0);
-      ASSERT_TRUE(Waiting(child, waitsForReader ? TWait::ForReader : TWait::ForRoom));
-      kill(child, signal);
-      EXPECT_EQ(ExitStatus(child), 128 + signal);
+      ASSERT_GT(child.Pid, 0);
+      ASSERT_TRUE(Waiting(child.Pid, waitsForReader ? TWait::ForReader : TWait::ForRoom));
+      kill(child.Pid, signal);
+      EXPECT_EQ(child.ExitStatus(), 128 + signal);
       const std::string printed = ReadAll(output[0]);
       close(output[0]);
       ASSERT_FALSE(printed.empty());
@@ -448,14 +417,14 @@ TEST_F(TraceFailure, SignalsEndTheWaits) {
 TEST_F(TraceFailure, AnInheritedIgnoredSignalStaysIgnored) {
   const fs::path fifo = Folder / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const int output = open("/dev/null", O_WRONLY);
-  const pid_t child =
+  const int output = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  TChild child =
       StartTrace({"--generations", "3", "--picture", fifo.string()}, output, SIGHUP);
   close(output);
-  ASSERT_TRUE(Waiting(child, TWait::ForReader));
-  kill(child, SIGHUP);
-  kill(child, SIGTERM);
-  EXPECT_EQ(ExitStatus(child), 128 + SIGTERM);
+  ASSERT_TRUE(Waiting(child.Pid, TWait::ForReader));
+  kill(child.Pid, SIGHUP);
+  kill(child.Pid, SIGTERM);
+  EXPECT_EQ(child.ExitStatus(), 128 + SIGTERM);
 }
 
 // Two options that would write the same file, by name or through a link, are a wrong
@@ -559,13 +528,13 @@ TEST_F(TraceFailure, AStopBetweenTwoFilesLeavesBothOld) {
   const fs::path layout = Folder / "layout";
   Write(picture, "the old picture");
   ASSERT_EQ(mkfifo(layout.c_str(), 0600), 0);
-  const int output = open("/dev/null", O_WRONLY);
-  const pid_t child = StartTrace(
+  const int output = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  TChild child = StartTrace(
       {"--generations", "3", "--picture", picture.string(), "--layout", layout.string()}, output);
   close(output);
-  ASSERT_TRUE(Waiting(child, TWait::ForReader));
-  kill(child, SIGTERM);
-  EXPECT_EQ(ExitStatus(child), 128 + SIGTERM);
+  ASSERT_TRUE(Waiting(child.Pid, TWait::ForReader));
+  kill(child.Pid, SIGTERM);
+  EXPECT_EQ(child.ExitStatus(), 128 + SIGTERM);
   EXPECT_EQ(Slurp(picture), "the old picture");
   EXPECT_EQ(Names(), (std::vector<std::string>{"layout", "old.png"}));
 }
@@ -597,7 +566,7 @@ TEST_F(TraceFailure, AStopSignalAtAnyInstantEndsTheRun) {
     int wrong = 0;
     for (int instant = 0; instant < Instants; ++instant) {
       int output[2];
-      ASSERT_EQ(pipe2(output, O_NONBLOCK), 0);
+      ASSERT_EQ(pipe2(output, O_NONBLOCK | O_CLOEXEC), 0);
       std::size_t filled = 0;
       if (fullOutput) {
         const std::string block(4096, 'x');
@@ -608,16 +577,16 @@ TEST_F(TraceFailure, AStopSignalAtAnyInstantEndsTheRun) {
       fcntl(output[1], F_SETFL, 0);
       timespec start;
       clock_gettime(CLOCK_MONOTONIC, &start);
-      const pid_t child = fullOutput
+      TChild child = fullOutput
                               ? StartTrace({"--generations", "3"}, output[1])
                               : StartTrace({"--numbers", "100", "--size", "100", "--generations",
                                             "1", "--picture", fifo.string()},
                                            output[1]);
       close(output[1]);
-      ASSERT_GT(child, 0);
+      ASSERT_GT(child.Pid, 0);
       SleepUntil(start, SpanMicroseconds * instant / Instants);
-      kill(child, SIGTERM);
-      const int status = ExitStatus(child, 1);
+      kill(child.Pid, SIGTERM);
+      const int status = child.ExitStatus(1);
       missed += status == -1;
       std::string printed;
       char chunk[65536];
@@ -644,30 +613,24 @@ TEST_F(TraceFailure, AStopSignalAtAnyInstantEndsTheRun) {
 TEST_F(TraceFailure, AStopSignalFromTheFirstInstantEndsInOrder) {
   constexpr int Instants = 50;
   constexpr long SpanMicroseconds = 200'000;
-  // Spawned, not forked: posix_spawn returns once the program runs in the child, so that the
-  // sweep starts at the program's start, not in a fork's copy of this test before its exec.
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> arguments{LURDAN_TRACE, "--numbers",     "100",       "--size",
-                                     "100",        "--generations", "1000000000"};
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
+  const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
   int inOrder = 0;
   int alive = 0;
   for (int instant = 0; instant < Instants; ++instant) {
     timespec start;
     clock_gettime(CLOCK_MONOTONIC, &start);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, LURDAN_TRACE, &quiet, nullptr, argv.data(), environ), 0);
+    // StartTrace returns once the program runs, so that the sweep starts at its start,
+    // not in a fork's copy of this test before its exec.
+    TChild child = StartTrace({"--numbers", "100", "--size", "100", "--generations", "1000000000"},
+                              quiet);
+    ASSERT_GT(child.Pid, 0);
     SleepUntil(start, SpanMicroseconds * instant / Instants);
-    kill(child, SIGTERM);
-    const int status = ExitStatus(child, 1);
+    kill(child.Pid, SIGTERM);
+    const int status = child.ExitStatus(1);
     inOrder += status == 128 + SIGTERM;
     alive += status == -1;
   }
-  posix_spawn_file_actions_destroy(&quiet);
+  close(quiet);
   EXPECT_GE(inOrder, 47) << "of " << Instants << " ended in order";
   EXPECT_EQ(alive, 0) << "still running a second after the signal";
 }

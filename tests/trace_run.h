@@ -3,8 +3,8 @@
 // Runs lurdan-trace through the shell, as a user scripting it would.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +15,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "child_process.h"
 
 struct TRun {
   int Status;  // the exit status, or -1 if the program did not exit by itself
@@ -47,6 +49,12 @@ inline const std::filesystem::path& OwnFolder() {
     std::filesystem::permissions(path, std::filesystem::perms::owner_all |
                                            std::filesystem::perms::group_exec |
                                            std::filesystem::perms::others_exec);
+    // Qt's runtime folder for the programs this process starts, where the environment gives
+    // none: else Qt makes /tmp/runtime-USER, which every test process would share.
+    const std::string runtime = path + "/runtime";
+    if (std::getenv("XDG_RUNTIME_DIR") == nullptr && mkdir(runtime.c_str(), 0700) == 0) {
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
     return TFolder{path};
   }();
   return folder.Path;
@@ -71,24 +79,12 @@ inline TRun RunTrace(const std::string& arguments, const std::string& before = "
 // starts, as `program | head -1` once head has its line: every write fails.
 inline TRun RunIntoClosedPipe(const std::string& program, std::vector<std::string> arguments) {
   int ends[2];
-  if (pipe(ends) != 0) std::abort();
+  if (pipe2(ends, O_CLOEXEC) != 0) std::abort();
   close(ends[0]);
   const auto err = OwnFolder() / "closed-pipe.err";
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_adddup2(&files, ends[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  arguments.insert(arguments.begin(), program);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), environ);
+  TChild child(program, std::move(arguments), ends[1], err.string());
   close(ends[1]);
-  posix_spawn_file_actions_destroy(&files);
-  if (spawned != 0) return {-1, "", "could not start " + program};
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", Slurp(err)};
+  if (child.Pid <= 0) return {-1, "", "could not start " + program};
+  const int status = child.ExitStatus();
+  return {status < 0 ? -1 : status, "", Slurp(err)};
 }

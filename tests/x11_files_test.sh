@@ -10,7 +10,7 @@ close_window=$2
 source "$(dirname "$0")/../scripts/x11_session.sh"
 
 start_xvfb  # openbox keeps a log in its user's home: it starts before the home is the test's
-export HOME=$work/home
+export HOME=$work/program-home
 mkdir -p "$HOME" "$work/saved"
 unset DBUS_SESSION_BUS_ADDRESS XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
 # LeakSanitizer (in the sanitizer build) cannot work under strace, and would end the program.
