@@ -19,6 +19,7 @@ test=(
   lintian desktop-file-utils appstream librsvg2-bin
   dbus at-spi2-core python3-pyatspi weston
   python3-scipy parallel strace procps
+  libegl-mesa0 libgl1-mesa-dri
 )
 case "${1:-run}" in
   run) wanted=("${run[@]}") ;;
