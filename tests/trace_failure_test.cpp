@@ -459,6 +459,38 @@ TEST_F(TraceFailure, OneFileForTwoOptionsIsRefused) {
   EXPECT_EQ(Slurp(picture), "the old picture");
 }
 
+// The run file read is one of the files: an output named as it, in any spelling, is refused
+// before the run, and the run file is left as it was.
+TEST_F(TraceFailure, AnOutputOverTheRunFileReadIsRefused) {
+  const std::string run = (Folder / "saved.lurdan").string();
+  ASSERT_EQ(RunTrace("--generations 20 --save-run '" + run + "'").Status, 0);
+  const std::string saved = Slurp(run);
+  fs::create_symlink("saved.lurdan", Folder / "link.lurdan");
+  fs::create_hard_link(run, Folder / "hard.lurdan");
+  const struct {
+    const char* what;
+    std::string output;
+  } spellings[] = {
+      {"the same name", run},
+      {"another spelling", (Folder / "." / "saved.lurdan").string()},
+      {"a symbolic link", (Folder / "link.lurdan").string()},
+      {"a hard link", (Folder / "hard.lurdan").string()},
+  };
+  for (const char* option : {"--picture", "--generation-picture", "--layout", "--course",
+                             "--save-run"}) {
+    for (const auto& spelling : spellings) {
+      SCOPED_TRACE(std::string(option) + ", " + spelling.what);
+      const TRun refused = RunTrace("--generations 2 --run '" + run + "' " + option + " '" +
+                                    spelling.output + "'");
+      EXPECT_EQ(refused.Status, 2);
+      EXPECT_EQ(refused.Out, "");
+      EXPECT_EQ(refused.Err, "lurdan-trace: --run '" + run + "' and " + option + " '" +
+                                 spelling.output + "': are the same file\n");
+      EXPECT_EQ(Slurp(run), saved);
+    }
+  }
+}
+
 // Discarding an output is an ordinary wish: the null device takes any of them, as often as
 // given, also where standard output goes.
 TEST_F(TraceFailure, TheNullDeviceTakesAnyOutputAsOftenAsGiven) {

@@ -347,11 +347,15 @@ int main(int argc, char** argv) {
     files.push_back({"--save-run", *settings.SaveRun,
                      [&] { return RunFile(search.Save(), "lurdan-trace " LURDAN_VERSION); }});
   }
-  for (std::size_t f = 0; f < files.size(); ++f) {
+  // No file is named twice, in whatever spelling; the run file read counts among them, since
+  // written over it would be lost.
+  std::vector<TOutput> named = files;
+  if (settings.Run) named.insert(named.begin(), {"--run", *settings.Run, nullptr});
+  for (std::size_t f = 0; f < named.size(); ++f) {
     for (std::size_t other = 0; other < f; ++other) {
-      if (SameTarget(files[other].Path, files[f].Path)) {
+      if (SameTarget(named[other].Path, named[f].Path)) {
         Fail(WrongInvocation,
-             files[other].Named() + " and " + files[f].Named() + ": are the same file");
+             named[other].Named() + " and " + named[f].Named() + ": are the same file");
       }
     }
   }
