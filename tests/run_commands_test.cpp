@@ -17,6 +17,7 @@
 #include "event_loop.h"
 #include "output/bitmap_image.h"
 #include "output/course_plot.h"
+#include "output/run_file.h"
 #include "window/history_window.h"
 #include "window/main_window.h"
 #include "window/run_commands.h"
@@ -157,6 +158,20 @@ TEST_F(RunCommandsTest, SavingTheRunIsOfferedWhileThereIsOne) {
   EXPECT_FALSE(save->isEnabled());
   EXPECT_EQ(SaveRun(form.Search(), Path("nothing.lurdan")), "");
   EXPECT_FALSE(QFile::exists(Path("nothing.lurdan")));
+}
+
+// A run grown past what a run file holds is not saved: the window says why, and writes nothing.
+TEST_F(RunCommandsTest, ARunPastWhatAFileHoldsIsNotSaved) {
+  TForm1 form;
+  form.show();
+  SavePausedAt(form, 20, "lauf.lurdan");
+  TSavedRun run = form.Search().Save();
+  run.Generation = RunFileMaxGeneration + 1;
+  EXPECT_EQ(SaveRun(run, Path("spät.lurdan")),
+            "Der Lauf konnte nicht als „" + Path("spät.lurdan") +
+                "“ gespeichert werden: der Lauf ist über Generation 1.000.000.000.000.000 hinaus, "
+                "die letzte, die eine Lauf-Datei fasst");
+  EXPECT_FALSE(QFile::exists(Path("spät.lurdan")));
 }
 
 // A picture or plot saved from the windows says which run it shows: the program, the settings

@@ -179,3 +179,62 @@ TEST_F(RunFileTest, ALayoutChangedWithinTheFieldIsRefusedWhenTakenUp) {
   EXPECT_EQ(search.State(), TRunState::NoRun);
   EXPECT_FALSE(RefusalOf(TSearch::TOpened::WrongBestScore).German.empty());
 }
+
+// What the writer writes, the reader reads: a run grown past what a run file holds, by its
+// generation or by its file's size, is refused with the reason instead of written, and a run
+// just within the limits reads back.
+TEST_F(RunFileTest, ARunPastWhatAFileHoldsIsNotWritten) {
+  // A course of `steps` improvements, every line but the first and last as long as the others,
+  // so that the file's size grows by a line a step.
+  const auto withCourse = [&](long long steps) {
+    TSavedRun run = Saved;
+    run.Generation = 3'000'000'000LL;
+    run.Improvements = {{1, 2'000'000'000}};
+    for (long long k = 1; k < steps - 1; ++k) {
+      run.Improvements.push_back({1'000'000'000 + k, static_cast<int>(1'500'000'000 - k)});
+    }
+    run.Improvements.push_back({2'000'000'000, run.BestScore});
+    return run;
+  };
+  const std::size_t lineBytes = std::string("step 1000000001 1499999999\n").size();
+  // The file's size for a course of n steps: a line a step, and the digits of n in its count.
+  const std::size_t small = RunFile(withCourse(10), "x").size();
+  const auto bytesFor = [&](long long n) {
+    return small + static_cast<std::size_t>(n - 10) * lineBytes + std::to_string(n).size() - 2;
+  };
+  long long fitting = 10 + static_cast<long long>((RunFileMaxBytes - small) / lineBytes);
+  while (bytesFor(fitting) > RunFileMaxBytes) --fitting;
+  while (bytesFor(fitting + 1) <= RunFileMaxBytes) ++fitting;
+  TSavedRun atTheLastGeneration = Saved;
+  atTheLastGeneration.Generation = RunFileMaxGeneration;
+  TSavedRun pastTheLastGeneration = Saved;
+  pastTheLastGeneration.Generation = RunFileMaxGeneration + 1;
+  const struct {
+    const char* what;
+    TSavedRun run;
+    const char* refusal;  // empty where it is written
+  } cases[] = {
+      {"at the latest generation a file holds", atTheLastGeneration, ""},
+      {"past it", pastTheLastGeneration, "the run is past generation 1000000000000000"},
+      {"as large as a run file may be", withCourse(fitting), ""},
+      {"a line larger", withCourse(fitting + 1), "the run file would take 67108"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = SavableRunFile(c.run, "x");
+    if (*c.refusal == '\0') {
+      ASSERT_TRUE(std::holds_alternative<std::string>(file))
+          << std::get<TRunFileError>(file).English;
+      const auto read = ReadRunFile(std::get<std::string>(file));
+      ASSERT_TRUE(std::holds_alternative<TSavedRun>(read)) << std::get<TRunFileError>(read).English;
+      EXPECT_TRUE(SameRun(std::get<TSavedRun>(read), c.run));
+    } else {
+      ASSERT_TRUE(std::holds_alternative<TRunFileError>(file));
+      const TRunFileError& error = std::get<TRunFileError>(file);
+      EXPECT_TRUE(error.English.starts_with(c.refusal)) << error.English;
+      EXPECT_TRUE(error.German.starts_with("der Lauf ist über Generation 1.000.000.000.000.000") ||
+                  error.German.starts_with("die Lauf-Datei würde 67.108."))
+          << error.German;
+    }
+  }
+}

@@ -491,6 +491,28 @@ TEST_F(TraceFailure, AnOutputOverTheRunFileReadIsRefused) {
   }
 }
 
+// A run taken up and saved past the latest generation a run file holds is said with status 1,
+// and no file is written; up to that generation it is saved, and reads back.
+TEST_F(TraceFailure, ARunPastTheLatestGenerationAFileHoldsIsNotSaved) {
+  const fs::path saved = Folder / "saved.lurdan";
+  ASSERT_EQ(RunTrace("--generations 20 --save-run '" + saved.string() + "'").Status, 0);
+  std::string late = Slurp(saved);
+  late.replace(late.find("\ngeneration 20 "), 15, "\ngeneration 999999999999999 ");
+  Write(Folder / "late.lurdan", late);
+  const std::string taken = "--run '" + (Folder / "late.lurdan").string() + "' --save-run '";
+  const TRun last = RunTrace("--generations 1 " + taken + (Folder / "last.lurdan").string() + "'");
+  EXPECT_EQ(last.Status, 0) << last.Err;
+  EXPECT_EQ(RunTrace("--generations 1 --run '" + (Folder / "last.lurdan").string() + "'").Status,
+            0);
+  const std::string past = (Folder / "past.lurdan").string();
+  const TRun refused = RunTrace("--generations 2 " + taken + past + "'");
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_EQ(refused.Err, "lurdan-trace: --save-run '" + past +
+                             "': the run is past generation 1000000000000000, the latest a run "
+                             "file holds\n");
+  EXPECT_FALSE(fs::exists(past));
+}
+
 // Discarding an output is an ordinary wish: the null device takes any of them, as often as
 // given, also where standard output goes.
 TEST_F(TraceFailure, TheNullDeviceTakesAnyOutputAsOftenAsGiven) {

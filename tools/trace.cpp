@@ -343,9 +343,9 @@ int main(int argc, char** argv) {
     files.push_back(
         {"--course", *settings.Course, [&] { return CourseCsv(*search.History().Current()); }});
   }
+  std::string savedRun;  // made once the run is over
   if (settings.SaveRun) {
-    files.push_back({"--save-run", *settings.SaveRun,
-                     [&] { return RunFile(search.Save(), "lurdan-trace " LURDAN_VERSION); }});
+    files.push_back({"--save-run", *settings.SaveRun, [&] { return savedRun; }});
   }
   // No file is named twice, in whatever spelling; the run file read counts among them, since
   // written over it would be lost.
@@ -390,6 +390,14 @@ int main(int argc, char** argv) {
   // Stopped: the lines printed are whole, and no picture of an unfinished run is written.
   TakeHeldBackSignals();
   if (StopSignal != 0) return 128 + StopSignal;
+  // A run grown past what a run file holds is said, before anything is written.
+  if (settings.SaveRun) {
+    auto file = SavableRunFile(search.Save(), "lurdan-trace " LURDAN_VERSION);
+    if (const auto* error = std::get_if<TRunFileError>(&file)) {
+      Fail(WriteFailed, "--save-run '" + *settings.SaveRun + "': " + error->English);
+    }
+    savedRun = std::get<std::string>(std::move(file));
+  }
   // Every file is written beside its place first, and only once all are whole are they renamed
   // over the old ones, the stop signals held back: after any stop, all are new or all are old
   // (but a pipe or a device, written to directly, takes its bytes when they come).

@@ -24,6 +24,17 @@ std::string SettingsLine(const char* keyword, const TRunSettings& s) {
          std::to_string(s.Variation);
 }
 
+// 67108864 as German writes it: 67.108.864.
+std::string GermanThousands(unsigned long long number) {
+  const std::string digits = std::to_string(number);
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += '.';
+    grouped += digits[i];
+  }
+  return grouped;
+}
+
 }  // namespace
 
 std::string RunFile(const TSavedRun& run, std::string_view program) {
@@ -53,6 +64,27 @@ std::string RunFile(const TSavedRun& run, std::string_view program) {
     file += "step " + std::to_string(step.Generation) + " " + std::to_string(step.Score) + "\n";
   }
   return file + "end\n";
+}
+
+std::variant<std::string, TRunFileError> SavableRunFile(const TSavedRun& run,
+                                                        std::string_view program) {
+  if (run.Generation > RunFileMaxGeneration) {
+    return TRunFileError{
+        "the run is past generation " + std::to_string(RunFileMaxGeneration) +
+            ", the latest a run file holds",
+        "der Lauf ist über Generation " + GermanThousands(RunFileMaxGeneration) +
+            " hinaus, die letzte, die eine Lauf-Datei fasst"};
+  }
+  std::string file = RunFile(run, program);
+  if (file.size() > RunFileMaxBytes) {
+    return TRunFileError{"the run file would take " + std::to_string(file.size()) +
+                             " bytes, more than the " + std::to_string(RunFileMaxBytes) +
+                             " a run file may have",
+                         "die Lauf-Datei würde " + GermanThousands(file.size()) +
+                             " Bytes groß, mehr als die " + GermanThousands(RunFileMaxBytes) +
+                             ", die eine Lauf-Datei haben darf"};
+  }
+  return file;
 }
 
 namespace {
@@ -130,7 +162,6 @@ class TReader {
 
 constexpr long long MaxState = std::numeric_limits<std::uint32_t>::max();
 constexpr long long MaxScore = std::numeric_limits<int>::max();
-constexpr long long MaxGeneration = 1'000'000'000'000'000LL;
 
 TRunSettings ReadSettings(TReader& reader, std::string_view keyword, std::size_t count,
                           std::vector<std::string_view>& words) {
@@ -187,7 +218,7 @@ TSavedRun Read(std::string_view bytes) {
   if (words[2] != "best") {
     reader.Stop("expected 'generation G best S'", "erwartet wird „generation G best S“");
   }
-  run.Generation = reader.Number(words[1], 1, MaxGeneration, "the generation", "die Generation");
+  run.Generation = reader.Number(words[1], 1, RunFileMaxGeneration, "the generation", "die Generation");
   run.BestScore = static_cast<int>(reader.Number(words[3], 0, MaxScore, "best", "best"));
   words = reader.Line("state", 2, "expected 'state X'", "erwartet wird „state X“");
   run.State = static_cast<std::uint32_t>(reader.Number(words[1], 0, MaxState, "state", "state"));

@@ -16,6 +16,9 @@ inline constexpr int RunFileVersion = 1;
 // improvements takes about 20 MB.
 inline constexpr std::size_t RunFileMaxBytes = 64u << 20;
 
+// The latest generation a run file holds.
+inline constexpr long long RunFileMaxGeneration = 1'000'000'000'000'000LL;
+
 std::string RunFile(const TSavedRun& run, std::string_view program);
 
 struct TRunFileError {
@@ -24,6 +27,12 @@ struct TRunFileError {
 };
 
 std::variant<TSavedRun, TRunFileError> ReadRunFile(std::string_view bytes);
+
+// The run as a file, or why it has outgrown one: a run past the latest generation a file holds,
+// or one whose file would be larger than a run file may be, is not written, since the reader
+// would refuse it.
+std::variant<std::string, TRunFileError> SavableRunFile(const TSavedRun& run,
+                                                        std::string_view program);
 
 // The run file at path, read only if it is a plain file of a run file's size, so that neither
 // a pipe nor a device can keep the reader waiting.

@@ -26,7 +26,11 @@ void AskAndSave(QWidget* window, TAnnouncer& announcer,
 }
 
 QString Saved(const QString& name, const std::function<TSavedRun()>& run) {
-  const QString reason = SaveFile(name, [&] { return RunFile(run(), "lurdan " LURDAN_VERSION); });
+  const auto file = SavableRunFile(run(), "lurdan " LURDAN_VERSION);
+  const auto* outgrown = std::get_if<TRunFileError>(&file);
+  const QString reason = outgrown != nullptr
+                             ? QString::fromStdString(outgrown->German)
+                             : SaveFile(name, [&] { return std::get<std::string>(file); });
   if (reason.isEmpty()) return {};
   return QString("Der Lauf konnte nicht als „%1“ gespeichert werden: %2").arg(name, reason);
 }
