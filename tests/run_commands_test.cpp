@@ -9,9 +9,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <optional>
 
 #include "engine/fixed_settings.h"
 #include "event_loop.h"
@@ -333,4 +337,84 @@ TEST_F(RunCommandsTest, ADroppedRunFileIsOpened) {
   EXPECT_EQ(form.Search().State(), TRunState::Paused);
   EXPECT_EQ(form.Search().Generation(), first.Search().Generation());
   EXPECT_EQ(form.ImagePaint->Picture(), first.ImagePaint->Picture());
+}
+
+// A dropped file is only read: whatever the drag source offers, the drop is taken as a copy, or
+// as a link, and never as a move, after which a file manager deletes the file; offered only a
+// move, the window takes no drop at all.
+TEST_F(RunCommandsTest, ADropIsTakenAsACopyOrALinkNeverAsAMove) {
+  TForm1 first;
+  first.show();
+  SavePausedAt(first, 30, "gezogen.lurdan");
+  const struct {
+    const char* what;
+    Qt::DropActions offered;
+    Qt::DropAction proposed;
+    std::optional<Qt::DropAction> taken;
+  } cases[] = {
+      {"copy proposed", Qt::CopyAction | Qt::MoveAction, Qt::CopyAction, Qt::CopyAction},
+      {"move proposed, copy offered", Qt::CopyAction | Qt::MoveAction, Qt::MoveAction,
+       Qt::CopyAction},
+      {"move proposed, link offered", Qt::MoveAction | Qt::LinkAction, Qt::MoveAction,
+       Qt::LinkAction},
+      {"move alone", Qt::MoveAction, Qt::MoveAction, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TForm1 form;
+    form.show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Path("gezogen.lurdan"))});
+    QDragEnterEvent enter(QPoint(300, 200), c.offered, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setDropAction(c.proposed);
+    QApplication::sendEvent(&form, &enter);
+    EXPECT_EQ(enter.isAccepted(), c.taken.has_value());
+    QDragMoveEvent move(QPoint(310, 210), c.offered, &data, Qt::LeftButton, Qt::NoModifier);
+    move.setDropAction(c.proposed);
+    QApplication::sendEvent(&form, &move);
+    EXPECT_EQ(move.isAccepted(), c.taken.has_value());
+    QDropEvent drop(QPointF(310, 210), c.offered, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setDropAction(c.proposed);
+    QApplication::sendEvent(&form, &drop);
+    EXPECT_EQ(drop.isAccepted(), c.taken.has_value());
+    if (c.taken) {
+      EXPECT_EQ(enter.dropAction(), *c.taken);
+      EXPECT_EQ(move.dropAction(), *c.taken);
+      EXPECT_EQ(drop.dropAction(), *c.taken);
+      EXPECT_EQ(form.Search().Generation(), first.Search().Generation());
+    } else {
+      EXPECT_EQ(form.Search().State(), TRunState::NoRun);
+    }
+    EXPECT_TRUE(QFile::exists(Path("gezogen.lurdan")));
+  }
+}
+
+// Several files dropped at once: the window says why it opened none of them.
+TEST_F(RunCommandsTest, SeveralFilesDroppedSayWhyNoneIsOpened) {
+  TForm1 first;
+  first.show();
+  SavePausedAt(first, 30, "eins.lurdan");
+  ASSERT_EQ(SaveRun(first.Search(), Path("zwei.lurdan")), "");
+  TForm1 form;
+  form.show();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(Path("eins.lurdan")), QUrl::fromLocalFile(Path("zwei.lurdan"))});
+  QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &enter);
+  EXPECT_TRUE(enter.isAccepted()) << "taken, so that the drop can say why nothing happens";
+  QString said;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      said = box->text();
+      box->accept();
+    }
+  });
+  answer.start(10);
+  QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&form, &drop);
+  EXPECT_EQ(said, "Es wurden 2 Dateien abgelegt; geöffnet wird nur ein Lauf auf einmal. Bitte "
+                  "eine Datei allein ablegen.");
+  EXPECT_FALSE(drop.isAccepted());
+  EXPECT_EQ(form.Search().State(), TRunState::NoRun);
 }

@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/rounding.h"
@@ -53,6 +54,19 @@ void SetTextColor(QWidget* widget, const QColor& color) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, color);
   widget->setPalette(palette);
+}
+
+// A dropped file is only read: the drop is taken as a copy, or as a link, and never as a move,
+// which a file manager carries out by deleting the user's file. Nothing where neither is offered.
+std::optional<Qt::DropAction> ReadingDrop(const QDropEvent& event) {
+  const QList<QUrl> urls = event.mimeData()->urls();
+  const bool files = !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl& url) {
+    return url.isLocalFile();
+  });
+  if (!files) return {};
+  if (event.possibleActions() & Qt::CopyAction) return Qt::CopyAction;
+  if (event.possibleActions() & Qt::LinkAction) return Qt::LinkAction;
+  return {};
 }
 
 }  // namespace
@@ -262,15 +276,29 @@ void TForm1::OpenRunOrSay(const QString& name) {
   if (!failure.isEmpty()) WarnKeepingFocus(this, "Lauf öffnen", failure);
 }
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() == 1 && urls.front().isLocalFile()) event->acceptProposedAction();
+void TForm1::dragEnterEvent(QDragEnterEvent* event) { dragMoveEvent(event); }
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+  const std::optional<Qt::DropAction> action = ReadingDrop(*event);
+  if (!action) return event->ignore();
+  event->setDropAction(*action);
+  event->accept();
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
+  const std::optional<Qt::DropAction> action = ReadingDrop(*event);
+  if (!action) return event->ignore();
   const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.size() != 1 || !urls.front().isLocalFile()) return;
-  event->acceptProposedAction();
+  if (urls.size() > 1) {
+    event->ignore();  // nothing taken
+    WarnKeepingFocus(this, "Lauf öffnen",
+                     QString("Es wurden %1 Dateien abgelegt; geöffnet wird nur ein Lauf auf "
+                             "einmal. Bitte eine Datei allein ablegen.")
+                         .arg(urls.size()));
+    return;
+  }
+  event->setDropAction(*action);
+  event->accept();
   OpenRunOrSay(urls.front().toLocalFile());
 }
 

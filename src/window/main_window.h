@@ -90,8 +90,9 @@ class TForm1 : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  // A run file dropped on the window is opened.
+  // A run file dropped on the window is opened; the drop is never taken as a move.
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
  private:
