@@ -322,6 +322,10 @@ TEST(PictureMenu, SavingRefusesWhatTheTraceRefuses) {
   EXPECT_TRUE(form.PictureMenu
                   ->SavePicture(QString::fromStdString(folder + "/none/x.png"), TFileFormat::Png)
                   .endsWith(": Den Ordner gibt es nicht; bitte einen vorhandenen Ordner wählen."));
+  // A folder that is there but makes no new files, which the system reports as missing.
+  EXPECT_TRUE(form.PictureMenu->SavePicture("/proc/bild.png", TFileFormat::Png)
+                  .endsWith(": In diesem Ordner lassen sich keine Dateien anlegen; bitte einen "
+                            "anderen Ort wählen."));
 
   const bool root = geteuid() == 0;
   const passwd* nobody = getpwnam("nobody");

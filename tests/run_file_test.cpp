@@ -96,7 +96,12 @@ TEST_F(RunFileTest, RefusesWhatItDoesNotFullyUnderstand) {
       {"a change after the latest generation",
        Replaced("changes", "changes 1\nchange 301 size 60 mutate 1 variation 1"),
        "line 8: the change's generation must be a whole number from 1 to 300"},
-      {"a carriage return", Replaced("end", "end\r"), "is not plain text"},
+      {"a carriage return alone", Replaced("end", "end\rx"), "is not plain text"},
+      {"Windows line endings", Replaced("end", "end\r"),
+       "line 465 ends in CR LF, as Windows ends lines"},
+      {"a version too large for a number", Replaced("lurdan-run", "lurdan-run 99999999999"),
+       "line 1: format version 99999999999 is newer than this program's 1: the file was made by "
+       "a newer program"},
       {"not UTF-8", Replaced("program", "program lurdan \xFF"), "is not plain text"},
       {"a step too few", Replaced("course", "course 1"), "the course's last step is not the best"},
       {"steps out of order", Replaced("step 1 ", "step 2 999999999"), "the course begins"},

@@ -113,6 +113,8 @@ TEST_F(TraceFailure, EachFailureIsReportedAndLeavesTheFilesAsTheyWere) {
        "--generations 2 --picture '" + picture + "'", "", "File too large", true},
       {"picture is a folder", "", "--generations 2 --picture '" + Folder.string() + "'", "",
        "Is a directory", false},
+      {"a folder that makes no files", "", "--generations 2 --picture /proc/x.png", "",
+       "--picture '/proc/x.png': the folder takes no new files", false},
       {"help on a full device", "", "--help", ">/dev/full",
        "standard output: No space left on device", false},
   };
@@ -160,6 +162,15 @@ TEST_F(TraceFailure, BadValuesAreEchoedWithControlCharactersEscaped) {
   EXPECT_EQ(run.Err,
             "lurdan-trace: --numbers: expected a whole number from 1 to 100, got "
             "'1\\x1B[31m\\x7F\\xE9'\n");
+  // A number not written plainly is refused, as a run file refuses it, and the line says how.
+  for (const char* value : {"007", "+7", "-0"}) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(RunTrace(std::string("--start-state ") + value).Err,
+              std::string("lurdan-trace: --start-state: expected a whole number from 0 to "
+                          "4294967295 (written without a sign or leading zeros), got '") +
+                  value + "'\n");
+  }
+  EXPECT_EQ(RunTrace("--numbers 05").Status, 2);
   const TRun umlaut = RunTrace("--größe 3");
   EXPECT_NE(umlaut.Err.find("'--größe'"), std::string::npos) << umlaut.Err;
 }

@@ -118,7 +118,8 @@ T ParseNumber(const std::string& name, const std::string& text, T min, T max) {
   const std::optional<T> value = ParseWhole<T>(text);
   if (!value || *value < min || *value > max) {
     Fail(WrongInvocation, name + ": expected a whole number from " + std::to_string(min) + " to " +
-                              std::to_string(max) + ", got '" + text + "'");
+                              std::to_string(max) + PlainNumberHint(text) + ", got '" + text +
+                              "'");
   }
   return *value;
 }

@@ -205,7 +205,8 @@ void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
       const std::optional<long long> parsed = ParseWhole<long long>(value);
       if (!parsed || *parsed < 0 || *parsed > MaxState) {
         Fail(WrongInvocation, name + ": expected a whole number from 0 to " +
-                                  std::to_string(MaxState) + ", got '" + value + "'");
+                                  std::to_string(MaxState) + PlainNumberHint(value) + ", got '" +
+                                  value + "'");
       }
       settings.*state->Value = *parsed;
       continue;
@@ -214,7 +215,8 @@ void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
     const std::optional<int> parsed = ParseWhole<int>(value);
     if (!parsed || *parsed < number.Min || *parsed > number.Max) {
       Fail(WrongInvocation, name + ": expected a whole number from " + std::to_string(number.Min) +
-                                " to " + std::to_string(number.Max) + ", got '" + value + "'");
+                                " to " + std::to_string(number.Max) + PlainNumberHint(value) +
+                                ", got '" + value + "'");
     }
     settings.*number.Value = *parsed;
   }

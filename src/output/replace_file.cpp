@@ -45,6 +45,16 @@ int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
   return mkostemp(temporary.data(), O_CLOEXEC);
 }
 
+// Why no temporary could be made beside path, from the error of its making.
+std::string CreationFailure(const std::string& path, int error) {
+  if (error == ENOENT) {
+    const std::string folder = FolderOf(path).empty() ? "." : FolderOf(path);
+    struct stat status;
+    if (stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) return NoNewFilesReason;
+  }
+  return EnglishReason(error);
+}
+
 // Stops at the first failure, an interrupting signal included.
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -135,7 +145,7 @@ std::string CheckReplaceable(const std::string& path) {
   }
   std::string temporary;
   const int fd = CreateTemporaryBeside(target, temporary);
-  if (fd < 0) return EnglishReason(errno);
+  if (fd < 0) return CreationFailure(target, errno);
   close(fd);
   unlink(temporary.c_str());
   return "";
@@ -158,7 +168,7 @@ std::string Prepare(const std::string& path, std::string_view bytes, const TWait
 
   std::string temporary;
   const int fd = CreateTemporaryBeside(target, temporary);
-  if (fd < 0) return EnglishReason(errno);
+  if (fd < 0) return CreationFailure(target, errno);
   int error = 0;
   if (!WriteAll(fd, bytes) || !TakeOver(fd, exists ? std::optional(status) : std::nullopt) ||
       fsync(fd) != 0) {

@@ -17,6 +17,10 @@
 
 std::string EnglishReason(int error);
 
+// The reason where the folder is there but makes no new file (/proc, say), which the system
+// reports as "No such file or directory" as if the folder were missing.
+inline constexpr char NoNewFilesReason[] = "the folder takes no new files";
+
 // Whether ReplaceFile could write there now, as a shell's redirection would: the links lead
 // somewhere, the folder takes a new file, an existing file is one the user may write and owns
 // (unless root), and it is a file, a device or a pipe, not a folder or a socket.

@@ -188,6 +188,14 @@ TSavedRun Read(std::string_view bytes) {
   TReader reader(bytes);
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      const auto line = std::to_string(std::count(bytes.begin(), bytes.begin() + i, '\n') + 1);
+      throw TStop{{"line " + line +
+                       " ends in CR LF, as Windows ends lines: a run file's lines end in LF alone",
+                   "Zeile " + line +
+                       " endet mit CR LF, wie unter Windows: die Zeilen einer Lauf-Datei enden "
+                       "allein mit LF"}};
+    }
     if ((byte < 0x20 || byte > 0x7E) && byte != '\n') {
       throw TStop{
           {"byte " + std::to_string(i + 1) + " is not plain text: not a run file",
@@ -196,14 +204,20 @@ TSavedRun Read(std::string_view bytes) {
   }
   const auto first = reader.Line("lurdan-run", 2, "not a run file (it does not begin 'lurdan-run')",
                                  "das ist keine Lauf-Datei (sie beginnt nicht mit „lurdan-run“)");
-  const long long version =
-      reader.Number(first[1], 1, std::numeric_limits<int>::max(), "the version", "die Version");
-  if (version > RunFileVersion) {
-    reader.Stop("format version " + std::to_string(version) + " is newer than this program's " +
-                    std::to_string(RunFileVersion),
-                "Format-Version " + std::to_string(version) +
-                    " ist neuer als die dieses Programms (" + std::to_string(RunFileVersion) + ")");
+  // A version of more digits than a number holds is newer all the same.
+  const std::string_view versionWord = first[1];
+  const bool digits = versionWord.find_first_not_of("0123456789") == std::string_view::npos &&
+                      versionWord.front() != '0';
+  if (digits && (versionWord.size() > 9 ||
+                 reader.Number(versionWord, 1, 999'999'999, "", "") > RunFileVersion)) {
+    reader.Stop("format version " + std::string(versionWord) +
+                    " is newer than this program's " + std::to_string(RunFileVersion) +
+                    ": the file was made by a newer program",
+                "Format-Version " + std::string(versionWord) +
+                    " ist neuer als die dieses Programms (" + std::to_string(RunFileVersion) +
+                    "): die Datei stammt von einem neueren Programm");
   }
+  reader.Number(versionWord, 1, RunFileVersion, "the version", "die Version");
   // The program that wrote it, for people: its name and version, in any words.
   reader.Line("program", AnyWords, "expected 'program' and its name",
               "erwartet wird „program“ mit dem Namen des Programms");

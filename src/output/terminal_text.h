@@ -12,13 +12,26 @@
 // \xNN, so that nothing a user typed can drive the terminal it is echoed to.
 std::string Printable(std::string_view text);
 
-// A whole number of type T written in full, or none.
+// A whole number of type T written plainly, or none: decimal digits without a sign or a leading
+// zero, the one form the programs write and the run files take, and no "010" that one reader
+// takes for ten and another for eight.
 template <typename T>
 std::optional<T> ParseWhole(std::string_view text) {
+  const bool plain = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos &&
+                     (text.size() == 1 || text.front() != '0');
   T value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return {};
+  if (!plain || error != std::errc() || end != text.data() + text.size()) return {};
   return value;
+}
+
+// What to add to a refusal of text as a whole number where it is one, but not written plainly:
+// " (written without a sign or leading zeros)", else nothing.
+inline std::string PlainNumberHint(std::string_view text) {
+  const std::size_t digits = text.find_first_not_of("+-");
+  const bool number = digits != std::string_view::npos && digits <= 1 &&
+                      text.find_first_not_of("0123456789", digits) == std::string_view::npos;
+  return number ? " (written without a sign or leading zeros)" : "";
 }
 
 // Whole numbers of type T separated by commas ("0,1,5"), each written in full, or none where

@@ -172,6 +172,9 @@ QString GermanReason(const std::string& english) {
   for (const auto& reason : reasons) {
     if (english == EnglishReason(reason.Error)) return reason.German;
   }
+  if (english == NoNewFilesReason) {
+    return "In diesem Ordner lassen sich keine Dateien anlegen; bitte einen anderen Ort wählen.";
+  }
   return QString(
              "Das System meldet einen unerwarteten Fehler (%1); bitte einen anderen Ort "
              "wählen.")
