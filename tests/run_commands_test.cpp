@@ -418,3 +418,50 @@ TEST_F(RunCommandsTest, SeveralFilesDroppedSayWhyNoneIsOpened) {
   EXPECT_FALSE(drop.isAccepted());
   EXPECT_EQ(form.Search().State(), TRunState::NoRun);
 }
+
+// The largest run files take a while to read: meanwhile the window shows a busy cursor and its
+// event loop goes on (it draws, and timers run), and the cursor is back once the run is open.
+TEST_F(RunCommandsTest, ALargeRunIsReadWhileTheWindowShowsItIsBusy) {
+  TForm1 first;
+  first.show();
+  SavePausedAt(first, 30, "klein.lurdan");
+  QFile small(Path("klein.lurdan"));
+  ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+  const QByteArray text = small.readAll();
+  // The same run with a course of two million steps made up, as long as the reader takes.
+  const qsizetype generation = text.indexOf("\ngeneration ") + 1;
+  const qsizetype generationEnd = text.indexOf('\n', generation);
+  const QByteArray best = text.mid(generation, generationEnd - generation).split(' ').back();
+  QByteArray large = text.left(generation) + "generation 3000000000 best " + best +
+                     text.mid(generationEnd, text.indexOf("\ncourse ") + 1 - generationEnd);
+  constexpr int Steps = 2'000'000;
+  large += "course " + QByteArray::number(Steps) + "\nstep 1 2000000000\n";
+  for (int k = 1; k < Steps - 1; ++k) {
+    large += "step " + QByteArray::number(1'000'000'000 + k) + " " +
+             QByteArray::number(1'500'000'000 - k) + "\n";
+  }
+  large += "step 2000000000 " + best + "\nend\n";
+  QFile file(Path("gross.lurdan"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(large);
+  file.close();
+
+  TForm1 form;
+  form.show();
+  int ticks = 0;
+  int busy = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    ++ticks;
+    const QCursor* cursor = QApplication::overrideCursor();
+    busy += cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+  });
+  watch.start(0);
+  ASSERT_EQ(form.OpenRun(Path("gross.lurdan")).toStdString(), "");
+  watch.stop();
+  EXPECT_GT(ticks, 0) << "the event loop stood still while the file was read";
+  EXPECT_EQ(busy, ticks);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(form.Search().Generation(), 3'000'000'000LL);
+  EXPECT_EQ(form.Search().State(), TRunState::Paused);
+}

@@ -9,6 +9,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <optional>
 #include <utility>
 
@@ -67,6 +69,18 @@ std::optional<Qt::DropAction> ReadingDrop(const QDropEvent& event) {
   if (event.possibleActions() & Qt::CopyAction) return Qt::CopyAction;
   if (event.possibleActions() & Qt::LinkAction) return Qt::LinkAction;
   return {};
+}
+
+// The run file at path, read on a thread of its own: the largest take seconds, and meanwhile
+// the window shows a busy cursor and goes on drawing, while the user's input waits.
+std::variant<TSavedRun, TRunFileError> LoadShowingBusy(const std::string& path) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  auto loading = std::async(std::launch::async, [path] { return LoadRunFile(path); });
+  while (loading.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+  }
+  QApplication::restoreOverrideCursor();
+  return loading.get();
 }
 
 }  // namespace
@@ -233,7 +247,7 @@ QString TForm1::OpenRun(const QString& name) {
   const auto failed = [&](const QString& reason) {
     return QString("Der Lauf „%1“ konnte nicht geöffnet werden: %2.").arg(name, reason);
   };
-  auto read = LoadRunFile(QFile::encodeName(name).toStdString());
+  auto read = LoadShowingBusy(QFile::encodeName(name).toStdString());
   if (const auto* error = std::get_if<TRunFileError>(&read)) {
     return failed(QString::fromStdString(error->German));
   }
