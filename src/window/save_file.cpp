@@ -1,11 +1,13 @@
 #include "window/save_file.h"
 
+#include <QAbstractItemView>
 #include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -33,6 +35,27 @@ class TNameOnlyIcons : public QFileIconProvider {
   }
 };
 
+// One Escape closes the dialog, whatever was typed: the list of names the typed part starts
+// takes the keys while it is open, and the first Escape closed only the list, which on a busy
+// machine had not even been drawn yet.
+class TEscapeCloses : public QObject {
+ public:
+  explicit TEscapeCloses(QFileDialog& dialog) : QObject(&dialog), FDialog(dialog) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape) {
+      return QObject::eventFilter(watched, event);
+    }
+    if (auto* list = qobject_cast<QWidget*>(watched)) list->hide();
+    FDialog.reject();
+    return true;
+  }
+
+ private:
+  QFileDialog& FDialog;
+};
+
 QString& LastFolder() {
   static QString folder;
   return folder;
@@ -53,6 +76,11 @@ void RememberDialogFolder(const QString& chosenFile) {
 void NeverBlockOnAName(QFileDialog& dialog) {
   static TNameOnlyIcons icons;
   dialog.setIconProvider(&icons);
+  const auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+  if (name != nullptr && name->completer() != nullptr) {
+    // Made now, the list has its completer's filter already, so that this one comes first.
+    name->completer()->popup()->installEventFilter(new TEscapeCloses(dialog));
+  }
 }
 
 namespace {
