@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "child_process.h"
 #include "trace_run.h"
 
 namespace {
@@ -54,6 +60,16 @@ TEST(Experiment, AWrongInvocationWritesNothing) {
       {"--colour 3", "unknown option"},
       {"--merge", "--merge"},
       {"--merge a --runs 3", "a merge takes the experiment"},
+      {"--start-state 007", "without a sign or leading zeros"},
+      // Refused by the limits, counted before anything is made, and said in one line.
+      {"--numbers 1,2,3,4,5,6,7,8,9,10,11 --variation 1,2,3,4,5,6,7,8,9,10",
+       "the plan is too large: 110 settings, more than the 100 an experiment may have"},
+      {"--numbers 1,2,3,4,5,6,7,8,9,10 --variation 1,2,3,4,5,6,7,8,9,10 --runs 10001",
+       "the plan is too large: 1000100 runs in all"},
+      {"--size 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20 "
+       "--mutate 0,1,2,3,4,5,6,7,8,9,10 --numbers 1,2,3,4,5,6,7,8,9,10 "
+       "--variation 1,2,3,4,5,6,7,8,9,10 --runs 1000000 --budget 1000000000",
+       "the plan is too large: 23100 settings"},
   };
   for (const TCase& c : cases) {
     const TRun run = RunExperiment(std::string(c.Arguments) + " --out '" + out.string() + "'");
@@ -108,7 +124,285 @@ TEST(Experiment, AFailedOutputIsReportedWithStatusOne) {
   const TRun closed =
       RunIntoClosedPipe(LURDAN_EXPERIMENT, {"--runs", "1", "--budget", "5", "--out", out.string()});
   EXPECT_EQ(closed.Status, 1);
-  EXPECT_EQ(closed.Err, "lurdan-experiment: standard output: Broken pipe\n");
+  EXPECT_EQ(closed.Err,
+            "lurdan-experiment: 1 setting, 1 each: 1 run in all, 1 done already\n"
+            "lurdan-experiment: standard output: Broken pipe\n");
+}
+
+// The folder of a test case of the experiment's, empty at its start.
+fs::path CaseFolder(const std::string& name) {
+  const fs::path folder = OwnFolder() / name;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  return folder;
+}
+
+// Waits up to a minute for condition; false if it never held.
+template <typename TCondition>
+bool Eventually(TCondition condition) {
+  for (int tries = 0; tries < 6000; ++tries) {
+    if (condition()) return true;
+    usleep(10'000);
+  }
+  return false;
+}
+
+// The experiment started with arguments, its standard output and error into files of folder.
+struct TStarted {
+  TStarted(const fs::path& folder, const std::vector<std::string>& arguments)
+      : Out(open((folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)),
+        Child(LURDAN_EXPERIMENT, arguments, Out, (folder / "err.txt").string()) {}
+  ~TStarted() { close(Out); }
+  int Out;
+  TChild Child;
+};
+
+// An experiment that cannot end by itself for a long while: 100 large squares.
+const std::vector<std::string> Endless = {"--numbers", "100",      "--size",     "100",    "--runs",
+                                          "2",         "--budget", "1000000000", "--jobs", "1"};
+
+std::vector<std::string> Plus(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
 }
 
 }  // namespace
+
+// A folder is held by one process at a time: a second experiment, another shard, a merge into
+// it or out of it are refused with status 2 while the first runs, and nothing of the folder is
+// changed; the lock goes with the process, however it ends.
+TEST(Experiment, AFolderIsHeldByOneProcessAtATime) {
+  const fs::path folder = CaseFolder("held");
+  const fs::path out = folder / "out";
+  TStarted first(folder, Plus(Endless, {"--quiet", "--out", out.string()}));
+  ASSERT_GT(first.Child.Pid, 0);
+  ASSERT_TRUE(Eventually([&] { return fs::exists(out / "experiment.txt"); }));
+  const std::string held = "'" + out.string() + "'";
+  const std::string endless = "--numbers 100 --size 100 --runs 2 --budget 1000000000 --jobs 1";
+  struct TCase {
+    const char* what;
+    std::string arguments;
+    std::string named;
+  };
+  const TCase cases[] = {
+      {"the same plan", endless + " --out " + held, "--out " + held},
+      {"another shard of it", endless + " --shard 2/2 --out " + held, "--out " + held},
+      {"another plan", "--runs 1 --budget 5 --out " + held, "--out " + held},
+      {"a merge into it", "--merge " + held + " --out " + held, "--out " + held},
+      {"a merge of it", "--merge " + held + " --out '" + (folder / "merged").string() + "'",
+       "--merge " + held},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = Contents(out);
+    const TRun second = RunExperiment(c.arguments);
+    EXPECT_EQ(second.Status, 2);
+    EXPECT_EQ(second.Err, "lurdan-experiment: " + c.named +
+                              ": is in use by another lurdan-experiment; wait until it ends, or "
+                              "choose another folder\n");
+    EXPECT_EQ(Contents(out), before);
+  }
+  EXPECT_FALSE(fs::exists(folder / "merged")) << "a refused merge made its folder";
+  kill(first.Child.Pid, SIGKILL);
+  EXPECT_EQ(first.Child.ExitStatus(), -2);
+  const TRun after =
+      RunExperiment("--runs 1 --budget 5 --quiet --out '" + (folder / "merged").string() + "'");
+  EXPECT_EQ(after.Status, 0) << after.Err;
+  TStarted again(folder, Plus(Endless, {"--out", out.string()}));
+  ASSERT_GT(again.Child.Pid, 0);
+  // Said once the folder is held and the runs start.
+  ASSERT_TRUE(Eventually(
+      [&] { return Slurp(folder / "err.txt").find("runs in all") != std::string::npos; }));
+  // Its runs never end by themselves: a second signal drops them.
+  kill(again.Child.Pid, SIGTERM);
+  ASSERT_TRUE(Eventually([&] {
+    return Slurp(folder / "err.txt").find("a second signal drops them") != std::string::npos;
+  }));
+  kill(again.Child.Pid, SIGTERM);
+  EXPECT_EQ(again.Child.ExitStatus(), 128 + SIGTERM) << "killed, the first left its folder free";
+}
+
+// Only plain files are read, and nothing waits to open one: a FIFO where a file of the
+// experiment's is expected, or a link to a device, is refused at once with status 2, for the
+// experiment and for a merge.
+TEST(Experiment, AFileThatIsNoPlainFileIsRefusedAtOnce) {
+  const fs::path folder = CaseFolder("special");
+  const fs::path done = folder / "done";
+  ASSERT_EQ(RunExperiment("--runs 1 --budget 5 --quiet --out '" + done.string() + "'").Status, 0);
+  struct TCase {
+    const char* what;
+    std::string file;  // in the folder
+    bool fifo;         // else a link to /dev/zero
+  };
+  const TCase cases[] = {
+      {"runs.csv a FIFO", "runs.csv", true},
+      {"experiment.txt a FIFO", "experiment.txt", true},
+      {"a course file a FIFO", "courses/setting-1-run-1.csv", true},
+      {"runs.csv a link to /dev/zero", "runs.csv", false},
+  };
+  for (const TCase& c : cases) {
+    for (const bool merging : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (merging ? ", merged" : ""));
+      const fs::path out = folder / "out";
+      fs::remove_all(out);
+      fs::copy(done, out, fs::copy_options::recursive);
+      fs::remove(out / c.file);
+      if (c.fifo) {
+        ASSERT_EQ(mkfifo((out / c.file).c_str(), 0600), 0);
+      } else {
+        fs::create_symlink("/dev/zero", out / c.file);
+      }
+      std::vector<std::string> arguments = {"--runs", "1", "--budget", "5", "--out", out.string()};
+      if (merging) arguments = {"--merge", out.string(), "--out", (folder / "merged").string()};
+      TStarted run(folder, arguments);
+      ASSERT_GT(run.Child.Pid, 0);
+      EXPECT_EQ(run.Child.ExitStatus(30), 2) << "it waits, or it read for ever";
+      const std::string said = Slurp(folder / "err.txt");
+      EXPECT_NE(said.find("' is no plain file that can be read"), std::string::npos) << said;
+      EXPECT_NE(said.find(c.file), std::string::npos) << said;
+      fs::remove_all(folder / "merged");
+    }
+  }
+}
+
+// What a process killed at any instant leaves, the same command takes up: a folder with the
+// courses folder and temporary files but no plan yet, or the temporaries beside an experiment's
+// files; the temporaries go. A file it did not make still makes the folder another's.
+TEST(Experiment, WhatAKilledExperimentLeftIsTakenUp) {
+  const fs::path folder = CaseFolder("killed");
+  const std::string plan = "--runs 2 --budget 20 --quiet";
+  const fs::path whole = folder / "whole";
+  ASSERT_EQ(RunExperiment(plan + " --out '" + whole.string() + "'").Status, 0);
+  // runs.csv without the seconds, which are the machine's, and every course file, as whole.
+  const auto results = [](const fs::path& out) {
+    std::string rows;
+    std::istringstream runs(Slurp(out / "runs.csv"));
+    for (std::string line; std::getline(runs, line);)
+      rows += line.substr(0, line.rfind(',')) + "\n";
+    return rows + Slurp(out / "experiment.txt") + Slurp(out / "courses" / "setting-1-run-1.csv") +
+           Slurp(out / "courses" / "setting-1-run-2.csv");
+  };
+  const auto same = [&](const fs::path& out) { return results(out) == results(whole); };
+  const fs::path beforePlan = folder / "before-plan";
+  fs::create_directories(beforePlan / "courses");
+  { std::ofstream(beforePlan / ".lurdan-Ab12Cd") << "half"; }
+  { std::ofstream(beforePlan / "courses" / ".lurdan-Xy34Zw") << "half"; }
+  const TRun first = RunExperiment(plan + " --out '" + beforePlan.string() + "'");
+  EXPECT_EQ(first.Status, 0) << first.Err;
+  EXPECT_TRUE(same(beforePlan));
+  EXPECT_FALSE(fs::exists(beforePlan / ".lurdan-Ab12Cd"));
+  EXPECT_FALSE(fs::exists(beforePlan / "courses" / ".lurdan-Xy34Zw"));
+
+  const fs::path midway = folder / "midway";
+  fs::copy(whole, midway, fs::copy_options::recursive);
+  fs::remove(midway / "courses" / "setting-1-run-2.csv");
+  { std::ofstream(midway / "courses" / ".lurdan-Qr56St") << "half"; }
+  const TRun second = RunExperiment(plan + " --out '" + midway.string() + "'");
+  EXPECT_EQ(second.Status, 0) << second.Err;
+  EXPECT_TRUE(same(midway));
+  EXPECT_FALSE(fs::exists(midway / "courses" / ".lurdan-Qr56St"));
+
+  const fs::path others = folder / "others";
+  fs::create_directories(others / "courses");
+  { std::ofstream(others / "courses" / "notes.txt") << "mine"; }
+  const TRun refused = RunExperiment(plan + " --out '" + others.string() + "'");
+  EXPECT_EQ(refused.Status, 2);
+  EXPECT_NE(refused.Err.find("holds other files"), std::string::npos) << refused.Err;
+  EXPECT_TRUE(fs::exists(others / "courses" / "notes.txt"));
+}
+
+// A merge checks a folder's plan as the command line checks its own, and its rows as far as
+// they can be checked: refused with the folder and the reason, and nothing is merged.
+TEST(Experiment, AMergeRefusesAPlanOrARowNoExperimentHas) {
+  const fs::path folder = CaseFolder("merge-checks");
+  const fs::path done = folder / "done";
+  ASSERT_EQ(RunExperiment("--runs 2 --budget 20 --quiet --out '" + done.string() + "'").Status, 0);
+  const std::string plan = Slurp(done / "experiment.txt");
+  const std::string runs = Slurp(done / "runs.csv");
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+  };
+  const std::string firstRow =
+      runs.substr(runs.find('\n') + 1, runs.find('\n', runs.find('\n') + 1) - runs.find('\n') - 1);
+  const std::string lastField = firstRow.substr(firstRow.rfind(',') + 1);
+  struct TCase {
+    const char* what;
+    std::string file;
+    std::string content;
+    std::string said;
+  };
+  const TCase cases[] = {
+      {"size 100000", "experiment.txt", replaced(plan, "size 61", "size 100000"),
+       "size 100000: outside 0 to 100"},
+      {"numbers -5", "experiment.txt", replaced(plan, "numbers 15", "numbers -5"),
+       "not one this program wrote"},
+      {"variation 0", "experiment.txt", replaced(plan, "variation 1", "variation 0"),
+       "variation 0: outside 1 to 100"},
+      {"runs 0", "experiment.txt", replaced(plan, "runs 2", "runs 0"), "runs 0: outside"},
+      {"budget 0", "experiment.txt", replaced(plan, "budget 20", "budget 0"), "budget 0: outside"},
+      {"runs 300000000", "experiment.txt", replaced(plan, "runs 2", "runs 300000000"),
+       "runs 300000000: outside 1 to 1000000"},
+      {"seconds not a number", "runs.csv", replaced(runs, "," + lastField + "\n", ",nan\n"),
+       "its runs.csv is not this experiment's: row 1: the seconds 'nan'"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path shard = folder / "shard";
+    fs::remove_all(shard);
+    fs::copy(done, shard, fs::copy_options::recursive);
+    { std::ofstream(shard / c.file, std::ios::binary | std::ios::trunc) << c.content; }
+    const fs::path merged = folder / "merged";
+    const TRun run =
+        RunExperiment("--merge '" + shard.string() + "' --out '" + merged.string() + "'");
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_TRUE(run.Err.starts_with("lurdan-experiment: --merge '" + shard.string() + "': "))
+        << run.Err;
+    EXPECT_NE(run.Err.find(c.said), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(merged));
+  }
+}
+
+// An out folder the experiment must not use is refused with status 2, as the manual says: a
+// link to nothing, a folder where nothing can be made, a courses folder that is a link to
+// another folder (whose files stay as they are).
+TEST(Experiment, AnOutFolderThatIsNoneOfItsOwnIsRefused) {
+  const fs::path folder = CaseFolder("links");
+  fs::create_symlink("nowhere", folder / "dangling");
+  const fs::path done = folder / "done";
+  ASSERT_EQ(RunExperiment("--runs 2 --budget 20 --quiet --out '" + done.string() + "'").Status, 0);
+  fs::remove_all(done / "courses");
+  fs::create_directories(folder / "elsewhere");
+  { std::ofstream(folder / "elsewhere" / "setting-1-run-1.csv") << "mine"; }
+  fs::create_directory_symlink("../elsewhere", done / "courses");
+  struct TCase {
+    const char* what;
+    fs::path out;
+    std::string said;
+  };
+  const TCase cases[] = {
+      {"a link to nothing", folder / "dangling", "is a link to nothing"},
+      {"a folder where nothing can be made", "/proc/lurdan-experiment", "cannot be made"},
+      {"courses a link", done, "its courses is no folder of its own (a link)"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TRun run = RunExperiment("--runs 2 --budget 20 --out '" + c.out.string() + "'");
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find(c.said), std::string::npos) << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
+  }
+  EXPECT_EQ(Slurp(folder / "elsewhere" / "setting-1-run-1.csv"), "mine");
+  EXPECT_FALSE(fs::exists(folder / "nowhere"));
+}
+
+// Started with standard output closed, the experiment says so at once with status 1, before it
+// runs or writes anything: the descriptor it opens first never takes standard output's place.
+TEST(Experiment, AClosedStandardOutputIsSaidAtOnce) {
+  const fs::path out = CaseFolder("closed") / "out";
+  const TRun run = RunExperiment("--runs 1 --budget 5 --out '" + out.string() + "'", ">&-");
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "lurdan-experiment: standard output: Bad file descriptor\n");
+  EXPECT_FALSE(fs::exists(out));
+}

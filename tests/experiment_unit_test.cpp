@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <variant>
 
 #include "experiment/plan.h"
 #include "experiment/run_record.h"
@@ -78,8 +79,8 @@ TEST(RunRecords, RunsCsvIsReadBackAndAnyRowThatDoesNotFitIsRefused) {
   }
   const std::string csv = RunsCsv(records);
   const auto back = ReadRunsCsv(csv, plan);
-  ASSERT_TRUE(back);
-  EXPECT_EQ(RunsCsv(*back), csv);
+  ASSERT_TRUE(std::holds_alternative<std::vector<TRunRecord>>(back));
+  EXPECT_EQ(RunsCsv(std::get<std::vector<TRunRecord>>(back)), csv);
 
   // Each a row of setting 2, run 1, as it must not be.
   const std::string header = csv.substr(0, csv.find('\n') + 1);
@@ -95,14 +96,95 @@ TEST(RunRecords, RunsCsvIsReadBackAndAnyRowThatDoesNotFitIsRefused) {
            "2,15,61,1,1,1,0,0,2000,5000,0,0.1,9",  // a field more
        }) {
     const std::string text = header + row + "\n";
-    EXPECT_EQ(ReadRunsCsv(text, plan).has_value(),
+    EXPECT_EQ(std::holds_alternative<std::vector<TRunRecord>>(ReadRunsCsv(text, plan)),
               row == std::string("2,15,61,1,1,1,0,0,2000,5000,0,0.1"))
         << row;
   }
-  EXPECT_FALSE(ReadRunsCsv(header + "2,15,61,1,1,1,0,0,2000,5000,0,0.1\n"
-                                    "2,15,61,1,1,1,0,0,2000,5000,0,0.2\n",
-                           plan))
-      << "a run twice";
+  const auto twice = ReadRunsCsv(header +
+                                     "2,15,61,1,1,1,0,0,2000,5000,0,0.1\n"
+                                     "2,15,61,1,1,1,0,0,2000,5000,0,0.2\n",
+                                 plan);
+  ASSERT_TRUE(std::holds_alternative<std::string>(twice));
+  EXPECT_EQ(std::get<std::string>(twice), "setting 2 run 1 is there twice");
+}
+
+// A row is checked as far as it can be: scores its setting cannot have, and seconds that are
+// no time, are refused with the row and why.
+TEST(RunRecords, ScoresASettingCannotHaveAndSecondsThatAreNoTimeAreRefused) {
+  TExperimentPlan plan;
+  plan.Size = {100};  // 15 squares of 200 by 200 overlap by at least 368000 - rounding
+  plan.Runs = 1;
+  plan.Budget = 10;
+  const std::atomic<bool> goOn{false};
+  const TRunRecord run = RunOne(plan, plan.Settings()[0], {0, 1}, goOn)->Record;
+  const std::string csv = RunsCsv({run});
+  const std::string header = csv.substr(0, csv.find('\n') + 1);
+  ASSERT_TRUE(std::holds_alternative<std::vector<TRunRecord>>(ReadRunsCsv(csv, plan)));
+  const std::string least = std::to_string(run.LeastScore);
+  const std::string start = "1,15,100,1,1,1,0,0,10,";
+  const struct {
+    std::string row;
+    std::string why;
+  } cases[] = {
+      {start + std::to_string(run.LeastScore - 1) + "," + least + ",0.1",
+       "row 1: best_score " + std::to_string(run.LeastScore - 1) +
+           " is below the least score its setting can have"},
+      {start + std::to_string(run.BestScore) + ",5,0.1",
+       "row 1: least_score 5 is not its setting's " + least},
+      {start + std::to_string(run.BestScore) + "," + least + ",nan",
+       "row 1: the seconds 'nan' are no finite number of 0 or more"},
+      {start + std::to_string(run.BestScore) + "," + least + ",inf",
+       "row 1: the seconds 'inf' are no finite number of 0 or more"},
+      {start + std::to_string(run.BestScore) + "," + least + ",-1",
+       "row 1: the seconds '-1' are no finite number of 0 or more"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const auto read = ReadRunsCsv(header + c.row + "\n", plan);
+    ASSERT_TRUE(std::holds_alternative<std::string>(read));
+    EXPECT_EQ(std::get<std::string>(read), c.why);
+  }
+}
+
+// A plan the programs would not run is none, whatever writes it: a value out of its slider's
+// range or listed twice, runs or a budget out of range, or more settings or runs in all than an
+// experiment may have (counted without making them).
+TEST(ExperimentPlan, APlanOutOfRangeOrTooLargeSaysWhy) {
+  const auto with = [](auto change) {
+    TExperimentPlan plan;
+    change(plan);
+    return plan.Problem();
+  };
+  EXPECT_EQ(with([](TExperimentPlan&) {}), "");
+  EXPECT_EQ(with([](TExperimentPlan& p) { p.Size = {100000}; }), "size 100000: outside 0 to 100");
+  EXPECT_EQ(with([](TExperimentPlan& p) { p.Numbers = {-5}; }), "numbers -5: outside 1 to 100");
+  EXPECT_EQ(with([](TExperimentPlan& p) { p.Variation = {0}; }), "variation 0: outside 1 to 100");
+  EXPECT_EQ(with([](TExperimentPlan& p) { p.Mutate = {1, 1}; }), "mutate: 1 is listed twice");
+  EXPECT_EQ(with([](TExperimentPlan& p) { p.Mutate = {}; }), "mutate: no value");
+  EXPECT_EQ(with([](TExperimentPlan& p) { p.Runs = 0; }), "runs 0: outside 1 to 1000000");
+  EXPECT_EQ(with([](TExperimentPlan& p) { p.Budget = 0; }), "budget 0: outside 1 to 1000000000");
+  const auto upTo = [](int n) {
+    std::vector<int> values;
+    for (int v = 1; v <= n; ++v) values.push_back(v);
+    return values;
+  };
+  EXPECT_EQ(with([&](TExperimentPlan& p) { p.Numbers = upTo(10), p.Variation = upTo(10); }), "");
+  EXPECT_EQ(with([&](TExperimentPlan& p) { p.Numbers = upTo(10), p.Variation = upTo(11); }),
+            "110 settings, more than the 100 an experiment may have");
+  EXPECT_EQ(with([&](TExperimentPlan& p) {
+              p.Numbers = upTo(10), p.Variation = upTo(10), p.Runs = 10'000;
+            }),
+            "");
+  EXPECT_EQ(with([&](TExperimentPlan& p) {
+              p.Numbers = upTo(10), p.Variation = upTo(10), p.Runs = 10'001;
+            }),
+            "1000100 runs in all, more than the 1000000 an experiment may have");
+  // The plan: 21 sizes, 11 rates, 10 counts, 10 variations, a million runs each.
+  EXPECT_EQ(with([&](TExperimentPlan& p) {
+              p.Size = upTo(20), p.Size.push_back(0), p.Mutate = upTo(10), p.Mutate.push_back(0);
+              p.Numbers = upTo(10), p.Variation = upTo(10), p.Runs = 1'000'000;
+            }),
+            "23100 settings, more than the 100 an experiment may have");
 }
 
 TEST(RunRecords, ACourseFileMustEndAsItsRunDid) {

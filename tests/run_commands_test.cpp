@@ -398,7 +398,8 @@ TEST_F(RunCommandsTest, SeveralFilesDroppedSayWhyNoneIsOpened) {
   TForm1 form;
   form.show();
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(Path("eins.lurdan")), QUrl::fromLocalFile(Path("zwei.lurdan"))});
+  data.setUrls(
+      {QUrl::fromLocalFile(Path("eins.lurdan")), QUrl::fromLocalFile(Path("zwei.lurdan"))});
   QDragEnterEvent enter(QPoint(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &enter);
   EXPECT_TRUE(enter.isAccepted()) << "taken, so that the drop can say why nothing happens";
@@ -413,8 +414,9 @@ TEST_F(RunCommandsTest, SeveralFilesDroppedSayWhyNoneIsOpened) {
   answer.start(10);
   QDropEvent drop(QPointF(300, 200), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(&form, &drop);
-  EXPECT_EQ(said, "Es wurden 2 Dateien abgelegt; geöffnet wird nur ein Lauf auf einmal. Bitte "
-                  "eine Datei allein ablegen.");
+  EXPECT_EQ(said,
+            "Es wurden 2 Dateien abgelegt; geöffnet wird nur ein Lauf auf einmal. Bitte "
+            "eine Datei allein ablegen.");
   EXPECT_FALSE(drop.isAccepted());
   EXPECT_EQ(form.Search().State(), TRunState::NoRun);
 }

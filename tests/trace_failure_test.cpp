@@ -221,8 +221,9 @@ TEST_F(TraceFailure, InterruptEndsOnAWholeLine) {
     Write(picture, "the old picture");
     int output[2];
     ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
-    TChild child(LURDAN_TRACE, {"--numbers", "100", "--size", "100", "--generations",
-                                "1000000000", "--picture", picture.string()},
+    TChild child(LURDAN_TRACE,
+                 {"--numbers", "100", "--size", "100", "--generations", "1000000000", "--picture",
+                  picture.string()},
                  output[1]);
     close(output[1]);
     std::string printed;
@@ -429,8 +430,7 @@ TEST_F(TraceFailure, AnInheritedIgnoredSignalStaysIgnored) {
   const fs::path fifo = Folder / "fifo";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const int output = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  TChild child =
-      StartTrace({"--generations", "3", "--picture", fifo.string()}, output, SIGHUP);
+  TChild child = StartTrace({"--generations", "3", "--picture", fifo.string()}, output, SIGHUP);
   close(output);
   ASSERT_TRUE(Waiting(child.Pid, TWait::ForReader));
   kill(child.Pid, SIGHUP);
@@ -487,12 +487,12 @@ TEST_F(TraceFailure, AnOutputOverTheRunFileReadIsRefused) {
       {"a symbolic link", (Folder / "link.lurdan").string()},
       {"a hard link", (Folder / "hard.lurdan").string()},
   };
-  for (const char* option : {"--picture", "--generation-picture", "--layout", "--course",
-                             "--save-run"}) {
+  for (const char* option :
+       {"--picture", "--generation-picture", "--layout", "--course", "--save-run"}) {
     for (const auto& spelling : spellings) {
       SCOPED_TRACE(std::string(option) + ", " + spelling.what);
-      const TRun refused = RunTrace("--generations 2 --run '" + run + "' " + option + " '" +
-                                    spelling.output + "'");
+      const TRun refused =
+          RunTrace("--generations 2 --run '" + run + "' " + option + " '" + spelling.output + "'");
       EXPECT_EQ(refused.Status, 2);
       EXPECT_EQ(refused.Out, "");
       EXPECT_EQ(refused.Err, "lurdan-trace: --run '" + run + "' and " + option + " '" +
@@ -642,11 +642,10 @@ TEST_F(TraceFailure, AStopSignalAtAnyInstantEndsTheRun) {
       fcntl(output[1], F_SETFL, 0);
       timespec start;
       clock_gettime(CLOCK_MONOTONIC, &start);
-      TChild child = fullOutput
-                              ? StartTrace({"--generations", "3"}, output[1])
-                              : StartTrace({"--numbers", "100", "--size", "100", "--generations",
-                                            "1", "--picture", fifo.string()},
-                                           output[1]);
+      TChild child = fullOutput ? StartTrace({"--generations", "3"}, output[1])
+                                : StartTrace({"--numbers", "100", "--size", "100", "--generations",
+                                              "1", "--picture", fifo.string()},
+                                             output[1]);
       close(output[1]);
       ASSERT_GT(child.Pid, 0);
       SleepUntil(start, SpanMicroseconds * instant / Instants);
@@ -686,8 +685,8 @@ TEST_F(TraceFailure, AStopSignalFromTheFirstInstantEndsInOrder) {
     clock_gettime(CLOCK_MONOTONIC, &start);
     // StartTrace returns once the program runs, so that the sweep starts at its start,
     // not in a fork's copy of this test before its exec.
-    TChild child = StartTrace({"--numbers", "100", "--size", "100", "--generations", "1000000000"},
-                              quiet);
+    TChild child =
+        StartTrace({"--numbers", "100", "--size", "100", "--generations", "1000000000"}, quiet);
     ASSERT_GT(child.Pid, 0);
     SleepUntil(start, SpanMicroseconds * instant / Instants);
     kill(child.Pid, SIGTERM);

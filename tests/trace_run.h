@@ -3,8 +3,8 @@
 // Runs lurdan-trace through the shell, as a user scripting it would.
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "experiment/experiment_plot.h"
@@ -118,8 +120,7 @@ T ParseNumber(const std::string& name, const std::string& text, T min, T max) {
   const std::optional<T> value = ParseWhole<T>(text);
   if (!value || *value < min || *value > max) {
     Fail(WrongInvocation, name + ": expected a whole number from " + std::to_string(min) + " to " +
-                              std::to_string(max) + PlainNumberHint(text) + ", got '" + text +
-                              "'");
+                              std::to_string(max) + PlainNumberHint(text) + ", got '" + text + "'");
   }
   return *value;
 }
@@ -187,6 +188,9 @@ TArguments ParseArguments(int argc, char** argv) {
     }
   }
   if (args.Out.empty()) Fail(WrongInvocation, "--out: the folder for the results is missing");
+  if (const std::string problem = args.Plan.Problem(); !merging && !problem.empty()) {
+    Fail(WrongInvocation, "the plan is too large: " + problem);
+  }
   if (merging) {
     for (const std::string& option : seen) {
       if (option != "--merge" && option != "--out" && option != "--quiet") {
@@ -219,13 +223,46 @@ int TakeStopSignal() {
   return 0;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return {};
-  std::stringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return {};
-  return text.str();
+// A file of the experiment's as read: only a plain file is read (a FIFO would make the reader
+// wait, a link to a device read for ever), and opening never waits.
+struct TRead {
+  enum { Missing, NotPlain, Read } Kind;
+  std::string Bytes;
+};
+
+TRead ReadFile(const std::filesystem::path& path) {
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return {errno == ENOENT ? TRead::Missing : TRead::NotPlain, ""};
+  struct stat status {};
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(file);
+    return {TRead::NotPlain, ""};
+  }
+  std::string bytes;
+  char chunk[1 << 16];
+  for (ssize_t got; (got = read(file, chunk, sizeof chunk)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      close(file);
+      return {TRead::NotPlain, ""};
+    }
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(file);
+  return {TRead::Read, std::move(bytes)};
+}
+
+// The file's bytes, none where it is missing; refuses one that is there but no plain file.
+std::optional<std::string> ReadPlainFile(const std::filesystem::path& path,
+                                         const std::string& named) {
+  TRead read = ReadFile(path);
+  if (read.Kind == TRead::NotPlain) {
+    Fail(WrongInvocation, named + ": '" + path.string() +
+                              "' is no plain file that can be read; the experiment keeps only "
+                              "plain files");
+  }
+  if (read.Kind == TRead::Missing) return {};
+  return std::move(read.Bytes);
 }
 
 void WriteOrFail(const std::filesystem::path& path, const std::string& bytes) {
@@ -241,15 +278,19 @@ struct TFolder {
 };
 
 // The runs in dir that plan made, each with its course file; a run whose course file is missing
-// or not whole is left out, to be run again. Empty where dir holds no runs yet.
-std::optional<TFolder> ReadFolder(const std::filesystem::path& dir, const TExperimentPlan& plan) {
+// or not whole is left out, to be run again. Empty where dir holds no runs yet. Refuses, named
+// as `named`, runs that are not this experiment's and a file that is no plain file.
+TFolder ReadFolder(const std::filesystem::path& dir, const TExperimentPlan& plan,
+                   const std::string& named) {
   TFolder folder;
-  const std::optional<std::string> runs = ReadFile(dir / "runs.csv");
+  const std::optional<std::string> runs = ReadPlainFile(dir / "runs.csv", named);
   if (!runs) return folder;
-  const auto records = ReadRunsCsv(*runs, plan);
-  if (!records) return {};
-  for (const TRunRecord& record : *records) {
-    const std::optional<std::string> file = ReadFile(dir / CourseFileName(record.Key));
+  auto records = ReadRunsCsv(*runs, plan);
+  if (const auto* why = std::get_if<std::string>(&records)) {
+    Fail(WrongInvocation, named + ": its runs.csv is not this experiment's: " + *why);
+  }
+  for (const TRunRecord& record : std::get<std::vector<TRunRecord>>(records)) {
+    const std::optional<std::string> file = ReadPlainFile(dir / CourseFileName(record.Key), named);
     const std::optional<TRunCourse> course = file ? ReadCourseCsv(*file, record) : std::nullopt;
     if (!course) continue;
     folder.Records.push_back(record);
@@ -257,6 +298,42 @@ std::optional<TFolder> ReadFolder(const std::filesystem::path& dir, const TExper
     folder.Courses[record.Key] = *course;
   }
   return folder;
+}
+
+// The plan in dir's experiment.txt, none where there is none; refuses one this program did not
+// write, or would not run.
+std::optional<TExperimentPlan> ReadPlan(const std::filesystem::path& dir,
+                                        const std::string& named) {
+  const std::optional<std::string> text = ReadPlainFile(dir / "experiment.txt", named);
+  if (!text) return {};
+  const std::optional<TExperimentPlan> plan = TExperimentPlan::FromText(*text);
+  if (!plan) Fail(WrongInvocation, named + ": its experiment.txt is not one this program wrote");
+  if (const std::string problem = plan->Problem(); !problem.empty()) {
+    Fail(WrongInvocation, named + ": its experiment.txt is none this program runs: " + problem);
+  }
+  return plan;
+}
+
+// Whether name is one of the temporary files the experiment writes beside a file before it
+// renames it over the file: ".lurdan-" and six more characters.
+bool IsTemporaryName(const std::string& name) {
+  return name.size() == 14 && name.starts_with(".lurdan-");
+}
+
+// Holds dir for this process, exclusively or shared with other readers, until it ends: the
+// kernel drops the lock when the process dies, however it dies. Refuses a folder in use.
+void Hold(const std::string& dir, bool exclusively, const std::string& named) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail(WrongInvocation, named + ": " + std::strerror(errno));
+  if (flock(fd, (exclusively ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      Fail(WrongInvocation, named +
+                                ": is in use by another lurdan-experiment; wait until it "
+                                "ends, or choose another folder");
+    }
+    Fail(WrongInvocation, named + ": cannot be held for this experiment: " + std::strerror(errno));
+  }
+  // The descriptor stays open, and the lock with it, as long as the process.
 }
 
 // The first line where the two plans differ, as "runs 20 against runs 30".
@@ -269,52 +346,90 @@ std::string Difference(const TExperimentPlan& a, const TExperimentPlan& b) {
   return "";
 }
 
-// Refuses, before anything is written, an out folder the experiment cannot use: one that is a
-// file, cannot be written, or holds something else. Returns the runs it holds already.
+// Opens the out folder for this process alone: made where it is missing, and held until the
+// process ends, so that no other experiment writes into it meanwhile. Refuses a folder the
+// experiment cannot use: a file, a link to nothing, one it cannot make or write, one in use.
+void OpenOutFolder(const std::string& out) {
+  const std::string named = "--out '" + out + "'";
+  struct stat status {};
+  if (lstat(out.c_str(), &status) != 0) {
+    if (errno != ENOENT) Fail(WrongInvocation, named + ": " + std::strerror(errno));
+    if (mkdir(out.c_str(), 0777) != 0) {
+      Fail(WrongInvocation, named + ": cannot be made: " + std::strerror(errno));
+    }
+  } else if (S_ISLNK(status.st_mode) && stat(out.c_str(), &status) != 0) {
+    Fail(WrongInvocation, named + ": is a link to nothing (" + std::strerror(errno) + ")");
+  }
+  if (stat(out.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    Fail(WrongInvocation, named + ": not a folder");
+  }
+  if (access(out.c_str(), W_OK | X_OK) != 0) {
+    Fail(WrongInvocation, named + ": " + std::strerror(errno));
+  }
+  Hold(out, true, named);
+}
+
+// Removes the temporary files in dir: once the folder is known to be the experiment's and held,
+// they are the experiment's own, left by a process that was killed while it wrote.
+void RemoveTemporaries(const std::filesystem::path& dir) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    if (IsTemporaryName(entry.path().filename().string()) && entry.is_regular_file(error) &&
+        !entry.is_symlink(error)) {
+      std::filesystem::remove(entry.path(), error);
+    }
+  }
+}
+
+// Checks the out folder, opened and held, against the plan before anything is written into it:
+// empty, or the same experiment's, or what this program leaves when it is killed before the
+// plan is written (its courses folder and temporary files). Returns the runs it holds already.
 TFolder CheckOutFolder(const std::string& out, const TExperimentPlan& plan) {
   namespace fs = std::filesystem;
   const fs::path dir(out);
-  std::error_code error;
-  const fs::file_status status = fs::status(dir, error);
   const std::string named = "--out '" + out + "'";
-  if (status.type() == fs::file_type::not_found) {
-    const fs::path parent = dir.has_parent_path() ? dir.parent_path() : fs::path(".");
-    if (access(parent.c_str(), W_OK | X_OK) != 0) {
-      Fail(WrongInvocation, named + ": cannot be made: " + std::strerror(errno));
+  const fs::path courses = dir / "courses";
+  struct stat status {};
+  const bool hasCourses = lstat(courses.c_str(), &status) == 0;
+  if (hasCourses && !S_ISDIR(status.st_mode)) {
+    Fail(WrongInvocation, named + ": its courses is no folder of its own (" +
+                              (S_ISLNK(status.st_mode) ? "a link" : "a file") +
+                              "); the experiment writes only into its own folders");
+  }
+  const std::optional<TExperimentPlan> held = ReadPlan(dir, named);
+  if (!held) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+      const std::string name = entry.path().filename().string();
+      const bool ours = IsTemporaryName(name) || (name == "courses" && entry.is_directory(error) &&
+                                                  !entry.is_symlink(error));
+      if (!ours) {
+        Fail(WrongInvocation, named + ": holds other files, and no experiment of this program's");
+      }
     }
-    return {};
-  }
-  if (status.type() != fs::file_type::directory) Fail(WrongInvocation, named + ": not a folder");
-  if (access(dir.c_str(), W_OK | X_OK) != 0) {
-    Fail(WrongInvocation, named + ": " + std::strerror(errno));
-  }
-  const std::optional<std::string> text = ReadFile(dir / "experiment.txt");
-  if (!text) {
-    if (!fs::is_empty(dir, error)) {
-      Fail(WrongInvocation, named + ": holds other files, and no experiment of this program's");
+    if (hasCourses) {
+      for (const auto& entry : fs::directory_iterator(courses, error)) {
+        if (!IsTemporaryName(entry.path().filename().string())) {
+          Fail(WrongInvocation, named + ": holds other files, and no experiment of this program's");
+        }
+      }
     }
-    return {};
-  }
-  const std::optional<TExperimentPlan> held = TExperimentPlan::FromText(*text);
-  if (!held) Fail(WrongInvocation, named + ": its experiment.txt is not one this program wrote");
-  if (held->Text() != plan.Text()) {
+  } else if (held->Text() != plan.Text()) {
     Fail(WrongInvocation, named + ": holds another experiment (" + Difference(plan, *held) +
                               "); choose another folder");
   }
-  if (fs::exists(dir / "courses") && access((dir / "courses").c_str(), W_OK | X_OK) != 0) {
+  if (hasCourses && access(courses.c_str(), W_OK | X_OK) != 0) {
     Fail(WrongInvocation, named + ": its courses folder: " + std::strerror(errno));
   }
-  std::optional<TFolder> folder = ReadFolder(dir, plan);
-  if (!folder) Fail(WrongInvocation, named + ": its runs.csv is not this experiment's");
-  return std::move(*folder);
+  RemoveTemporaries(dir);
+  if (hasCourses) RemoveTemporaries(courses);
+  return ReadFolder(dir, plan, named);
 }
 
-void MakeFolders(const std::string& out) {
-  const std::filesystem::path folder(out);
-  for (const std::filesystem::path& dir : {folder, folder / "courses"}) {
-    if (mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
-      Fail(WriteFailed, "'" + dir.string() + "': " + std::strerror(errno));
-    }
+void MakeCoursesFolder(const std::string& out) {
+  const std::filesystem::path courses = std::filesystem::path(out) / "courses";
+  if (mkdir(courses.c_str(), 0777) != 0 && errno != EEXIST) {
+    Fail(WriteFailed, "'" + courses.string() + "': " + std::strerror(errno));
   }
 }
 
@@ -372,6 +487,7 @@ std::string Duration(double seconds) {
 
 int RunExperiment(const TArguments& args, const char* programPath) {
   const TExperimentPlan& plan = args.Plan;
+  OpenOutFolder(args.Out);
   TFolder folder = CheckOutFolder(args.Out, plan);
   const std::filesystem::path out(args.Out);
   std::set<TRunKey> done;
@@ -380,8 +496,19 @@ int RunExperiment(const TArguments& args, const char* programPath) {
   for (const TRunKey& key : RunOrder(plan, args.Shard)) {
     if (!done.contains(key)) todo.push_back(key);
   }
-  MakeFolders(args.Out);
+  if (!args.Quiet) {
+    const std::size_t settings = plan.Settings().size();
+    const std::size_t runs = settings * static_cast<std::size_t>(plan.Runs);
+    Say(std::to_string(settings) + (settings == 1 ? " setting, " : " settings, ") +
+        std::to_string(plan.Runs) + " each: " + std::to_string(runs) +
+        (runs == 1 ? " run in all" : " runs in all") +
+        (args.Shard.Count > 1
+             ? ", " + std::to_string(RunOrder(plan, args.Shard).size()) + " of them in this shard"
+             : std::string()) +
+        (done.empty() ? "" : ", " + std::to_string(done.size()) + " done already"));
+  }
   WriteOrFail(out / "experiment.txt", plan.Text());
+  MakeCoursesFolder(args.Out);
 
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   const std::size_t jobs = std::min<std::size_t>(args.Jobs > 0 ? args.Jobs : cores, todo.size());
@@ -398,16 +525,26 @@ int RunExperiment(const TArguments& args, const char* programPath) {
   const auto started = std::chrono::steady_clock::now();
   auto lastSaved = started;
   std::size_t doneNow = 0;
-  long long generationsNow = 0;
   const std::size_t all = RunOrder(plan, args.Shard).size();
+  // The generations of the runs under way count too, so that a long run shows its speed; until
+  // a run has ended, what is left is told as the most the budget allows.
   const auto progress = [&] {
     if (args.Quiet || !onTerminal) return;
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const long long generations = pool.GenerationsRun();
+    const double rate = elapsed > 0 ? generations / elapsed : 0.0;
     const std::size_t remaining = todo.size() - doneNow;
-    const std::string left = doneNow > 0 ? Duration(elapsed / doneNow * remaining) : "?";
-    std::fprintf(stderr, "\r%zu of %zu runs done, %.0f generations/s, %s left\x1b[K",
-                 all - remaining, all, elapsed > 0 ? generationsNow / elapsed : 0.0, left.c_str());
+    std::string left = "? left";
+    if (doneNow > 0) {
+      left = Duration(elapsed / doneNow * remaining) + " left";
+    } else if (rate > 0) {
+      left = "at most " +
+             Duration((static_cast<double>(remaining) * plan.Budget - generations) / rate) +
+             " left";
+    }
+    std::fprintf(stderr, "\r%zu of %zu runs done, %.0f generations/s, %s\x1b[K", all - remaining,
+                 all, rate, left.c_str());
   };
 
   int stopSignal = 0;
@@ -417,7 +554,12 @@ int RunExperiment(const TArguments& args, const char* programPath) {
     const bool lastRound = pool.Done();
     pollfd waits[2] = {{StopSignals, POLLIN, 0}, {pool.WakeUpFd(), POLLIN, 0}};
     if (!lastRound) poll(waits, 2, onTerminal && !args.Quiet ? 1000 : -1);
-    if (const int signal = TakeStopSignal(); signal != 0) {
+    // A first signal stops the runs from starting, a second drops those under way and what is
+    // not written yet; looked for before every file written, so that a stop is prompt.
+    bool dropped = false;
+    const auto takeSignal = [&] {
+      const int signal = TakeStopSignal();
+      if (signal == 0) return;
       if (stopSignal == 0) {
         stopSignal = signal;
         pool.StopTaking();
@@ -427,14 +569,17 @@ int RunExperiment(const TArguments& args, const char* programPath) {
         }
       } else {
         pool.Abandon();
+        dropped = true;
       }
-    }
+    };
+    takeSignal();
     for (TFinishedRun& run : pool.Take()) {
+      takeSignal();
+      if (dropped) break;
       failWrite(out / CourseFileName(run.Record.Key), run.CourseCsv);
       folder.Records.push_back(run.Record);
       folder.Courses[run.Record.Key] = std::move(run.Course);
       ++doneNow;
-      generationsNow += run.Record.Generations;
       if (!args.Quiet && !onTerminal) {
         const TRunRecord& r = run.Record;
         std::fprintf(stderr, "%zu of %zu: setting %d run %d (start state %u): %s %lld, best %d\n",
@@ -443,7 +588,7 @@ int RunExperiment(const TArguments& args, const char* programPath) {
                      r.BestScore);
       }
     }
-    if (lastRound) break;
+    if (lastRound || dropped) break;
     // runs.csv follows the finished runs, rewritten whole at most once a second.
     const auto now = std::chrono::steady_clock::now();
     if (now - lastSaved >= std::chrono::seconds(1)) {
@@ -469,38 +614,43 @@ int RunExperiment(const TArguments& args, const char* programPath) {
 }
 
 int MergeShards(const TArguments& args, const char* programPath) {
+  struct stat outStatus {};
+  const bool outThere = stat(args.Out.c_str(), &outStatus) == 0;
   std::optional<TExperimentPlan> plan;
   TFolder merged;
   std::vector<std::string> dirs = args.Merge;
   for (const std::string& dir : dirs) {
     const std::string named = "--merge '" + dir + "'";
-    const std::optional<std::string> text = ReadFile(std::filesystem::path(dir) / "experiment.txt");
-    if (!text) Fail(WrongInvocation, named + ": holds no experiment (no experiment.txt)");
-    const std::optional<TExperimentPlan> held = TExperimentPlan::FromText(*text);
-    if (!held) Fail(WrongInvocation, named + ": its experiment.txt is not one this program wrote");
+    // Read while no experiment writes into it; the out folder is held below, alone.
+    struct stat status {};
+    const bool isOut = stat(dir.c_str(), &status) == 0 && outThere &&
+                       status.st_dev == outStatus.st_dev && status.st_ino == outStatus.st_ino;
+    if (!isOut && std::filesystem::is_directory(dir)) Hold(dir, false, named);
+    const std::optional<TExperimentPlan> held = ReadPlan(dir, named);
+    if (!held) Fail(WrongInvocation, named + ": holds no experiment (no experiment.txt)");
     if (!plan) plan = held;
     if (held->Text() != plan->Text()) {
       Fail(WrongInvocation, named + ": a shard of another experiment than '" + dirs.front() +
                                 "' (" + Difference(*held, *plan) + ")");
     }
-    std::optional<TFolder> folder = ReadFolder(dir, *plan);
-    if (!folder) Fail(WrongInvocation, named + ": its runs.csv is not this experiment's");
-    for (const TRunRecord& record : folder->Records) {
+    TFolder folder = ReadFolder(dir, *plan, named);
+    for (const TRunRecord& record : folder.Records) {
       const auto same = std::find_if(merged.Records.begin(), merged.Records.end(),
                                      [&](const TRunRecord& r) { return r.Key == record.Key; });
       if (same == merged.Records.end()) {
         merged.Records.push_back(record);
-        merged.CourseFiles[record.Key] = folder->CourseFiles[record.Key];
-        merged.Courses[record.Key] = folder->Courses[record.Key];
+        merged.CourseFiles[record.Key] = folder.CourseFiles[record.Key];
+        merged.Courses[record.Key] = folder.Courses[record.Key];
       } else if (same->Ended != record.Ended || same->Generations != record.Generations ||
                  same->BestScore != record.BestScore ||
-                 merged.CourseFiles[record.Key] != folder->CourseFiles[record.Key]) {
+                 merged.CourseFiles[record.Key] != folder.CourseFiles[record.Key]) {
         Fail(WrongInvocation, named + ": setting " + std::to_string(record.Key.Setting + 1) +
                                   " run " + std::to_string(record.Key.Run) +
                                   " differs from the same run in another folder");
       }
     }
   }
+  OpenOutFolder(args.Out);
   const TFolder held = CheckOutFolder(args.Out, *plan);
   for (const TRunRecord& record : held.Records) {
     if (!merged.CourseFiles.contains(record.Key)) {
@@ -509,9 +659,9 @@ int MergeShards(const TArguments& args, const char* programPath) {
       merged.CourseFiles[record.Key] = held.CourseFiles.at(record.Key);
     }
   }
-  MakeFolders(args.Out);
   const std::filesystem::path out(args.Out);
   WriteOrFail(out / "experiment.txt", plan->Text());
+  MakeCoursesFolder(args.Out);
   for (const auto& [key, bytes] : merged.CourseFiles) WriteOrFail(out / CourseFileName(key), bytes);
   WriteResults(out, *plan, merged.Records, merged.Courses, programPath);
   const std::size_t all = RunOrder(*plan).size();
@@ -525,11 +675,12 @@ int MergeShards(const TArguments& args, const char* programPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  TakeStopSignalsInOrder();
   // A file opened later must never take the place of a closed standard output, which is
-  // reported; standard input and error are quietly opened on /dev/null.
+  // reported; standard input and error are quietly opened on /dev/null. Before anything else is
+  // opened: the signals' descriptor would take the place of standard output.
   const bool outputClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1;
   OpenClosedStandardStreams();
+  TakeStopSignalsInOrder();
   if (outputClosed) Fail(WriteFailed, std::string("standard output: ") + std::strerror(EBADF));
   const TArguments args = ParseArguments(argc, argv);
   if (const int signal = TakeStopSignal(); signal != 0) return 128 + signal;

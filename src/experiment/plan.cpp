@@ -1,5 +1,6 @@
 #include "experiment/plan.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "output/terminal_text.h"
@@ -16,6 +17,50 @@ std::vector<TRunSettings> TExperimentPlan::Settings() const {
     }
   }
   return settings;
+}
+
+std::string TExperimentPlan::Problem() const {
+  const struct {
+    const char* Name;
+    const std::vector<int>& Values;
+    int Min;
+    int Max;
+  } lists[] = {{"numbers", Numbers, 1, 100},
+               {"size", Size, 0, 100},
+               {"mutate", Mutate, 0, 50},
+               {"variation", Variation, 1, 100}};
+  for (const auto& list : lists) {
+    const std::string name = list.Name;
+    if (list.Values.empty()) return name + ": no value";
+    for (auto value = list.Values.begin(); value != list.Values.end(); ++value) {
+      if (*value < list.Min || *value > list.Max) {
+        return name + " " + std::to_string(*value) + ": outside " + std::to_string(list.Min) +
+               " to " + std::to_string(list.Max);
+      }
+      if (std::find(list.Values.begin(), value, *value) != value) {
+        return name + ": " + std::to_string(*value) + " is listed twice";
+      }
+    }
+  }
+  if (Runs < 1 || Runs > 1'000'000)
+    return "runs " + std::to_string(Runs) + ": outside 1 to 1000000";
+  if (Budget < 1 || Budget > 1'000'000'000) {
+    return "budget " + std::to_string(Budget) + ": outside 1 to 1000000000";
+  }
+  // Counted without making them: a plan far too large is refused as fast as a small one.
+  const unsigned long long settings = static_cast<unsigned long long>(Numbers.size()) *
+                                      Size.size() * Mutate.size() * Variation.size();
+  if (settings > MaxSettings) {
+    return std::to_string(settings) + " settings, more than the " + std::to_string(MaxSettings) +
+           " an experiment may have";
+  }
+  if (settings * static_cast<unsigned long long>(Runs) >
+      static_cast<unsigned long long>(MaxRunsInAll)) {
+    return std::to_string(settings * static_cast<unsigned long long>(Runs)) +
+           " runs in all, more than the " + std::to_string(MaxRunsInAll) +
+           " an experiment may have";
+  }
+  return "";
 }
 
 namespace {

@@ -30,6 +30,14 @@ struct TExperimentPlan {
     return StartState + static_cast<std::uint32_t>(run - 1) * 2654435769u;
   }
 
+  // Limits that keep an experiment within what a machine holds and its pictures show readably.
+  static constexpr std::size_t MaxSettings = 100;
+  static constexpr long long MaxRunsInAll = 1'000'000;
+
+  // Why the plan is none the programs run (a value out of its slider's range, a value listed
+  // twice, more settings or runs than the limits), in a phrase; empty where it is one.
+  std::string Problem() const;
+
   // What makes the experiment what it is, as lines of text: two plans with the same text run
   // the same runs.
   std::string Text() const;

@@ -11,9 +11,11 @@ TRunPool::TRunPool(const TExperimentPlan& plan, std::vector<TRunKey> runs, std::
       FSettings(plan.Settings()),
       FRuns(std::move(runs)),
       FWorking(std::max<std::size_t>(jobs, 1)),
-      FWakeUp(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
-  for (std::size_t j = FWorking.load(); j > 0; --j) {  // before any thread can have ended
-    FThreads.emplace_back([this] { Work(); });
+      FWakeUp(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      FBacklog(std::max<std::size_t>(2 * FWorking.load(), 16)),
+      FCounts(FWorking.load()) {
+  for (TCount& count : FCounts) {  // FWorking set before any thread can have ended
+    FThreads.emplace_back([this, &count] { Work(count); });
   }
 }
 
@@ -25,18 +27,31 @@ TRunPool::~TRunPool() {
 
 void TRunPool::Abandon() {
   FTaking = false;
-  FAbandon = true;
+  {
+    const std::lock_guard lock(FMutex);
+    FAbandon = true;
+  }
+  FRoom.notify_all();
 }
 
-void TRunPool::Work() {
+long long TRunPool::GenerationsRun() const {
+  long long generations = 0;
+  for (const TCount& count : FCounts) generations += count.Generations.load();
+  return generations;
+}
+
+void TRunPool::Work(TCount& count) {
   while (FTaking.load()) {
     const std::size_t index = FNext.fetch_add(1);
     if (index >= FRuns.size()) break;
     const TRunKey key = FRuns[index];
-    std::optional<TFinishedRun> run = RunOne(FPlan, FSettings[key.Setting], key, FAbandon);
+    std::optional<TFinishedRun> run =
+        RunOne(FPlan, FSettings[key.Setting], key, FAbandon, &count.Generations);
     if (!run) break;
     {
-      const std::lock_guard lock(FMutex);
+      std::unique_lock lock(FMutex);
+      FRoom.wait(lock, [&] { return FFinished.size() < FBacklog || FAbandon.load(); });
+      if (FAbandon.load()) break;
       FFinished.push_back(std::move(*run));
     }
     WakeUp();
@@ -53,6 +68,11 @@ void TRunPool::WakeUp() {
 std::deque<TFinishedRun> TRunPool::Take() {
   std::uint64_t count = 0;
   [[maybe_unused]] const auto read = ::read(FWakeUp, &count, sizeof count);
-  const std::lock_guard lock(FMutex);
-  return std::exchange(FFinished, {});
+  std::deque<TFinishedRun> taken;
+  {
+    const std::lock_guard lock(FMutex);
+    taken = std::exchange(FFinished, {});
+  }
+  FRoom.notify_all();
+  return taken;
 }

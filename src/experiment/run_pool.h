@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -11,7 +12,9 @@
 
 // Runs an experiment's runs on several threads at once, each run a search of its own with its
 // own generator, in the order given. Finished runs are handed to one reader, which is woken
-// through a file descriptor it can wait on beside others (a signalfd, say).
+// through a file descriptor it can wait on beside others (a signalfd, say). A thread whose run
+// finds a backlog of finished runs the reader has not taken yet waits for the reader, so that
+// what is left to write when the experiment stops stays small.
 class TRunPool {
  public:
   // The plan must outlive the pool. Starts jobs threads at once.
@@ -32,9 +35,17 @@ class TRunPool {
   std::deque<TFinishedRun> Take();
   // Whether every thread has ended: then Take, called after this says so, takes the last runs.
   bool Done() const { return FWorking.load() == 0; }
+  // The generations run so far, those of the runs under way included.
+  long long GenerationsRun() const;
 
  private:
-  void Work();
+  // A thread's count of generations, on a cache line of its own: counted every generation, a
+  // count the threads shared would make each wait for the others.
+  struct alignas(64) TCount {
+    std::atomic<long long> Generations{0};
+  };
+
+  void Work(TCount& count);
   void WakeUp();
 
   const TExperimentPlan& FPlan;
@@ -46,6 +57,9 @@ class TRunPool {
   std::atomic<std::size_t> FWorking;
   int FWakeUp;
   std::mutex FMutex;
+  std::condition_variable FRoom;  // the backlog shrank, or the runs are abandoned
   std::deque<TFinishedRun> FFinished;
+  std::size_t FBacklog;  // finished runs at most waiting for the reader
+  std::vector<TCount> FCounts;
   std::vector<std::thread> FThreads;
 };

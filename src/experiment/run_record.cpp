@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "engine/fixed_settings.h"
+#include "engine/least_overlap.h"
 #include "engine/search.h"
 #include "output/csv.h"
 #include "output/terminal_text.h"
@@ -18,7 +21,8 @@ int TRunCourse::BestAt(long long g) const {
 }
 
 std::optional<TFinishedRun> RunOne(const TExperimentPlan& plan, const TRunSettings& settings,
-                                   TRunKey key, const std::atomic<bool>& abandon) {
+                                   TRunKey key, const std::atomic<bool>& abandon,
+                                   std::atomic<long long>* generations) {
   const auto started = std::chrono::steady_clock::now();
   TFixedSettings sliders;
   SetSliders(sliders, settings);
@@ -29,9 +33,11 @@ std::optional<TFinishedRun> RunOne(const TExperimentPlan& plan, const TRunSettin
   TSearch search(sliders, 0);
   search.Random().SetState(plan.StartStateOf(key.Run));
   search.Create();
+  if (generations != nullptr) generations->fetch_add(1, std::memory_order_relaxed);
   while (search.Running() && search.Generation() < plan.Budget) {
     if (abandon.load(std::memory_order_relaxed)) return {};
     search.RunGeneration();
+    if (generations != nullptr) generations->fetch_add(1, std::memory_order_relaxed);
   }
   const TCourse& course = *search.History().Current();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
@@ -89,39 +95,61 @@ std::string RunsCsv(std::vector<TRunRecord> records) {
   return csv;
 }
 
-std::optional<std::vector<TRunRecord>> ReadRunsCsv(const std::string& text,
-                                                   const TExperimentPlan& plan) {
+std::variant<std::vector<TRunRecord>, std::string> ReadRunsCsv(const std::string& text,
+                                                               const TExperimentPlan& plan) {
   const std::vector<TRunSettings> settings = plan.Settings();
-  if (text.compare(0, std::string_view(RunsHeader).size(), RunsHeader) != 0) return {};
+  if (text.compare(0, std::string_view(RunsHeader).size(), RunsHeader) != 0) {
+    return std::string("its first line is not runs.csv's header");
+  }
+  std::vector<long long> leastScores;
+  for (const TRunSettings& s : settings) {
+    leastScores.push_back(LeastOverlapSum(s.Count, s.Size, FieldWidth, FieldHeight));
+  }
   std::vector<TRunRecord> records;
   std::stringstream lines(text.substr(std::string_view(RunsHeader).size()));
   std::string line;
-  while (std::getline(lines, line)) {
+  for (int row = 1; std::getline(lines, line); ++row) {
+    const auto refused = [&](const std::string& why) {
+      return "row " + std::to_string(row) + ": " + why;
+    };
     const auto f = Fields(line);
-    if (f.size() != 12) return {};
+    if (f.size() != 12) return refused("not 12 fields");
     TRunRecord r{};
     int setting = 0;
     int ended = 0;
-    double seconds = 0;
     if (!ReadWhole(f[0], setting) || !ReadWhole(f[1], r.Settings.Count) ||
         !ReadWhole(f[2], r.Settings.Size) || !ReadWhole(f[3], r.Settings.Mutation) ||
         !ReadWhole(f[4], r.Settings.Variation) || !ReadWhole(f[5], r.Key.Run) ||
         !ReadWhole(f[6], r.StartState) || !ReadWhole(f[7], ended) ||
         !ReadWhole(f[8], r.Generations) || !ReadWhole(f[9], r.BestScore) ||
-        !ReadWhole(f[10], r.LeastScore) ||
-        std::sscanf(std::string(f[11]).c_str(), "%lf", &seconds) != 1) {
-      return {};
+        !ReadWhole(f[10], r.LeastScore)) {
+      return refused("a field that is no whole number");
+    }
+    const std::string seconds(f[11]);
+    char* end = nullptr;
+    r.Seconds = std::strtod(seconds.c_str(), &end);
+    if (seconds.empty() || end != seconds.c_str() + seconds.size() || !std::isfinite(r.Seconds) ||
+        r.Seconds < 0) {
+      return refused("the seconds '" + seconds + "' are no finite number of 0 or more");
     }
     r.Key.Setting = setting - 1;
     r.Ended = ended == 1;
-    r.Seconds = seconds;
-    const bool fits = setting >= 1 && setting <= static_cast<int>(settings.size()) &&
-                      settings[r.Key.Setting] == r.Settings && r.Key.Run >= 1 &&
-                      r.Key.Run <= plan.Runs && r.StartState == plan.StartStateOf(r.Key.Run) &&
-                      (ended == 0 || ended == 1) && r.Generations >= 1 &&
+    const bool ofThePlan = setting >= 1 && setting <= static_cast<int>(settings.size()) &&
+                           settings[r.Key.Setting] == r.Settings && r.Key.Run >= 1 &&
+                           r.Key.Run <= plan.Runs && r.StartState == plan.StartStateOf(r.Key.Run);
+    if (!ofThePlan) return refused("not a run of this experiment's settings and start states");
+    const bool fits = (ended == 0 || ended == 1) && r.Generations >= 1 &&
                       r.Generations <= plan.Budget && (r.Ended || r.Generations == plan.Budget) &&
                       (r.BestScore <= StopScore) == r.Ended;
-    if (!fits) return {};
+    if (!fits) return refused("its generations, end and best score do not fit the budget");
+    if (r.LeastScore != leastScores[r.Key.Setting]) {
+      return refused("least_score " + std::to_string(r.LeastScore) + " is not its setting's " +
+                     std::to_string(leastScores[r.Key.Setting]));
+    }
+    if (r.BestScore < r.LeastScore) {
+      return refused("best_score " + std::to_string(r.BestScore) +
+                     " is below the least score its setting can have");
+    }
     records.push_back(r);
   }
   std::sort(records.begin(), records.end(),
@@ -129,7 +157,10 @@ std::optional<std::vector<TRunRecord>> ReadRunsCsv(const std::string& text,
   const auto twice =
       std::adjacent_find(records.begin(), records.end(),
                          [](const TRunRecord& a, const TRunRecord& b) { return a.Key == b.Key; });
-  if (twice != records.end()) return {};
+  if (twice != records.end()) {
+    return "setting " + std::to_string(twice->Key.Setting + 1) + " run " +
+           std::to_string(twice->Key.Run) + " is there twice";
+  }
   return records;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/course.h"
@@ -36,18 +37,21 @@ struct TFinishedRun {
 };
 
 // Runs one run of the plan, exactly as `lurdan-trace --start-state S --generations Budget` with
-// its setting does; none where abandon was set before it ended.
+// its setting does; none where abandon was set before it ended. Each generation run is counted
+// in generations where given, as it runs.
 std::optional<TFinishedRun> RunOne(const TExperimentPlan& plan, const TRunSettings& settings,
-                                   TRunKey key, const std::atomic<bool>& abandon);
+                                   TRunKey key, const std::atomic<bool>& abandon,
+                                   std::atomic<long long>* generations = nullptr);
 
 // The course file of a run, within the experiment's folder.
 std::string CourseFileName(TRunKey key);
 
 // runs.csv: a header, then a row per run in the order of their keys.
 std::string RunsCsv(std::vector<TRunRecord> records);
-// The rows of runs.csv, each checked against the plan (its settings, start state and bounds),
-// none twice; none at all where anything does not fit.
-std::optional<std::vector<TRunRecord>> ReadRunsCsv(const std::string& text,
-                                                   const TExperimentPlan& plan);
+// The rows of runs.csv, each checked against the plan (its settings, start state and bounds,
+// the least score its setting can have, seconds finite and not negative), none twice; or where
+// anything does not fit, the row and why ("row 3: ...").
+std::variant<std::vector<TRunRecord>, std::string> ReadRunsCsv(const std::string& text,
+                                                               const TExperimentPlan& plan);
 // A course file read back; none where it is not one, or does not end as the record says.
 std::optional<TRunCourse> ReadCourseCsv(const std::string& text, const TRunRecord& record);

@@ -69,20 +69,18 @@ std::string RunFile(const TSavedRun& run, std::string_view program) {
 std::variant<std::string, TRunFileError> SavableRunFile(const TSavedRun& run,
                                                         std::string_view program) {
   if (run.Generation > RunFileMaxGeneration) {
-    return TRunFileError{
-        "the run is past generation " + std::to_string(RunFileMaxGeneration) +
-            ", the latest a run file holds",
-        "der Lauf ist über Generation " + GermanThousands(RunFileMaxGeneration) +
-            " hinaus, die letzte, die eine Lauf-Datei fasst"};
+    return TRunFileError{"the run is past generation " + std::to_string(RunFileMaxGeneration) +
+                             ", the latest a run file holds",
+                         "der Lauf ist über Generation " + GermanThousands(RunFileMaxGeneration) +
+                             " hinaus, die letzte, die eine Lauf-Datei fasst"};
   }
   std::string file = RunFile(run, program);
   if (file.size() > RunFileMaxBytes) {
-    return TRunFileError{"the run file would take " + std::to_string(file.size()) +
-                             " bytes, more than the " + std::to_string(RunFileMaxBytes) +
-                             " a run file may have",
-                         "die Lauf-Datei würde " + GermanThousands(file.size()) +
-                             " Bytes groß, mehr als die " + GermanThousands(RunFileMaxBytes) +
-                             ", die eine Lauf-Datei haben darf"};
+    return TRunFileError{
+        "the run file would take " + std::to_string(file.size()) + " bytes, more than the " +
+            std::to_string(RunFileMaxBytes) + " a run file may have",
+        "die Lauf-Datei würde " + GermanThousands(file.size()) + " Bytes groß, mehr als die " +
+            GermanThousands(RunFileMaxBytes) + ", die eine Lauf-Datei haben darf"};
   }
   return file;
 }
@@ -210,9 +208,8 @@ TSavedRun Read(std::string_view bytes) {
                       versionWord.front() != '0';
   if (digits && (versionWord.size() > 9 ||
                  reader.Number(versionWord, 1, 999'999'999, "", "") > RunFileVersion)) {
-    reader.Stop("format version " + std::string(versionWord) +
-                    " is newer than this program's " + std::to_string(RunFileVersion) +
-                    ": the file was made by a newer program",
+    reader.Stop("format version " + std::string(versionWord) + " is newer than this program's " +
+                    std::to_string(RunFileVersion) + ": the file was made by a newer program",
                 "Format-Version " + std::string(versionWord) +
                     " ist neuer als die dieses Programms (" + std::to_string(RunFileVersion) +
                     "): die Datei stammt von einem neueren Programm");
@@ -232,7 +229,8 @@ TSavedRun Read(std::string_view bytes) {
   if (words[2] != "best") {
     reader.Stop("expected 'generation G best S'", "erwartet wird „generation G best S“");
   }
-  run.Generation = reader.Number(words[1], 1, RunFileMaxGeneration, "the generation", "die Generation");
+  run.Generation =
+      reader.Number(words[1], 1, RunFileMaxGeneration, "the generation", "die Generation");
   run.BestScore = static_cast<int>(reader.Number(words[3], 0, MaxScore, "best", "best"));
   words = reader.Line("state", 2, "expected 'state X'", "erwartet wird „state X“");
   run.State = static_cast<std::uint32_t>(reader.Number(words[1], 0, MaxState, "state", "state"));

@@ -17,7 +17,8 @@ std::string Printable(std::string_view text);
 // takes for ten and another for eight.
 template <typename T>
 std::optional<T> ParseWhole(std::string_view text) {
-  const bool plain = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos &&
+  const bool plain = !text.empty() &&
+                     text.find_first_not_of("0123456789") == std::string_view::npos &&
                      (text.size() == 1 || text.front() != '0');
   T value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
