@@ -149,9 +149,10 @@ bool Eventually(TCondition condition) {
 
 // The experiment started with arguments, its standard output and error into files of folder.
 struct TStarted {
-  TStarted(const fs::path& folder, const std::vector<std::string>& arguments)
+  TStarted(const fs::path& folder, const std::vector<std::string>& arguments,
+           const std::string& program = LURDAN_EXPERIMENT)
       : Out(open((folder / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)),
-        Child(LURDAN_EXPERIMENT, arguments, Out, (folder / "err.txt").string()) {}
+        Child(program, arguments, Out, (folder / "err.txt").string()) {}
   ~TStarted() { close(Out); }
   int Out;
   TChild Child;
@@ -405,4 +406,70 @@ TEST(Experiment, AClosedStandardOutputIsSaidAtOnce) {
   EXPECT_EQ(run.Status, 1);
   EXPECT_EQ(run.Err, "lurdan-experiment: standard output: Bad file descriptor\n");
   EXPECT_FALSE(fs::exists(out));
+}
+
+// A stop is prompt whatever the runs: with runs far quicker than their files are written, a
+// signal ends the experiment after the runs under way and the few finished ones waiting to be
+// written, not after a backlog of thousands; a second signal drops those too. Every run in
+// runs.csv has its course file, and no course file is without its row.
+TEST(Experiment, AStopIsPromptWhateverTheRuns) {
+  for (const int signals : {1, 2}) {
+    SCOPED_TRACE(std::to_string(signals) + " signals");
+    const fs::path folder = CaseFolder("prompt");
+    const fs::path out = folder / "out";
+    TStarted run(folder,
+                 {"--runs", "100000", "--budget", "1", "--jobs", "2", "--out", out.string()});
+    ASSERT_GT(run.Child.Pid, 0);
+    const auto written = [&] {
+      std::size_t files = 0;
+      std::error_code error;
+      for (const auto& entry : fs::directory_iterator(out / "courses", error)) {
+        files += !entry.path().filename().string().starts_with(".");
+      }
+      return files;
+    };
+    ASSERT_TRUE(Eventually([&] { return written() >= 500; }));
+    const std::size_t atTheSignal = written();
+    kill(run.Child.Pid, SIGTERM);
+    if (signals == 2) {
+      ASSERT_TRUE(Eventually([&] {
+        return Slurp(folder / "err.txt").find("a second signal drops them") != std::string::npos;
+      }));
+      kill(run.Child.Pid, SIGTERM);
+    }
+    ASSERT_EQ(run.Child.ExitStatus(), 128 + SIGTERM);
+    const std::size_t atTheEnd = written();
+    EXPECT_LE(atTheEnd - atTheSignal, 200u) << "runs written after the signal";
+    const std::string runs = Slurp(out / "runs.csv");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(runs.begin(), runs.end(), '\n')) - 1, atTheEnd);
+  }
+}
+
+// On a terminal the progress counts the generations of the runs under way: a single long run
+// shows its speed, and what is left at most, long before it ends. script(1) gives the
+// experiment a terminal of its own.
+TEST(Experiment, TheProgressCountsTheRunsUnderWay) {
+  if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "no script(1)";
+  const fs::path folder = CaseFolder("progress");
+  const std::string command = "'" LURDAN_EXPERIMENT
+                              "' --numbers 100 --size 100 --runs 1 "
+                              "--budget 1000000000 --out '" +
+                              (folder / "out").string() + "'";
+  TStarted script(folder, {"-qfec", command, "/dev/null"}, "/usr/bin/script");
+  std::string line;
+  const bool shown = Eventually([&] {
+    const std::string said = Slurp(folder / "out.txt");
+    const std::size_t at = said.rfind("0 of 1 runs done, ");
+    if (at == std::string::npos) return false;
+    line = said.substr(at, said.find('\x1b', at) - at);
+    return line.find(" 0 generations/s") == std::string::npos &&
+           line.find("left") != std::string::npos;
+  });
+  // The experiment is script's child, on the terminal script made; it goes with the terminal
+  // only after its run, so it is killed here.
+  std::ifstream children("/proc/" + std::to_string(script.Child.Pid) + "/task/" +
+                         std::to_string(script.Child.Pid) + "/children");
+  for (pid_t child = 0; children >> child;) kill(child, SIGKILL);
+  EXPECT_TRUE(shown) << Slurp(folder / "out.txt");
+  EXPECT_NE(line.find("generations/s, at most "), std::string::npos) << line;
 }

@@ -62,17 +62,19 @@ inline const std::filesystem::path& OwnFolder() {
 
 // Runs `before lurdan-trace arguments` with standard output to a file, or to stdoutTo (a shell
 // redirection) where given, and the program at its place in the build or at program. Arguments
-// are already quoted for the shell.
+// are already quoted for the shell. The shell is ended with the test however the test ends, and
+// the program with the shell (setpriv gives it the signal its parent's end sends).
 inline TRun RunTrace(const std::string& arguments, const std::string& before = "",
                      const std::string& stdoutTo = "", const std::string& program = LURDAN_TRACE) {
   const auto out = OwnFolder() / "trace.out";
   const auto err = OwnFolder() / "trace.err";
   std::filesystem::remove(out);
-  const std::string command = before + " '" + program + "' " + arguments + " " +
-                              (stdoutTo.empty() ? ">'" + out.string() + "'" : stdoutTo) + " 2>'" +
-                              err.string() + "'";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+  const std::string command = before + " setpriv --pdeathsig KILL '" + program + "' " + arguments +
+                              " " + (stdoutTo.empty() ? ">'" + out.string() + "'" : stdoutTo) +
+                              " 2>'" + err.string() + "'";
+  TChild shell("/bin/sh", {"-c", command});
+  const int status = shell.ExitStatus(24 * 3600);
+  return {status < 0 ? -1 : status, Slurp(out), Slurp(err)};
 }
 
 // Runs program with arguments, its standard output a pipe whose reader has gone before it
