@@ -170,6 +170,11 @@ std::vector<std::string> Plus(std::vector<std::string> arguments,
 
 }  // namespace
 
+// The manual page says of each option what the usage says.
+TEST(Experiment, TheManualQuotesTheUsage) {
+  ExpectTheManualQuotesTheUsage(LURDAN_EXPERIMENT_MANUAL, RunExperiment("--help").Out, 13);
+}
+
 // A folder is held by one process at a time: a second experiment, another shard, a merge into
 // it or out of it are refused with status 2 while the first runs, and nothing of the folder is
 // changed; the lock goes with the process, however it ends.

@@ -49,6 +49,12 @@ class RunCommandsTest : public ::testing::Test {
     ASSERT_EQ(SaveRun(form.Search(), Path(name)), "");
   }
 
+  // The bytes of the file name in the folder; none where it cannot be read.
+  QByteArray Bytes(const char* name) const {
+    QFile file(Path(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
   QTemporaryDir Folder;
 };
 
@@ -106,9 +112,8 @@ TEST_F(RunCommandsTest, WhatCannotBeOpenedChangesNothing) {
   TForm1 form;
   form.show();
   SavePausedAt(form, 50, "good.lurdan");
-  QFile good(Path("good.lurdan"));
-  ASSERT_TRUE(good.open(QIODevice::ReadOnly));
-  const QByteArray bytes = good.readAll();
+  const QByteArray bytes = Bytes("good.lurdan");
+  ASSERT_FALSE(bytes.isEmpty());
   const auto write = [&](const char* name, const QByteArray& content) {
     QFile file(Path(name));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -427,9 +432,8 @@ TEST_F(RunCommandsTest, ALargeRunIsReadWhileTheWindowShowsItIsBusy) {
   TForm1 first;
   first.show();
   SavePausedAt(first, 30, "klein.lurdan");
-  QFile small(Path("klein.lurdan"));
-  ASSERT_TRUE(small.open(QIODevice::ReadOnly));
-  const QByteArray text = small.readAll();
+  const QByteArray text = Bytes("klein.lurdan");
+  ASSERT_FALSE(text.isEmpty());
   // The same run with a course of two million steps made up, as long as the reader takes.
   const qsizetype generation = text.indexOf("\ngeneration ") + 1;
   const qsizetype generationEnd = text.indexOf('\n', generation);

@@ -188,29 +188,7 @@ TEST_F(TraceFailure, HelpAndVersionAnswerAndSucceed) {
 
 // The manual page says of each option what the usage says.
 TEST_F(TraceFailure, TheManualQuotesTheUsage) {
-  std::string manual;  // with roff's \- as the plain dash it prints
-  for (const char c : Slurp(LURDAN_TRACE_MANUAL)) {
-    if (c == '-' && manual.ends_with('\\')) manual.pop_back();
-    manual += c;
-  }
-  std::istringstream usage(RunTrace("--help").Out);
-  int options = 0;
-  for (std::string line; std::getline(usage, line);) {
-    if (!line.starts_with("  --")) continue;
-    ++options;
-    const std::string name = line.substr(2, line.find(' ', 2) - 2);
-    // The help beside the name, or on the next line below a long one.
-    std::size_t gap = line.find("  ", 2);
-    if (gap == std::string::npos) {
-      std::getline(usage, line);
-      gap = 0;
-    }
-    const std::string help = line.substr(line.find_first_not_of(' ', gap));
-    SCOPED_TRACE(name);
-    EXPECT_NE(manual.find(name), std::string::npos);
-    EXPECT_NE(manual.find(help), std::string::npos) << help;
-  }
-  EXPECT_GE(options, 8);
+  ExpectTheManualQuotesTheUsage(LURDAN_TRACE_MANUAL, RunTrace("--help").Out, 8);
 }
 
 // Stopped by a signal mid-run: whole lines, status 128 + the signal, the old picture untouched.

@@ -90,3 +90,33 @@ inline TRun RunIntoClosedPipe(const std::string& program, std::vector<std::strin
   const int status = child.ExitStatus();
   return {status < 0 ? -1 : status, "", Slurp(err)};
 }
+
+// Expects the manual page at manualPath to say of each option of usage (the lines that begin
+// "  --", the help beside the name or on the line below a long one) what the usage says, and
+// usage to have at least `options` of them.
+inline void ExpectTheManualQuotesTheUsage(const std::string& manualPath, const std::string& usage,
+                                          int options) {
+  std::string manual;  // with roff's \- as the plain dash it prints
+  for (const char c : Slurp(manualPath)) {
+    if (c == '-' && manual.ends_with('\\')) manual.pop_back();
+    manual += c;
+  }
+  std::istringstream lines(usage);
+  int found = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("  --")) continue;
+    ++found;
+    const std::string name = line.substr(2, line.find(' ', 2) - 2);
+    // The help beside the name (after two spaces or more), or on the next line below a long one.
+    std::size_t gap = line.find("  ", 2);
+    if (gap == std::string::npos) {
+      std::getline(lines, line);
+      gap = 0;
+    }
+    const std::string help = line.substr(line.find_first_not_of(' ', gap));
+    SCOPED_TRACE(name);
+    EXPECT_NE(manual.find(name), std::string::npos);
+    EXPECT_NE(manual.find(help), std::string::npos) << help;
+  }
+  EXPECT_GE(found, options);
+}

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "command_line.h"
 #include "engine/fixed_settings.h"
 #include "engine/search.h"
 #include "output/csv.h"
@@ -28,13 +29,10 @@
 #include "output/picture_files.h"
 #include "output/replace_file.h"
 #include "output/run_file.h"
-#include "output/standard_streams.h"
 #include "output/terminal_text.h"
 #include "stop_signals.h"
 
 namespace {
-
-enum TExitStatus { Success = 0, WriteFailed = 1, WrongInvocation = 2 };
 
 // The largest state of the random generator.
 constexpr long long MaxState = std::numeric_limits<std::uint32_t>::max();
@@ -161,15 +159,6 @@ volatile std::sig_atomic_t StopSignal = 0;
 
 void OnStopSignal(int signal) { StopSignal = signal; }
 
-void Say(const std::string& message) {
-  std::fprintf(stderr, "lurdan-trace: %s\n", Printable(message).c_str());
-}
-
-[[noreturn]] void Fail(TExitStatus status, const std::string& message) {
-  Say(message);
-  std::exit(status);
-}
-
 // Reads the command line into settings; exits on --help, --version or a wrong argument.
 //
 // Qt's QCommandLineParser would do most of this, but its messages name an unknown option without
@@ -185,13 +174,7 @@ void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
       Fail(WrongInvocation, "'" + name + "': unknown option (see --help)");
     }
     const TOption& option = Options[index];
-    if (const auto* flag = std::get_if<TFlag>(&option.Kind)) {
-      const std::string text = flag->Text();
-      if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        Fail(WriteFailed, std::string("standard output: ") + std::strerror(errno));
-      }
-      std::exit(Success);
-    }
+    if (const auto* flag = std::get_if<TFlag>(&option.Kind)) PrintAndEnd(flag->Text());
     if (seen[index]) Fail(WrongInvocation, name + ": given more than once");
     seen[index] = true;
     if (a + 1 >= argc) Fail(WrongInvocation, name + ": missing value");
@@ -305,11 +288,7 @@ void CheckOutput(const char* optionName, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A file opened later must never take the place of a closed standard output, which is
-  // reported; standard input and error are quietly opened on /dev/null.
-  const bool outputClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1;
-  OpenClosedStandardStreams();
-  if (outputClosed) Fail(WriteFailed, std::string("standard output: ") + std::strerror(EBADF));
+  StartCommandLine("lurdan-trace");
   CatchStopSignals();
   TTraceSettings settings;
   ParseArguments(argc, argv, settings);

@@ -1,0 +1,17 @@
+#pragma once
+
+// What lurdan-experiment's command line asks for.
+
+#include <string>
+#include <vector>
+
+#include "experiment/plan.h"
+
+struct TArguments {
+  TExperimentPlan Plan;
+  int Jobs = 0;  // 0: every core
+  TShard Shard;
+  bool Quiet = false;
+  std::string Out;
+  std::vector<std::string> Merge;  // the shards' folders, when merging
+};

@@ -1,0 +1,221 @@
+#include "experiment_folder.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <sstream>
+#include <variant>
+
+#include "command_line.h"
+#include "output/replace_file.h"
+
+namespace {
+
+// A file of the experiment's as read: only a plain file is read (a FIFO would make the reader
+// wait, a link to a device read for ever), and opening never waits.
+struct TRead {
+  enum { Missing, NotPlain, Read } Kind;
+  std::string Bytes;
+};
+
+TRead ReadFile(const std::filesystem::path& path) {
+  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file < 0) return {errno == ENOENT ? TRead::Missing : TRead::NotPlain, ""};
+  struct stat status {};
+  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(file);
+    return {TRead::NotPlain, ""};
+  }
+  std::string bytes;
+  char chunk[1 << 16];
+  for (ssize_t got; (got = read(file, chunk, sizeof chunk)) != 0;) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      close(file);
+      return {TRead::NotPlain, ""};
+    }
+    bytes.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(file);
+  return {TRead::Read, std::move(bytes)};
+}
+
+// The file's bytes, none where it is missing; refuses one that is there but no plain file.
+std::optional<std::string> ReadPlainFile(const std::filesystem::path& path,
+                                         const std::string& named) {
+  TRead read = ReadFile(path);
+  if (read.Kind == TRead::NotPlain) {
+    Fail(WrongInvocation, named + ": '" + path.string() +
+                              "' is no plain file that can be read; the experiment keeps only "
+                              "plain files");
+  }
+  if (read.Kind == TRead::Missing) return {};
+  return std::move(read.Bytes);
+}
+
+// Whether name is one of the temporary files the experiment writes beside a file before it
+// renames it over the file: ".lurdan-" and six more characters.
+bool IsTemporaryName(const std::string& name) {
+  return name.size() == 14 && name.starts_with(".lurdan-");
+}
+
+// Removes the temporary files in dir: once the folder is known to be the experiment's and held,
+// they are the experiment's own, left by a process that was killed while it wrote.
+void RemoveTemporaries(const std::filesystem::path& dir) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+    if (IsTemporaryName(entry.path().filename().string()) && entry.is_regular_file(error) &&
+        !entry.is_symlink(error)) {
+      std::filesystem::remove(entry.path(), error);
+    }
+  }
+}
+
+}  // namespace
+
+void WriteOrFail(const std::filesystem::path& path, const std::string& bytes) {
+  const std::string reason = ReplaceFile(path.string(), bytes);
+  if (!reason.empty()) Fail(WriteFailed, "'" + path.string() + "': " + reason);
+}
+
+// The runs in dir that plan made, each with its course file; a run whose course file is missing
+// or not whole is left out, to be run again. Empty where dir holds no runs yet. Refuses, named
+// as `named`, runs that are not this experiment's and a file that is no plain file.
+TFolder ReadFolder(const std::filesystem::path& dir, const TExperimentPlan& plan,
+                   const std::string& named) {
+  TFolder folder;
+  const std::optional<std::string> runs = ReadPlainFile(dir / "runs.csv", named);
+  if (!runs) return folder;
+  auto records = ReadRunsCsv(*runs, plan);
+  if (const auto* why = std::get_if<std::string>(&records)) {
+    Fail(WrongInvocation, named + ": its runs.csv is not this experiment's: " + *why);
+  }
+  for (const TRunRecord& record : std::get<std::vector<TRunRecord>>(records)) {
+    const std::optional<std::string> file = ReadPlainFile(dir / CourseFileName(record.Key), named);
+    const std::optional<TRunCourse> course = file ? ReadCourseCsv(*file, record) : std::nullopt;
+    if (!course) continue;
+    folder.Records.push_back(record);
+    folder.CourseFiles[record.Key] = *file;
+    folder.Courses[record.Key] = *course;
+  }
+  return folder;
+}
+
+// The plan in dir's experiment.txt, none where there is none; refuses one this program did not
+// write, or would not run.
+std::optional<TExperimentPlan> ReadPlan(const std::filesystem::path& dir,
+                                        const std::string& named) {
+  const std::optional<std::string> text = ReadPlainFile(dir / "experiment.txt", named);
+  if (!text) return {};
+  const std::optional<TExperimentPlan> plan = TExperimentPlan::FromText(*text);
+  if (!plan) Fail(WrongInvocation, named + ": its experiment.txt is not one this program wrote");
+  if (const std::string problem = plan->Problem(); !problem.empty()) {
+    Fail(WrongInvocation, named + ": its experiment.txt is none this program runs: " + problem);
+  }
+  return plan;
+}
+
+// Holds dir for this process, exclusively or shared with other readers, until it ends: the
+// kernel drops the lock when the process dies, however it dies. Refuses a folder in use.
+void Hold(const std::string& dir, bool exclusively, const std::string& named) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail(WrongInvocation, named + ": " + std::strerror(errno));
+  if (flock(fd, (exclusively ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) {
+      Fail(WrongInvocation, named +
+                                ": is in use by another lurdan-experiment; wait until it "
+                                "ends, or choose another folder");
+    }
+    Fail(WrongInvocation, named + ": cannot be held for this experiment: " + std::strerror(errno));
+  }
+  // The descriptor stays open, and the lock with it, as long as the process.
+}
+
+// The first line where the two plans differ, as "runs 20 against runs 30".
+std::string Difference(const TExperimentPlan& a, const TExperimentPlan& b) {
+  std::stringstream linesA(a.Text()), linesB(b.Text());
+  std::string lineA, lineB;
+  while (std::getline(linesA, lineA) && std::getline(linesB, lineB)) {
+    if (lineA != lineB) return "'" + lineA + "' against '" + lineB + "'";
+  }
+  return "";
+}
+
+// Opens the out folder for this process alone: made where it is missing, and held until the
+// process ends, so that no other experiment writes into it meanwhile. Refuses a folder the
+// experiment cannot use: a file, a link to nothing, one it cannot make or write, one in use.
+void OpenOutFolder(const std::string& out) {
+  const std::string named = "--out '" + out + "'";
+  struct stat status {};
+  if (lstat(out.c_str(), &status) != 0) {
+    if (errno != ENOENT) Fail(WrongInvocation, named + ": " + std::strerror(errno));
+    if (mkdir(out.c_str(), 0777) != 0) {
+      Fail(WrongInvocation, named + ": cannot be made: " + std::strerror(errno));
+    }
+  } else if (S_ISLNK(status.st_mode) && stat(out.c_str(), &status) != 0) {
+    Fail(WrongInvocation, named + ": is a link to nothing (" + std::strerror(errno) + ")");
+  }
+  if (stat(out.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    Fail(WrongInvocation, named + ": not a folder");
+  }
+  if (access(out.c_str(), W_OK | X_OK) != 0) {
+    Fail(WrongInvocation, named + ": " + std::strerror(errno));
+  }
+  Hold(out, true, named);
+}
+
+// Checks the out folder, opened and held, against the plan before anything is written into it:
+// empty, or the same experiment's, or what this program leaves when it is killed before the
+// plan is written (its courses folder and temporary files). Returns the runs it holds already.
+TFolder CheckOutFolder(const std::string& out, const TExperimentPlan& plan) {
+  namespace fs = std::filesystem;
+  const fs::path dir(out);
+  const std::string named = "--out '" + out + "'";
+  const fs::path courses = dir / "courses";
+  struct stat status {};
+  const bool hasCourses = lstat(courses.c_str(), &status) == 0;
+  if (hasCourses && !S_ISDIR(status.st_mode)) {
+    Fail(WrongInvocation, named + ": its courses is no folder of its own (" +
+                              (S_ISLNK(status.st_mode) ? "a link" : "a file") +
+                              "); the experiment writes only into its own folders");
+  }
+  const std::optional<TExperimentPlan> held = ReadPlan(dir, named);
+  if (!held) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir, error)) {
+      const std::string name = entry.path().filename().string();
+      const bool ours = IsTemporaryName(name) || (name == "courses" && entry.is_directory(error) &&
+                                                  !entry.is_symlink(error));
+      if (!ours) {
+        Fail(WrongInvocation, named + ": holds other files, and no experiment of this program's");
+      }
+    }
+    if (hasCourses) {
+      for (const auto& entry : fs::directory_iterator(courses, error)) {
+        if (!IsTemporaryName(entry.path().filename().string())) {
+          Fail(WrongInvocation, named + ": holds other files, and no experiment of this program's");
+        }
+      }
+    }
+  } else if (held->Text() != plan.Text()) {
+    Fail(WrongInvocation, named + ": holds another experiment (" + Difference(plan, *held) +
+                              "); choose another folder");
+  }
+  if (hasCourses && access(courses.c_str(), W_OK | X_OK) != 0) {
+    Fail(WrongInvocation, named + ": its courses folder: " + std::strerror(errno));
+  }
+  RemoveTemporaries(dir);
+  if (hasCourses) RemoveTemporaries(courses);
+  return ReadFolder(dir, plan, named);
+}
+
+void MakeCoursesFolder(const std::string& out) {
+  const std::filesystem::path courses = std::filesystem::path(out) / "courses";
+  if (mkdir(courses.c_str(), 0777) != 0 && errno != EEXIST) {
+    Fail(WriteFailed, "'" + courses.string() + "': " + std::strerror(errno));
+  }
+}

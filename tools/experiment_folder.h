@@ -1,0 +1,45 @@
+#pragma once
+
+// lurdan-experiment's folders: the out folder checked, held for this process and taken up,
+// and the folders of shards read, each file of them a plain file read without waiting.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "experiment/plan.h"
+#include "experiment/run_record.h"
+
+// What an experiment's folder holds: its runs and their courses, as far as they are whole.
+struct TFolder {
+  std::vector<TRunRecord> Records;
+  std::map<TRunKey, std::string> CourseFiles;
+  std::map<TRunKey, TRunCourse> Courses;
+};
+
+// Replaces the file at path with bytes, or fails with WriteFailed naming it.
+void WriteOrFail(const std::filesystem::path& path, const std::string& bytes);
+
+// The runs of plan in dir with their course files, those not whole left out to be run again;
+// refuses, named as `named`, runs of another experiment and a file that is no plain file.
+TFolder ReadFolder(const std::filesystem::path& dir, const TExperimentPlan& plan,
+                   const std::string& named);
+// The plan in dir's experiment.txt, none where there is none; refuses one this program did not
+// write or would not run.
+std::optional<TExperimentPlan> ReadPlan(const std::filesystem::path& dir, const std::string& named);
+
+// Holds dir for this process until it ends, exclusively or shared; refuses a folder in use.
+void Hold(const std::string& dir, bool exclusively, const std::string& named);
+
+// The first line where the two plans differ, as "'runs 20' against 'runs 30'".
+std::string Difference(const TExperimentPlan& a, const TExperimentPlan& b);
+
+// Makes the out folder where it is missing and holds it for this process alone; refuses one the
+// experiment cannot use.
+void OpenOutFolder(const std::string& out);
+// Checks the out folder, opened, against plan and takes up what it holds: the runs done.
+TFolder CheckOutFolder(const std::string& out, const TExperimentPlan& plan);
+// The folder of the runs' courses, made where it is missing.
+void MakeCoursesFolder(const std::string& out);

@@ -1,0 +1,71 @@
+#include "experiment_merge.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "command_line.h"
+#include "experiment_folder.h"
+#include "experiment_results.h"
+
+int MergeShards(const TArguments& args, const char* programPath) {
+  struct stat outStatus {};
+  const bool outThere = stat(args.Out.c_str(), &outStatus) == 0;
+  std::optional<TExperimentPlan> plan;
+  TFolder merged;
+  std::vector<std::string> dirs = args.Merge;
+  for (const std::string& dir : dirs) {
+    const std::string named = "--merge '" + dir + "'";
+    // Read while no experiment writes into it; the out folder is held below, alone.
+    struct stat status {};
+    const bool isOut = stat(dir.c_str(), &status) == 0 && outThere &&
+                       status.st_dev == outStatus.st_dev && status.st_ino == outStatus.st_ino;
+    if (!isOut && std::filesystem::is_directory(dir)) Hold(dir, false, named);
+    const std::optional<TExperimentPlan> held = ReadPlan(dir, named);
+    if (!held) Fail(WrongInvocation, named + ": holds no experiment (no experiment.txt)");
+    if (!plan) plan = held;
+    if (held->Text() != plan->Text()) {
+      Fail(WrongInvocation, named + ": a shard of another experiment than '" + dirs.front() +
+                                "' (" + Difference(*held, *plan) + ")");
+    }
+    TFolder folder = ReadFolder(dir, *plan, named);
+    for (const TRunRecord& record : folder.Records) {
+      const auto same = std::find_if(merged.Records.begin(), merged.Records.end(),
+                                     [&](const TRunRecord& r) { return r.Key == record.Key; });
+      if (same == merged.Records.end()) {
+        merged.Records.push_back(record);
+        merged.CourseFiles[record.Key] = folder.CourseFiles[record.Key];
+        merged.Courses[record.Key] = folder.Courses[record.Key];
+      } else if (same->Ended != record.Ended || same->Generations != record.Generations ||
+                 same->BestScore != record.BestScore ||
+                 merged.CourseFiles[record.Key] != folder.CourseFiles[record.Key]) {
+        Fail(WrongInvocation, named + ": setting " + std::to_string(record.Key.Setting + 1) +
+                                  " run " + std::to_string(record.Key.Run) +
+                                  " differs from the same run in another folder");
+      }
+    }
+  }
+  OpenOutFolder(args.Out);
+  const TFolder held = CheckOutFolder(args.Out, *plan);
+  for (const TRunRecord& record : held.Records) {
+    if (!merged.CourseFiles.contains(record.Key)) {
+      merged.Records.push_back(record);
+      merged.Courses[record.Key] = held.Courses.at(record.Key);
+      merged.CourseFiles[record.Key] = held.CourseFiles.at(record.Key);
+    }
+  }
+  const std::filesystem::path out(args.Out);
+  WriteOrFail(out / "experiment.txt", plan->Text());
+  MakeCoursesFolder(args.Out);
+  for (const auto& [key, bytes] : merged.CourseFiles) WriteOrFail(out / CourseFileName(key), bytes);
+  WriteResults(out, *plan, merged.Records, merged.Courses, programPath);
+  const std::size_t all = RunOrder(*plan).size();
+  if (merged.Records.size() < all && !args.Quiet) {
+    Say(std::to_string(merged.Records.size()) + " of the experiment's " + std::to_string(all) +
+        " runs merged; the others are in no folder given");
+  }
+  return Success;
+}
