@@ -3,15 +3,10 @@
 #include <array>
 #include <vector>
 
+#include "engine/constants.h"
 #include "engine/random.h"
 #include "engine/rechteck.h"
 #include "engine/settings.h"
-
-inline constexpr int LayoutCount = 16;  // candidate layouts per generation
-inline constexpr int ParentCount = 4;   // best layouts kept unchanged by breeding
-inline constexpr int FieldWidth = 580;  // the field the squares are placed in, in pixels
-inline constexpr int FieldHeight = 400;
-inline constexpr int StopScore = 100;  // a run ends once the best score is this or less
 
 using TLayout = std::vector<TBaseRecht>;
 using TLayoutScores = std::array<int, LayoutCount>;
