@@ -7,8 +7,8 @@
 
 #include "experiment/plan.h"
 
-struct TArguments {
-  TExperimentPlan Plan;
+// The plan, and how this process runs it.
+struct TArguments : TExperimentPlan {
   int Jobs = 0;  // 0: every core
   TShard Shard;
   bool Quiet = false;

@@ -51,7 +51,7 @@ int TakeStopSignal() {
 }
 
 int RunExperiment(const TArguments& args, const char* programPath) {
-  const TExperimentPlan& plan = args.Plan;
+  const TExperimentPlan& plan = args;
   OpenOutFolder(args.Out);
   TFolder folder = CheckOutFolder(args.Out, plan);
   const std::filesystem::path out(args.Out);

@@ -24,6 +24,7 @@
 #include "command_line.h"
 #include "engine/fixed_settings.h"
 #include "engine/search.h"
+#include "option_table.h"
 #include "output/csv.h"
 #include "output/file_format.h"
 #include "output/picture_files.h"
@@ -50,34 +51,16 @@ struct TTraceSettings : TFixedSettings {
   std::optional<std::string> Run;  // read, not written
 };
 
-// An option's kind says what follows its name on the command line.
-struct TNumber {  // a whole number within a range
-  int TTraceSettings::*Value;
-  int Min;
-  int Max;
-};
-struct TState {  // a generator's state, a whole number from 0 to 2^32 - 1
-  long long TTraceSettings::*Value;
-};
-struct TFile {  // a file name, never empty
-  std::optional<std::string> TTraceSettings::*Value;
-};
-struct TFlag {  // nothing: the option prints a text and ends the program
-  std::string (*Text)();
-};
-
-struct TOption {
-  const char* Name;
-  const char* Placeholder;  // the value's name in the usage; empty for a flag
-  const char* Help;         // a number's range and default follow it in the usage
-  std::variant<TNumber, TState, TFile, TFlag> Kind;
-};
+using TTraceOption = TOption<TTraceSettings>;
+using TNumber = TWhole<TTraceSettings, int>;
+using TState = TWhole<TTraceSettings, long long>;  // a generator's state, 0 to 2^32 - 1
+using TFile = TFileName<TTraceSettings>;
 
 std::string UsageText();
 std::string VersionText() { return "lurdan-trace " LURDAN_VERSION "\n"; }
 
 // Each option once, in the order the usage shows them.
-constexpr TOption Options[] = {
+const TTraceOption Options[] = {
     {"--numbers", "N", "squares per layout", TNumber{&TTraceSettings::Numbers, 1, 100}},
     {"--size", "S", "half a square's side in pixels", TNumber{&TTraceSettings::Size, 0, 100}},
     {"--mutate", "P", "percent of bred squares thrown to a random place",
@@ -87,7 +70,7 @@ constexpr TOption Options[] = {
     {"--generations", "G", "at most this many generations",
      TNumber{&TTraceSettings::Generations, 1, 1'000'000'000}},
     {"--start-state", "N", "the random generator's state when the squares are seeded",
-     TState{&TTraceSettings::StartState}},
+     TState{&TTraceSettings::StartState, 0, MaxState}},
     {"--run", "FILE", "go on from the run saved in FILE, with its settings, for G more generations",
      TFile{&TTraceSettings::Run}},
     {"--picture", "FILE", "write the last picture to FILE, as SVG if it ends in .svg, else PNG",
@@ -100,43 +83,24 @@ constexpr TOption Options[] = {
      TFile{&TTraceSettings::Course}},
     {"--save-run", "FILE", "write the run to FILE as it stands at the end, to go on with later",
      TFile{&TTraceSettings::SaveRun}},
-    {"--help", "", "show this text", TFlag{UsageText}},
-    {"--version", "", "show the program's name and version", TFlag{VersionText}},
+    {"--help", "", "show this text", TText{UsageText}},
+    {"--version", "", "show the program's name and version", TText{VersionText}},
 };
 
 std::string UsageText() {
-  const TTraceSettings defaults;
   // The synopsis in lines of at most 80 columns, continued under the first option.
   const std::string indent(19, ' ');
   std::string synopsis = "usage: lurdan-trace";
   std::size_t lineLength = synopsis.size();
-  std::string lines;
-  for (const TOption& option : Options) {
-    std::string shown =
-        std::string(option.Name) + (*option.Placeholder ? " " : "") + option.Placeholder;
-    if (!std::holds_alternative<TFlag>(option.Kind)) {
-      const std::string item = " [" + shown + "]";
-      if (lineLength + item.size() > 80) {
-        synopsis += "\n" + indent;
-        lineLength = indent.size();
-      }
-      synopsis += item;
-      lineLength += item.size();
+  for (const TTraceOption& option : Options) {
+    if (std::holds_alternative<TText>(option.Kind)) continue;
+    const std::string item = " [" + std::string(option.Name) + " " + option.Placeholder + "]";
+    if (lineLength + item.size() > 80) {
+      synopsis += "\n" + indent;
+      lineLength = indent.size();
     }
-    // The help in a column of its own, below a name too long for the column's left.
-    constexpr std::size_t NameColumn = 17;
-    shown += shown.size() < NameColumn ? std::string(NameColumn - shown.size(), ' ')
-                                       : "\n" + std::string(NameColumn + 2, ' ');
-    lines += "  " + shown + option.Help;
-    if (const auto* number = std::get_if<TNumber>(&option.Kind)) {
-      lines += ", " + std::to_string(number->Min) + " to " + std::to_string(number->Max) + " (" +
-               std::to_string(defaults.*number->Value) + ")";
-    }
-    if (const auto* state = std::get_if<TState>(&option.Kind)) {
-      lines += ", 0 to " + std::to_string(MaxState) + " (" +
-               std::to_string(defaults.*state->Value) + ")";
-    }
-    lines += "\n";
+    synopsis += item;
+    lineLength += item.size();
   }
   return synopsis +
          "\n"
@@ -148,7 +112,7 @@ std::string UsageText() {
          "or\n"
          "G generations have run.\n"
          "\n" +
-         lines +
+         OptionLines(Options, 17) +
          "\n"
          "Exit status: 0 on success, 1 if the output or the picture could not be written, 2 on "
          "a\n"
@@ -160,49 +124,8 @@ volatile std::sig_atomic_t StopSignal = 0;
 void OnStopSignal(int signal) { StopSignal = signal; }
 
 // Reads the command line into settings; exits on --help, --version or a wrong argument.
-//
-// Qt's QCommandLineParser would do most of this, but its messages name an unknown option without
-// its dashes, it takes forms this program refuses (--numbers=5), and it hands values back as
-// QString, which loses the bytes of a file name that is not UTF-8.
 void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
-  bool seen[std::size(Options)] = {};
-  for (int a = 1; a < argc; ++a) {
-    const std::string name = argv[a];
-    std::size_t index = 0;
-    while (index < std::size(Options) && name != Options[index].Name) ++index;
-    if (index == std::size(Options)) {
-      Fail(WrongInvocation, "'" + name + "': unknown option (see --help)");
-    }
-    const TOption& option = Options[index];
-    if (const auto* flag = std::get_if<TFlag>(&option.Kind)) PrintAndEnd(flag->Text());
-    if (seen[index]) Fail(WrongInvocation, name + ": given more than once");
-    seen[index] = true;
-    if (a + 1 >= argc) Fail(WrongInvocation, name + ": missing value");
-    const std::string value = argv[++a];
-    if (const auto* file = std::get_if<TFile>(&option.Kind)) {
-      if (value.empty()) Fail(WrongInvocation, name + ": empty file name");
-      settings.*file->Value = value;
-      continue;
-    }
-    if (const auto* state = std::get_if<TState>(&option.Kind)) {
-      const std::optional<long long> parsed = ParseWhole<long long>(value);
-      if (!parsed || *parsed < 0 || *parsed > MaxState) {
-        Fail(WrongInvocation, name + ": expected a whole number from 0 to " +
-                                  std::to_string(MaxState) + PlainNumberHint(value) + ", got '" +
-                                  value + "'");
-      }
-      settings.*state->Value = *parsed;
-      continue;
-    }
-    const auto& number = std::get<TNumber>(option.Kind);
-    const std::optional<int> parsed = ParseWhole<int>(value);
-    if (!parsed || *parsed < number.Min || *parsed > number.Max) {
-      Fail(WrongInvocation, name + ": expected a whole number from " + std::to_string(number.Min) +
-                                " to " + std::to_string(number.Max) + PlainNumberHint(value) +
-                                ", got '" + value + "'");
-    }
-    settings.*number.Value = *parsed;
-  }
+  const std::vector<bool> seen = ReadOptions(argc, argv, Options, settings);
   // A run taken up goes on as it was: with the sliders and the generator it was saved with.
   if (settings.Run) {
     for (std::size_t i = 0; i < std::size(Options); ++i) {

@@ -67,15 +67,6 @@ namespace {
 
 constexpr const char* Heading = "lurdan-experiment 1";
 
-std::string ListText(const std::vector<int>& values) {
-  std::string text;
-  for (const int value : values) {
-    if (!text.empty()) text += ',';
-    text += std::to_string(value);
-  }
-  return text;
-}
-
 template <typename T>
 bool ReadWhole(const std::string& text, T& value) {
   const std::optional<T> read = ParseWhole<T>(text);
@@ -93,10 +84,10 @@ bool ReadList(const std::string& text, std::vector<int>& values) {
 
 std::string TExperimentPlan::Text() const {
   std::string text = Heading;
-  text += "\nnumbers " + ListText(Numbers);
-  text += "\nsize " + ListText(Size);
-  text += "\nmutate " + ListText(Mutate);
-  text += "\nvariation " + ListText(Variation);
+  text += "\nnumbers " + WholeListText(Numbers);
+  text += "\nsize " + WholeListText(Size);
+  text += "\nmutate " + WholeListText(Mutate);
+  text += "\nvariation " + WholeListText(Variation);
   text += "\nruns " + std::to_string(Runs);
   text += "\nbudget " + std::to_string(Budget);
   text += "\nstart-state " + std::to_string(StartState);

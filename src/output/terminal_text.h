@@ -35,6 +35,16 @@ inline std::string PlainNumberHint(std::string_view text) {
   return number ? " (written without a sign or leading zeros)" : "";
 }
 
+// Whole numbers as ParseWholeList reads them: "0,1,5".
+inline std::string WholeListText(const std::vector<int>& values) {
+  std::string text;
+  for (const int value : values) {
+    if (!text.empty()) text += ',';
+    text += std::to_string(value);
+  }
+  return text;
+}
+
 // Whole numbers of type T separated by commas ("0,1,5"), each written in full, or none where
 // the text is empty or any item is not one (an empty item included).
 template <typename T>
