@@ -37,6 +37,31 @@ constexpr int PositionLeft = ControlsLeft + 99;  // 707
 constexpr int AreaLeft = ControlsLeft + 107;     // 715
 // The score and the status stand a little in from their column.
 constexpr int StatusLeft = ControlsLeft + 2;  // 610
+// The window's layout at scale 1, the form as it was designed: where each label's top-left
+// corner stands, and each control's rectangle.
+struct TLayoutTable {
+  QPoint Picture{PictureMargin, PictureMargin};
+  QPoint NumbersCaption{ControlsLeft, 78}, NumbersPosition{PositionLeft, 78};
+  QPoint SizeCaption{ControlsLeft, 141}, SizePosition{AreaLeft, 141};
+  QPoint FieldAreaCaption{ControlsLeft, 159}, FieldArea{AreaLeft, 159};
+  QPoint SquaresAreaCaption{ControlsLeft, 177}, SquaresArea{AreaLeft, 177};
+  QPoint VariationCaption{ControlsLeft, 227}, VariationPosition{PositionLeft, 227};
+  QPoint MutateCaption{ControlsLeft, 277}, MutatePosition{PositionLeft, 277};
+  QPoint ScoreCaption{ControlsLeft, 308}, Score{StatusLeft, 328}, Status{StatusLeft, 352};
+  QRect Create{ControlsLeft, 12, ControlsWidth, 21};
+  QRect Delete{ControlsLeft, 384, ControlsWidth, 25};
+  QRect Numbers{ControlsLeft, 60, ControlsWidth, 16};
+  QRect Size{ControlsLeft, 118, ControlsWidth, 16};
+  QRect Variation{ControlsLeft, 207, ControlsWidth, 16};
+  QRect Mutate{ControlsLeft, 256, ControlsWidth, 16};
+  // The status line and the score with its caption, as a screen reader's status bar.
+  QRect StatusBar{ControlsLeft, 308, TForm1::ClientWidth - ControlsLeft, 60};
+  // The generation, spoken after the score, over the empty room right of it.
+  int GenerationRightOfScore = 90;
+  int GenerationWidth = 80;
+};
+const TLayoutTable Layout;
+
 // A label's cell is 13 pixels high with the baseline 11 pixels below its top. Qt's Tahoma of 11
 // pixels has an ascent of 9, so the text starts 2 pixels down the label: the room where the
 // dots of a capital umlaut go.
@@ -94,47 +119,69 @@ TForm1::TForm1() {
   move(0, 0);
   setFont(TahomaOfHeight(10));
   setAutoFillBackground(true);
+  PlaceControls();
+  TellScreenReaders();
+  Wire();
+  FormCreate();
+}
 
+// Makes the controls where the layout table puts them, in the order a screen reader finds them.
+void TForm1::PlaceControls() {
   ImagePaint = new TImage(FieldWidth, FieldHeight, this);
-  ImagePaint->move(PictureMargin, PictureMargin);
-  Label1 = MakeLabel("Rechtecke per Click: ", ControlsLeft, 78);
-  Label_Numbers = MakeLabel("___", PositionLeft, 78);
-  Label_area = MakeLabel("_________________", StatusLeft, 328);
+  ImagePaint->move(Layout.Picture);
+  Label1 = MakeLabel("Rechtecke per Click: ", Layout.NumbersCaption);
+  Label_Numbers = MakeLabel("___", Layout.NumbersPosition);
+  Label_area = MakeLabel("_________________", Layout.Score);
   SetTextColor(Label_area, ScoreColor);
   // Fitting a label to its text costs more than a small generation: done once a frame. A label
   // of a fixed size does not ask the window to lay it out again with every new text.
   ScorePacer = std::make_unique<TFramePacer>(
       Label_area, [this] { Label_area->setFixedSize(Label_area->sizeHint()); });
-  // A label with a name of its own does not tell a screen reader of each new text.
-  ScoreSpoken = std::make_unique<TThrottle>(500, [this] { SpeakScore(); });
-  Label2 = MakeLabel("min. Überlagerungsfläche:", ControlsLeft, 308);
-  Label3 = MakeLabel("Mutationsrate:", ControlsLeft, 277);
-  Label_Mutate = MakeLabel("___", PositionLeft, 277);
-  Label_Ready = MakeLabel("Programm bereit", StatusLeft, 352, new TGrownLabel(this));
+  Label2 = MakeLabel("min. Überlagerungsfläche:", Layout.ScoreCaption);
+  Label3 = MakeLabel("Mutationsrate:", Layout.MutateCaption);
+  Label_Mutate = MakeLabel("___", Layout.MutatePosition);
+  Label_Ready = MakeLabel("Programm bereit", Layout.Status, new TGrownLabel(this));
   Label_Ready->setFont(BoldTahomaOfHeight(11));
-  Label_Ready->setAccessibleName(WordsOf(Label_Ready));
   Label_Ready->adjustSize();
-  Label4 = MakeLabel("Variationsweite:", ControlsLeft, 227);
-  Label_Variation = MakeLabel("___", PositionLeft, 227);
-  Label5 = MakeLabel("Rechteckgröße:", ControlsLeft, 141);
-  Label_Size = MakeLabel("___", AreaLeft, 141);
-  Label6 = MakeLabel("Feldfläche ges.:", ControlsLeft, 159);
-  Label_gesArea = MakeLabel("___", AreaLeft, 159);
-  Label8 = MakeLabel("Rechteckfläche ges.:", ControlsLeft, 177);
-  Label_gesRecht = MakeLabel("___", AreaLeft, 177);
+  Label4 = MakeLabel("Variationsweite:", Layout.VariationCaption);
+  Label_Variation = MakeLabel("___", Layout.VariationPosition);
+  Label5 = MakeLabel("Rechteckgröße:", Layout.SizeCaption);
+  Label_Size = MakeLabel("___", Layout.SizePosition);
+  Label6 = MakeLabel("Feldfläche ges.:", Layout.FieldAreaCaption);
+  Label_gesArea = MakeLabel("___", Layout.FieldArea);
+  Label8 = MakeLabel("Rechteckfläche ges.:", Layout.SquaresAreaCaption);
+  Label_gesRecht = MakeLabel("___", Layout.SquaresArea);
 
   Button_createRecht = new TButton("Rechtecke erstellen", this);
-  Button_createRecht->setGeometry(ControlsLeft, 12, ControlsWidth, 21);
+  Button_createRecht->setGeometry(Layout.Create);
   Button_delete = new TButton("Rechtecke löschen", this);
-  Button_delete->setGeometry(ControlsLeft, 384, ControlsWidth, 25);
+  Button_delete->setGeometry(Layout.Delete);
   ScrollBar_Numbers = new TScrollBar(1, 100, 15, this);
-  ScrollBar_Numbers->setGeometry(ControlsLeft, 60, ControlsWidth, 16);
+  ScrollBar_Numbers->setGeometry(Layout.Numbers);
   ScrollBar_Mutate = new TScrollBar(0, 50, 1, this);
-  ScrollBar_Mutate->setGeometry(ControlsLeft, 256, ControlsWidth, 16);
+  ScrollBar_Mutate->setGeometry(Layout.Mutate);
   ScrollBar_Variantion = new TScrollBar(1, 100, 1, this);
-  ScrollBar_Variantion->setGeometry(ControlsLeft, 207, ControlsWidth, 16);
+  ScrollBar_Variantion->setGeometry(Layout.Variation);
   ScrollBar_Size = new TScrollBar(0, 100, 61, this);
-  ScrollBar_Size->setGeometry(ControlsLeft, 118, ControlsWidth, 16);
+  ScrollBar_Size->setGeometry(Layout.Size);
+  StatusBar = new TStatusBar(this);
+  StatusBar->setGeometry(Layout.StatusBar);
+  for (QLabel* label : {Label_Ready, Label2, Label_area}) {
+    const QPoint at = label->pos() - StatusBar->pos();
+    label->setParent(StatusBar);
+    label->move(at);
+  }
+  Generation_spoken = new TSpokenText(StatusBar);
+  Generation_spoken->setGeometry(Label_area->x() + Layout.GenerationRightOfScore, Label_area->y(),
+                                 Layout.GenerationWidth, Label_area->height());
+  Announcer = new TAnnouncer(this);
+}
+
+// What a screen reader is told of the controls, and the order Tab takes them in.
+void TForm1::TellScreenReaders() {
+  // A label with a name of its own does not tell a screen reader of each new text.
+  ScoreSpoken = std::make_unique<TThrottle>(500, [this] { SpeakScore(); });
+  Label_Ready->setAccessibleName(WordsOf(Label_Ready));
   for (const auto& [label, bar] : {std::pair{Label1, ScrollBar_Numbers},
                                    {Label5, ScrollBar_Size},
                                    {Label4, ScrollBar_Variantion},
@@ -145,26 +192,14 @@ TForm1::TForm1() {
     bar->setAccessibleName(WordsOf(label));
     bar->setAccessibleDescription(RangeOf(bar));
   }
-  // The status line and the score with its caption are the window's status bar for a screen
-  // reader, read in this order.
-  StatusBar = new TStatusBar(this);
-  StatusBar->setGeometry(ControlsLeft, 308, ClientWidth - ControlsLeft, 60);
-  for (QLabel* label : {Label_Ready, Label2, Label_area}) {
-    const QPoint at = label->pos() - StatusBar->pos();
-    label->setParent(StatusBar);
-    label->move(at);
-  }
-  // The generation, last in the status bar, while there is a run.
-  Generation_spoken = new TSpokenText(StatusBar);
-  // Over the empty room right of the score: a screen reader passes over an object of a pixel.
-  Generation_spoken->setGeometry(Label_area->x() + 90, Label_area->y(), 80, Label_area->height());
-  // Always there, so that a screen reader that has read the status bar once finds it again; it
-  // says nothing while there is no run.
+  // The status bar reads the status line, then the score with its caption, then the generation
+  // while there is a run: always there, so that a screen reader that has read the status bar
+  // once finds it again; it says nothing while there is no run (a screen reader passes over an
+  // object of a pixel, so it stands over the empty room right of the score).
   Generation_spoken->Text = [this] {
     return FSearch.State() == TRunState::NoRun ? QString()
                                                : QString("Generation %1").arg(FSearch.Generation());
   };
-  Announcer = new TAnnouncer(this);
   ImagePaint->setAccessibleName("Feld");
   ImagePaint->Describe = [this] { return PictureInWords(FSearch); };
   ImagePaint->setAccessibleDescription(
@@ -185,7 +220,10 @@ TForm1::TForm1() {
   connect(&TotalTimer, &QTimer::timeout, this,
           [this] { Announcer->Announce(Spoken(Label8, Label_gesRecht)); });
   Narrator = new TRunNarrator(FSearch, *Announcer, Label_Ready, Label2, this);
+}
 
+// The controls, the search, the picture's menu and the idle loop connected.
+void TForm1::Wire() {
   ApplicationEvents1 = new TApplicationEvents(this);
   PictureMenu = new TPictureMenu(this, FSearch, *ApplicationEvents1, *Announcer);
   FSearch.Events.PictureChanged = [this](const TBitmap& picture) { ShowPicture(picture); };
@@ -208,8 +246,6 @@ TForm1::TForm1() {
   ApplicationEvents1->OnIdle = [this](QObject* sender, bool& done) {
     ApplicationEvents1Idle(sender, done);
   };
-
-  FormCreate();
 }
 
 void TForm1::FormCreate() {
@@ -402,13 +438,13 @@ void TForm1::ShowRun(TRunChange change) {
   PictureMenu->EnableCommands();
 }
 
-QLabel* TForm1::MakeLabel(const char* text, int left, int top, QLabel* label) {
+QLabel* TForm1::MakeLabel(const char* text, QPoint at, QLabel* label) {
   if (label == nullptr) label = new QLabel(this);
   label->setText(QString::fromUtf8(text));
   label->setFont(TahomaOfHeight(11));
   SetTextColor(label, TextColor);
   label->setContentsMargins(0, Leading, 0, 0);
-  label->move(left, top);
+  label->move(at);
   label->adjustSize();
   return label;
 }

@@ -119,7 +119,11 @@ class TForm1 : public QWidget {
   void ShowRun(TRunChange change);
 
   // A label on the window, in its font and colour; label is a new QLabel unless given.
-  QLabel* MakeLabel(const char* text, int left, int top, QLabel* label = nullptr);
+  QLabel* MakeLabel(const char* text, QPoint at, QLabel* label = nullptr);
+  // The constructor's three parts: the controls placed, told to a screen reader, wired.
+  void PlaceControls();
+  void TellScreenReaders();
+  void Wire();
   void AnnounceTotalSquareArea(const TScrollBar* moved);
   void SetStatus(const char* text, const QColor& color);
   void ShowTotalSquareArea();
