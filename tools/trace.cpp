@@ -31,7 +31,8 @@
 #include "output/replace_file.h"
 #include "output/run_file.h"
 #include "output/terminal_text.h"
-#include "stop_signals.h"
+#include "trace_files.h"
+#include "trace_signals.h"
 
 namespace {
 
@@ -119,10 +120,6 @@ std::string UsageText() {
          "wrong invocation, 128 + N when stopped by signal N (Ctrl-C: 130).\n";
 }
 
-volatile std::sig_atomic_t StopSignal = 0;
-
-void OnStopSignal(int signal) { StopSignal = signal; }
-
 // Reads the command line into settings; exits on --help, --version or a wrong argument.
 void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
   const std::vector<bool> seen = ReadOptions(argc, argv, Options, settings);
@@ -141,54 +138,6 @@ void ParseArguments(int argc, char** argv, TTraceSettings& settings) {
   }
 }
 
-// The stop signals are held back all the time but while the program waits, in ppoll with this
-// mask: a signal that comes at any instant is then taken either before the wait, which it ends
-// at once, or during it; never just before a call that would block and miss it.
-sigset_t WaitMask;
-
-// Takes a stop signal that came while it was held back, without waiting.
-void TakeHeldBackSignals() {
-  const timespec now{0, 0};
-  ppoll(nullptr, 0, &now, &WaitMask);
-}
-
-// Each line goes out at once in one write, checked, so that a full disk or a closed pipe stops
-// the run at once instead of after it. The write waits for room first, where a stop signal
-// ends the wait: false then, and the line is not out at all. Once there is room, a line this
-// short goes into a pipe whole without waiting.
-bool PrintScore(int score) {
-  // ppoll takes a held-back signal only where it would sleep, and standard output mostly has
-  // room: so first a look that never has a file to wait for.
-  TakeHeldBackSignals();
-  if (StopSignal != 0) return false;
-  pollfd output{STDOUT_FILENO, POLLOUT, 0};
-  if (ppoll(&output, 1, nullptr, &WaitMask) < 0 && StopSignal != 0) return false;
-  char line[16];
-  const int length = std::snprintf(line, sizeof line, "%d\n", score);
-  if (write(STDOUT_FILENO, line, static_cast<std::size_t>(length)) == length) return true;
-  Fail(WriteFailed, std::string("standard output: ") + std::strerror(errno));
-}
-
-// A signal the caller ignores (nohup, a shell's background job) stays ignored, and is not held
-// back: it stays out of the program's way.
-void CatchStopSignals() {
-  sigprocmask(SIG_BLOCK, nullptr, &WaitMask);  // as the program came, its starter's held
-  const sigset_t caught = HoldStopSignals();
-  struct sigaction action {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    if (!sigismember(&caught, signal)) continue;
-    sigaction(signal, &action, nullptr);
-    sigdelset(&WaitMask, signal);
-  }
-  // Past a file size limit a write then fails with EFBIG instead of killing the program; a
-  // reader that goes away (of standard output, or of a pipe a file goes to) is a failed write
-  // with EPIPE, reported in a line, and no temporary file is left behind.
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGPIPE, SIG_IGN);
-}
-
 // The run saved in path; exits on a file that is not a whole run file of this program's.
 TSavedRun ReadRun(const std::string& path) {
   auto read = LoadRunFile(path);
@@ -196,16 +145,6 @@ TSavedRun ReadRun(const std::string& path) {
     Fail(WrongInvocation, "--run '" + path + "': " + error->English);
   }
   return std::get<TSavedRun>(std::move(read));
-}
-
-// Refuses, before any work, a file that could not be written or would land in the scores.
-void CheckOutput(const char* optionName, const std::string& path) {
-  const std::string option = std::string(optionName) + " '" + path + "'";
-  if (IsSameFile(path, STDOUT_FILENO)) {
-    Fail(WrongInvocation, option + ": is where standard output goes, with the scores");
-  }
-  const std::string reason = CheckReplaceable(path);
-  if (!reason.empty()) Fail(WriteFailed, option + ": " + reason);
 }
 
 }  // namespace
@@ -218,12 +157,6 @@ int main(int argc, char** argv) {
   // The course's step list is all the trace writes of it: of its layouts it keeps the fewest.
   TSearch search(settings, 0);
   // The files asked for, in the order they are written, each with what goes into it at the end.
-  struct TOutput {
-    const char* Option;
-    std::string Path;
-    std::function<std::string()> Bytes;
-    std::string Named() const { return std::string(Option) + " '" + Path + "'"; }
-  };
   std::vector<TOutput> files;
   if (settings.Picture) {
     files.push_back(
@@ -251,19 +184,7 @@ int main(int argc, char** argv) {
   if (settings.SaveRun) {
     files.push_back({"--save-run", *settings.SaveRun, [&] { return savedRun; }});
   }
-  // No file is named twice, in whatever spelling; the run file read counts among them, since
-  // written over it would be lost.
-  std::vector<TOutput> named = files;
-  if (settings.Run) named.insert(named.begin(), {"--run", *settings.Run, nullptr});
-  for (std::size_t f = 0; f < named.size(); ++f) {
-    for (std::size_t other = 0; other < f; ++other) {
-      if (SameTarget(named[other].Path, named[f].Path)) {
-        Fail(WrongInvocation,
-             named[other].Named() + " and " + named[f].Named() + ": are the same file");
-      }
-    }
-  }
-  for (const TOutput& file : files) CheckOutput(file.Option, file.Path);
+  CheckOutputs(files, settings.Run);
 
   search.CreatePicture();
   long long lastGeneration = settings.Generations;
@@ -302,34 +223,5 @@ int main(int argc, char** argv) {
     }
     savedRun = std::get<std::string>(std::move(file));
   }
-  // Every file is written beside its place first, and only once all are whole are they renamed
-  // over the old ones, the stop signals held back: after any stop, all are new or all are old
-  // (but a pipe or a device, written to directly, takes its bytes when they come).
-  std::vector<TPrepared> prepared(files.size());
-  const auto abandonAll = [&] {
-    for (TPrepared& one : prepared) Abandon(one);
-  };
-  for (std::size_t f = 0; f < files.size(); ++f) {
-    const std::string reason =
-        Prepare(files[f].Path, files[f].Bytes(), TWaits{&WaitMask}, prepared[f]);
-    if (reason.empty()) continue;
-    abandonAll();
-    // Interrupted while it waited for a reader of a pipe, say: stopped, and nothing replaced.
-    if (StopSignal != 0) return 128 + StopSignal;
-    Fail(WriteFailed, files[f].Named() + ": " + reason);
-  }
-  // A signal that came while the files were written, or while a write waited.
-  TakeHeldBackSignals();
-  if (StopSignal != 0) {
-    abandonAll();
-    return 128 + StopSignal;
-  }
-  for (std::size_t f = 0; f < files.size(); ++f) {
-    const std::string reason = Commit(prepared[f]);
-    if (!reason.empty()) {
-      abandonAll();
-      Fail(WriteFailed, files[f].Named() + ": " + reason);
-    }
-  }
-  return Success;
+  return WriteOutputs(files);
 }
