@@ -106,8 +106,10 @@ start_xvfb() {
 start_session_bus() {
   local address_file
   address_file=$(mktemp -p "$work" bus.XXXXXX)
+  # What the bus and the services it starts say goes into a log of the session's, not among a
+  # test's findings.
   dbus-daemon --session --nofork --nopidfile --address="unix:path=$XDG_RUNTIME_DIR/session-bus" \
-    --print-address=3 3>"$address_file" &
+    --print-address=3 3>"$address_file" 2>>"$work/bus.log" &
   session_bus=$!
   local address=
   address_written() { read -r address <"$address_file"; }
