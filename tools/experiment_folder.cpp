@@ -11,56 +11,23 @@
 #include <variant>
 
 #include "command_line.h"
+#include "output/plain_file.h"
 #include "output/replace_file.h"
 
 namespace {
 
-// A file of the experiment's as read: only a plain file is read (a FIFO would make the reader
-// wait, a link to a device read for ever), and opening never waits.
-struct TRead {
-  enum { Missing, NotPlain, Read } Kind;
-  std::string Bytes;
-};
-
-TRead ReadFile(const std::filesystem::path& path) {
-  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (file < 0) return {errno == ENOENT ? TRead::Missing : TRead::NotPlain, ""};
-  struct stat status {};
-  if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-    close(file);
-    return {TRead::NotPlain, ""};
-  }
-  std::string bytes;
-  char chunk[1 << 16];
-  for (ssize_t got; (got = read(file, chunk, sizeof chunk)) != 0;) {
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      close(file);
-      return {TRead::NotPlain, ""};
-    }
-    bytes.append(chunk, static_cast<std::size_t>(got));
-  }
-  close(file);
-  return {TRead::Read, std::move(bytes)};
-}
-
-// The file's bytes, none where it is missing; refuses one that is there but no plain file.
-std::optional<std::string> ReadPlainFile(const std::filesystem::path& path,
-                                         const std::string& named) {
-  TRead read = ReadFile(path);
-  if (read.Kind == TRead::NotPlain) {
+// The file's bytes, none where it is missing; refuses one that is there but no plain file, or
+// cannot be read.
+std::optional<std::string> ReadExperimentFile(const std::filesystem::path& path,
+                                              const std::string& named) {
+  TPlainFile read = ReadPlainFile(path.string(), std::string::npos);
+  if (read.Kind == TPlainFile::Unopened && read.Error == ENOENT) return {};
+  if (read.Kind != TPlainFile::Read) {
     Fail(WrongInvocation, named + ": '" + path.string() +
                               "' is no plain file that can be read; the experiment keeps only "
                               "plain files");
   }
-  if (read.Kind == TRead::Missing) return {};
   return std::move(read.Bytes);
-}
-
-// Whether name is one of the temporary files the experiment writes beside a file before it
-// renames it over the file: ".lurdan-" and six more characters.
-bool IsTemporaryName(const std::string& name) {
-  return name.size() == 14 && name.starts_with(".lurdan-");
 }
 
 // Removes the temporary files in dir: once the folder is known to be the experiment's and held,
@@ -88,14 +55,15 @@ void WriteOrFail(const std::filesystem::path& path, const std::string& bytes) {
 TFolder ReadFolder(const std::filesystem::path& dir, const TExperimentPlan& plan,
                    const std::string& named) {
   TFolder folder;
-  const std::optional<std::string> runs = ReadPlainFile(dir / "runs.csv", named);
+  const std::optional<std::string> runs = ReadExperimentFile(dir / "runs.csv", named);
   if (!runs) return folder;
   auto records = ReadRunsCsv(*runs, plan);
   if (const auto* why = std::get_if<std::string>(&records)) {
     Fail(WrongInvocation, named + ": its runs.csv is not this experiment's: " + *why);
   }
   for (const TRunRecord& record : std::get<std::vector<TRunRecord>>(records)) {
-    const std::optional<std::string> file = ReadPlainFile(dir / CourseFileName(record.Key), named);
+    const std::optional<std::string> file =
+        ReadExperimentFile(dir / CourseFileName(record.Key), named);
     const std::optional<TRunCourse> course = file ? ReadCourseCsv(*file, record) : std::nullopt;
     if (!course) continue;
     folder.Records.push_back(record);
@@ -109,7 +77,7 @@ TFolder ReadFolder(const std::filesystem::path& dir, const TExperimentPlan& plan
 // write, or would not run.
 std::optional<TExperimentPlan> ReadPlan(const std::filesystem::path& dir,
                                         const std::string& named) {
-  const std::optional<std::string> text = ReadPlainFile(dir / "experiment.txt", named);
+  const std::optional<std::string> text = ReadExperimentFile(dir / "experiment.txt", named);
   if (!text) return {};
   const std::optional<TExperimentPlan> plan = TExperimentPlan::FromText(*text);
   if (!plan) Fail(WrongInvocation, named + ": its experiment.txt is not one this program wrote");
@@ -185,21 +153,18 @@ TFolder CheckOutFolder(const std::string& out, const TExperimentPlan& plan) {
   }
   const std::optional<TExperimentPlan> held = ReadPlan(dir, named);
   if (!held) {
+    // Without a plan, nothing but temporaries and the courses folder (already known to be a
+    // folder of its own) holding only temporaries.
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator(dir, error)) {
-      const std::string name = entry.path().filename().string();
-      const bool ours = IsTemporaryName(name) || (name == "courses" && entry.is_directory(error) &&
-                                                  !entry.is_symlink(error));
-      if (!ours) {
-        Fail(WrongInvocation, named + ": holds other files, and no experiment of this program's");
+    const auto holdsOnlyOurs = [&](const fs::path& folder, bool withCourses) {
+      for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!IsTemporaryName(name) && !(withCourses && name == "courses")) return false;
       }
-    }
-    if (hasCourses) {
-      for (const auto& entry : fs::directory_iterator(courses, error)) {
-        if (!IsTemporaryName(entry.path().filename().string())) {
-          Fail(WrongInvocation, named + ": holds other files, and no experiment of this program's");
-        }
-      }
+      return true;
+    };
+    if (!holdsOnlyOurs(dir, true) || (hasCourses && !holdsOnlyOurs(courses, false))) {
+      Fail(WrongInvocation, named + ": holds other files, and no experiment of this program's");
     }
   } else if (held->Text() != plan.Text()) {
     Fail(WrongInvocation, named + ": holds another experiment (" + Difference(plan, *held) +

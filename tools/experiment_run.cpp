@@ -57,8 +57,9 @@ int RunExperiment(const TArguments& args, const char* programPath) {
   const std::filesystem::path out(args.Out);
   std::set<TRunKey> done;
   for (const TRunRecord& record : folder.Records) done.insert(record.Key);
+  const std::vector<TRunKey> order = RunOrder(plan, args.Shard);
   std::vector<TRunKey> todo;
-  for (const TRunKey& key : RunOrder(plan, args.Shard)) {
+  for (const TRunKey& key : order) {
     if (!done.contains(key)) todo.push_back(key);
   }
   if (!args.Quiet) {
@@ -67,9 +68,8 @@ int RunExperiment(const TArguments& args, const char* programPath) {
     Say(std::to_string(settings) + (settings == 1 ? " setting, " : " settings, ") +
         std::to_string(plan.Runs) + " each: " + std::to_string(runs) +
         (runs == 1 ? " run in all" : " runs in all") +
-        (args.Shard.Count > 1
-             ? ", " + std::to_string(RunOrder(plan, args.Shard).size()) + " of them in this shard"
-             : std::string()) +
+        (args.Shard.Count > 1 ? ", " + std::to_string(order.size()) + " of them in this shard"
+                              : std::string()) +
         (done.empty() ? "" : ", " + std::to_string(done.size()) + " done already"));
   }
   WriteOrFail(out / "experiment.txt", plan.Text());
@@ -90,7 +90,7 @@ int RunExperiment(const TArguments& args, const char* programPath) {
   const auto started = std::chrono::steady_clock::now();
   auto lastSaved = started;
   std::size_t doneNow = 0;
-  const std::size_t all = RunOrder(plan, args.Shard).size();
+  const std::size_t all = order.size();
   // The generations of the runs under way count too, so that a long run shows its speed; until
   // a run has ended, what is left is told as the most the budget allows.
   const auto progress = [&] {

@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -362,9 +361,4 @@ QString SettingsText(const TCourse& course) {
       .arg(r.Mutation)
       .arg(course.StartState())
       .arg(GermanNumber(course.BestScore()));
-}
-
-QString GermanNumber(long long number) {
-  static const QLocale german(QLocale::German, QLocale::Germany);
-  return german.toString(number);
 }

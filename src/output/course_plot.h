@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/course.h"
+#include "output/german_number.h"
 
 // The plot of the runs' courses: the best score over the generations, the newest run in the
 // score's red and the runs before it in colours that stay apart for colour-blind readers, on a
@@ -111,6 +112,3 @@ std::vector<const TCourse*> LegendRuns(const THistory& history);
 
 // A run's settings and best score as the legend shows them.
 QString SettingsText(const TCourse& course);
-
-// A number as German text shows it: 1.234.567.
-QString GermanNumber(long long number);

@@ -40,8 +40,10 @@ std::string Target(std::string path) {
 }
 
 // Opens a new, empty file in the folder of path and sets temporary to its name.
+constexpr std::string_view TemporaryPrefix = ".lurdan-";
+
 int CreateTemporaryBeside(const std::string& path, std::string& temporary) {
-  temporary = FolderOf(path) + ".lurdan-XXXXXX";
+  temporary = FolderOf(path) + std::string(TemporaryPrefix) + "XXXXXX";
   return mkostemp(temporary.data(), O_CLOEXEC);
 }
 
@@ -252,4 +254,8 @@ bool IsSameFile(const std::string& path, int fd) {
   struct stat tty;
   return S_ISCHR(file.st_mode) && stat("/dev/tty", &tty) == 0 && file.st_rdev == tty.st_rdev &&
          isatty(fd) && tcgetsid(fd) == getsid(0);
+}
+
+bool IsTemporaryName(std::string_view name) {
+  return name.size() == TemporaryPrefix.size() + 6 && name.starts_with(TemporaryPrefix);
 }

@@ -21,6 +21,11 @@ std::string EnglishReason(int error);
 // reports as "No such file or directory" as if the folder were missing.
 inline constexpr char NoNewFilesReason[] = "the folder takes no new files";
 
+// Whether name is one of the temporary files written beside a file before they are renamed over
+// it (".lurdan-" and six more characters): where one is left, a process was killed while it
+// wrote.
+bool IsTemporaryName(std::string_view name);
+
 // Whether ReplaceFile could write there now, as a shell's redirection would: the links lead
 // somewhere, the folder takes a new file, an existing file is one the user may write and owns
 // (unless root), and it is a file, a device or a pipe, not a folder or a socket.

@@ -1,9 +1,5 @@
 #include "output/run_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -14,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "output/german_number.h"
+#include "output/plain_file.h"
 #include "output/replace_file.h"
 
 namespace {
@@ -22,17 +20,6 @@ std::string SettingsLine(const char* keyword, const TRunSettings& s) {
   return std::string(keyword) + " numbers " + std::to_string(s.Count) + " size " +
          std::to_string(s.Size) + " mutate " + std::to_string(s.Mutation) + " variation " +
          std::to_string(s.Variation);
-}
-
-// 67108864 as German writes it: 67.108.864.
-std::string GermanThousands(unsigned long long number) {
-  const std::string digits = std::to_string(number);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += '.';
-    grouped += digits[i];
-  }
-  return grouped;
 }
 
 }  // namespace
@@ -71,7 +58,8 @@ std::variant<std::string, TRunFileError> SavableRunFile(const TSavedRun& run,
   if (run.Generation > RunFileMaxGeneration) {
     return TRunFileError{"the run is past generation " + std::to_string(RunFileMaxGeneration) +
                              ", the latest a run file holds",
-                         "der Lauf ist über Generation " + GermanThousands(RunFileMaxGeneration) +
+                         "der Lauf ist über Generation " +
+                             GermanNumber(RunFileMaxGeneration).toStdString() +
                              " hinaus, die letzte, die eine Lauf-Datei fasst"};
   }
   std::string file = RunFile(run, program);
@@ -79,8 +67,9 @@ std::variant<std::string, TRunFileError> SavableRunFile(const TSavedRun& run,
     return TRunFileError{
         "the run file would take " + std::to_string(file.size()) + " bytes, more than the " +
             std::to_string(RunFileMaxBytes) + " a run file may have",
-        "die Lauf-Datei würde " + GermanThousands(file.size()) + " Bytes groß, mehr als die " +
-            GermanThousands(RunFileMaxBytes) + ", die eine Lauf-Datei haben darf"};
+        "die Lauf-Datei würde " + GermanNumber(static_cast<long long>(file.size())).toStdString() +
+            " Bytes groß, mehr als die " + GermanNumber(RunFileMaxBytes).toStdString() +
+            ", die eine Lauf-Datei haben darf"};
   }
   return file;
 }
@@ -352,27 +341,20 @@ TRunFileError OpenError(int error) {
 }  // namespace
 
 std::variant<TSavedRun, TRunFileError> LoadRunFile(const std::string& path) {
-  const int file = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (file < 0) return OpenError(errno);
-  struct stat status {};
-  const bool plain = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
-  if (!plain || static_cast<unsigned long long>(status.st_size) > RunFileMaxBytes) {
-    close(file);
-    return plain ? TRunFileError{"is larger than a run file can be",
-                                 "die Datei ist größer, als eine Lauf-Datei sein kann"}
-                 : TRunFileError{"is not a plain file", "das ist keine gewöhnliche Datei"};
+  const TPlainFile file = ReadPlainFile(path, RunFileMaxBytes);
+  switch (file.Kind) {
+    case TPlainFile::Unopened:
+      return OpenError(file.Error);
+    case TPlainFile::NotPlain:
+      return TRunFileError{"is not a plain file", "das ist keine gewöhnliche Datei"};
+    case TPlainFile::TooLarge:
+      return TRunFileError{"is larger than a run file can be",
+                           "die Datei ist größer, als eine Lauf-Datei sein kann"};
+    case TPlainFile::Read:
+    case TPlainFile::Cut:  // what came before a failed read is read as cut short
+      break;
   }
-  std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = read(file, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  close(file);
-  bytes.resize(got);
-  return ReadRunFile(bytes);
+  return ReadRunFile(file.Bytes);
 }
 
 TRunFileError RefusalOf(TSearch::TOpened opened) {

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// A number as German text shows it: 1.234.567.
+QString GermanNumber(long long number);
