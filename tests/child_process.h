@@ -74,6 +74,19 @@ class TChild {
     return -1;
   }
 
+  // Waits for the process to end, however long it takes (the test's own deadline bounds it).
+  // Its exit status; -2 if a signal ended it, -1 if it could not be waited for.
+  int Wait() {
+    if (Pid <= 0) return -1;
+    int status = 0;
+    pid_t waited = -1;
+    while ((waited = waitpid(Pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    Pid = -1;
+    if (waited < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+  }
+
  private:
   void End() {
     if (Pid <= 0) return;

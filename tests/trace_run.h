@@ -73,7 +73,7 @@ inline TRun RunTrace(const std::string& arguments, const std::string& before = "
                               " " + (stdoutTo.empty() ? ">'" + out.string() + "'" : stdoutTo) +
                               " 2>'" + err.string() + "'";
   TChild shell("/bin/sh", {"-c", command});
-  const int status = shell.ExitStatus(24 * 3600);
+  const int status = shell.Wait();
   return {status < 0 ? -1 : status, Slurp(out), Slurp(err)};
 }
 
