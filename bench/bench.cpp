@@ -24,7 +24,7 @@
 #include "experiment/run_record.h"
 #include "output/bitmap_image.h"
 #include "output/course_plot.h"
-#include "output/plot_drawing.h"
+#include "output/plot/drawing.h"
 #include "output/run_file.h"
 #include "window/application.h"
 #include "window/main_window.h"
@@ -326,7 +326,7 @@ void BM_HistoryPlot(benchmark::State& state) {
   double figureMs = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const TCourseFigure figure = CourseFigure(history, image.size());
+    const TFigure figure = CourseFigure(history, image.size());
     figureMs +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     QPainter painter(&image);

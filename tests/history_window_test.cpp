@@ -19,6 +19,7 @@
 #include "event_loop.h"
 #include "output/course_plot.h"
 #include "output/csv.h"
+#include "output/german_number.h"
 #include "trace_run.h"
 #include "window/main_window.h"
 
@@ -323,7 +324,7 @@ TEST_F(HistoryWindowTest, SavesTheCourseAsCsvPngOrSvgAndRefusesAPipe) {
   // The legend's texts keep the width Tahoma gives them, whatever font rsvg-convert finds in
   // its stead (fontconfig has no Tahoma here): they start where the PNG's start, right of the
   // run's line.
-  const TCourseFigure figure = history->Plot->Figure();
+  const TFigure figure = history->Plot->Figure();
   const auto named = std::find_if(figure.Texts.begin(), figure.Texts.end(), [](const TPlotText& t) {
     return t.Text.startsWith("100 Rechtecke");
   });
@@ -431,32 +432,6 @@ TEST(HistoryWindowPlatform, OpensBesideTheMainWindow) {
   EXPECT_TRUE(form.isVisible()) << "the main window stays";
 }
 
-// The least possible score is drawn as a step line: down at the first generation scored with
-// squares of a smaller size; the notice that the run cannot end shows only while it cannot.
-TEST(CourseView, DrawsTheLeastScoreAsItFollowsTheSquares) {
-  THistory history;
-  history.Start({17, 61, 1, 1}, 11'984);
-  TCourse& course = *history.Current();
-  TLayout layout(17);
-  for (int g = 1; g <= 400; ++g) course.Record(g, 20'000 - g, layout);
-  const auto notice = [&](const TCourseFigure& figure) {
-    return std::count_if(figure.Texts.begin(), figure.Texts.end(), [](const TPlotText& text) {
-      return text.Text.startsWith("Dieser Lauf kann nicht von selbst enden");
-    });
-  };
-  EXPECT_EQ(notice(CourseFigure(history, QSize(760, 220))), 1);
-  course.LowerLeastScore(202, 0);
-  const TCourseFigure figure = CourseFigure(history, QSize(760, 220));
-  EXPECT_EQ(notice(figure), 0) << "it can end now";
-  const TPlotScales scales(history, QSize(760, 220));
-  const auto dashed = std::find_if(figure.Lines.begin(), figure.Lines.end(),
-                                   [](const TPlotLine& line) { return line.Dashed; });
-  ASSERT_NE(dashed, figure.Lines.end());
-  ASSERT_EQ(dashed->Points.size(), 4u);
-  EXPECT_EQ(dashed->Points[1], QPointF(scales.X(202), scales.Y(11'984)));
-  EXPECT_EQ(dashed->Points[2], QPointF(scales.X(202), scales.Y(0)));
-}
-
 // In a run long enough to thin its layouts out, only the kept ones can be chosen; one chosen
 // and then let go gives way to the kept one before it.
 TEST(CourseView, ChoosesAmongTheKeptLayoutsOnly) {
@@ -508,147 +483,6 @@ TEST(CourseView, ChoosesAmongTheKeptLayoutsOnly) {
 }
 
 }  // namespace
-
-// The plot of a search run on fixed sliders, as the trace runs it, for the given generations at
-// most.
-class CoursePlot : public ::testing::Test {
- protected:
-  void Run(const TRunSettings& settings, long long generations) {
-    SetSliders(FSliders, settings);
-    FSearch.Create();
-    while (FSearch.Running() && FSearch.Generation() < generations) FSearch.RunGeneration();
-  }
-  const THistory& History() const { return FSearch.History(); }
-
-  static constexpr QSize Size{760, 220};
-
- private:
-  TFixedSettings FSliders;
-  TSearch FSearch{FSliders, 0};
-};
-
-const TPlotLine* RedLine(const TCourseFigure& figure) {
-  for (const TPlotLine& line : figure.Lines) {
-    if (line.Color == QColor(Qt::red) && line.Points.size() > 2) return &line;
-  }
-  return nullptr;
-}
-
-// Every corner on a pixel's centre, and the line alternately flat and straight down, never a
-// step of no length: a drop of less than a pixel drawn between pixels hangs a spur under it.
-TEST_F(CoursePlot, TheDefaultRunsStepLineHasNoSpurs) {
-  Run({15, 61, 1, 1}, 1'000'000);
-  const TCourse& course = *History().Current();
-  for (const bool log : {true, false}) {
-    const TCourseFigure figure = CourseFigure(History(), Size, std::nullopt, nullptr, log);
-    const TPlotLine* line = RedLine(figure);
-    ASSERT_NE(line, nullptr);
-    int flat = 0, down = 0;
-    for (std::size_t k = 0; k < line->Points.size(); ++k) {
-      const QPointF p = line->Points[k];
-      EXPECT_EQ(p.x() - std::floor(p.x()), 0.5) << "point " << k << (log ? " log" : " linear");
-      EXPECT_EQ(p.y() - std::floor(p.y()), 0.5) << "point " << k << (log ? " log" : " linear");
-      if (k == 0) continue;
-      const QPointF step = p - line->Points[k - 1];
-      const bool isFlat = step.y() == 0 && step.x() > 0;
-      const bool isDown = step.x() == 0 && step.y() > 0;
-      ASSERT_TRUE(isFlat != isDown) << "segment " << k << ": " << step.x() << ", " << step.y();
-      ASSERT_TRUE(k == 1 || isFlat == (line->Points[k - 1].y() - line->Points[k - 2].y() > 0))
-          << "segment " << k << " turns the same way as the one before";
-      (isFlat ? flat : down) += 1;
-    }
-    EXPECT_LT(down, static_cast<int>(course.Improvements().size()));
-    EXPECT_LE(std::abs(flat - down), 1);
-  }
-}
-
-// 17 squares of size 61 cannot end: the courses use at least half of the plot's height, with
-// the bound inside it, and the line at 100, far below, is left out.
-TEST_F(CoursePlot, TheScoreAxisSpansTheScoresShown) {
-  Run({17, 61, 1, 1}, 3'000);
-  const TCourseFigure figure = CourseFigure(History(), Size);
-  const TPlotScales scales(History(), Size);
-  const TPlotLine* line = RedLine(figure);
-  ASSERT_NE(line, nullptr);
-  const auto [low, high] =
-      std::minmax_element(line->Points.begin(), line->Points.end(),
-                          [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
-  EXPECT_GE(high->y() - low->y(), (scales.Bottom - scales.Top) / 2);
-  const long long least = History().Current()->LeastScore();
-  EXPECT_LT(scales.BottomScore, least);
-  EXPECT_GT(scales.Y(least), scales.Top);
-  EXPECT_LT(scales.Y(least), scales.Bottom);
-  EXPECT_TRUE(std::none_of(figure.Lines.begin(), figure.Lines.end(), [](const TPlotLine& l) {
-    return l.Color == TPlotColors::Stop;
-  })) << "no line at 100";
-  EXPECT_TRUE(std::none_of(figure.Texts.begin(), figure.Texts.end(),
-                           [](const TPlotText& t) { return t.Text == "Ende bei 100"; }));
-}
-
-// Inside the plot's area only captions on black stand, and the legend names each run below it,
-// in the run's colour, with its line beside it.
-TEST_F(CoursePlot, NoTextCoversACourse) {
-  Run({15, 61, 1, 1}, 1'000'000);
-  Run({17, 61, 1, 1}, 500);
-  const TCourseFigure figure = CourseFigure(History(), Size);
-  const TPlotScales scales(History(), Size);
-  const QRectF area(QPointF(scales.Left, scales.Top), QPointF(scales.Right, scales.Bottom));
-  int named = 0;
-  for (const TPlotText& text : figure.Texts) {
-    const bool inside = area.adjusted(0, 10, 0, 0).contains(text.Baseline);
-    EXPECT_TRUE(!inside || text.Backed) << text.Text.toStdString();
-    if (text.Text.contains(" Rechtecke, Größe ")) {
-      ++named;
-      EXPECT_GT(text.Baseline.y(), scales.Bottom + 12) << text.Text.toStdString();
-      const bool newest = text.Text.startsWith("17 ");
-      EXPECT_EQ(text.Color, newest ? QColor(Qt::red) : QColor(TPlotColors::Distinct[1]));
-    }
-  }
-  EXPECT_EQ(named, 2);
-}
-
-TEST_F(CoursePlot, NothingIsDrawnBeforeTheFirstRun) {
-  const TCourseFigure figure = CourseFigure(History(), Size);
-  EXPECT_TRUE(figure.Lines.empty());
-  EXPECT_TRUE(figure.Texts.empty());
-}
-
-// Generations are logarithmic unless asked otherwise; a point on the plot is read back as the
-// generation drawn there, either way.
-TEST_F(CoursePlot, GenerationsAreLogarithmicOrLinear) {
-  Run({17, 61, 1, 1}, 1'000);
-  const TPlotScales log(History(), Size);
-  const TPlotScales linear(History(), Size, false);
-  const double width = log.Right - log.Left;
-  EXPECT_NEAR(log.X(10), log.Left + width / 3, 1e-9);
-  EXPECT_NEAR(linear.X(10), linear.Left + width * 9 / 999, 1e-9);
-  for (const long long g : {1LL, 7LL, 100LL, 999LL, 1000LL}) {
-    EXPECT_EQ(log.GenerationAt(log.X(g)), g);
-    EXPECT_EQ(linear.GenerationAt(linear.X(g)), g);
-  }
-}
-
-// The contrast of a colour against black, by the relative luminance of its sRGB channels.
-double ContrastOnBlack(const QColor& color) {
-  const auto linear = [](double channel) {
-    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-  };
-  const double luminance = 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
-                           0.0722 * linear(color.blueF());
-  return (luminance + 0.05) / 0.05;
-}
-
-// Every text of a plot of five runs, one of which cannot end, stands out from the black at
-// 4.5 : 1 or more.
-TEST_F(CoursePlot, EveryTextIsReadableOnBlack) {
-  for (const int count : {15, 16, 14, 13}) Run({count, 61, 1, 1}, 300);
-  Run({17, 61, 1, 1}, 300);
-  const TCourseFigure figure = CourseFigure(History(), Size);
-  ASSERT_EQ(LegendRuns(History()).size(), 5u);
-  for (const TPlotText& text : figure.Texts) {
-    EXPECT_GE(ContrastOnBlack(text.Color), 4.5) << text.Text.toStdString();
-  }
-}
 
 // L, or the check item of the window's context menu, makes the generations linear, and back.
 TEST_F(HistoryWindowTest, LSwitchesTheGenerationsBetweenLogarithmicAndLinear) {

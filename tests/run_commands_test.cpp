@@ -21,6 +21,7 @@
 #include "event_loop.h"
 #include "output/bitmap_image.h"
 #include "output/course_plot.h"
+#include "output/german_number.h"
 #include "output/run_file.h"
 #include "window/history_window.h"
 #include "window/main_window.h"

@@ -11,7 +11,7 @@
 #include "experiment/summary.h"
 #include "experiment_folder.h"
 #include "output/fonts.h"
-#include "output/plot_drawing.h"
+#include "output/plot/drawing.h"
 
 namespace {
 

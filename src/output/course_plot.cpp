@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "output/fonts.h"
+#include "output/german_number.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ const QColor EarlierColors[THistory::EarlierRuns] = {
     TPlotColors::Distinct[1], TPlotColors::Distinct[3], TPlotColors::Distinct[2],
     TPlotColors::Distinct[4]};
 const QColor LeastColor = Qt::white;
-constexpr int LineHeight = 12;
+constexpr double LineHeight = PlotLineHeight;
 
 // Room around the plot's area: left for the score axis's labels, above for its caption, below
 // for the generations' labels and then the legend, a line a run, and a little on the right.
@@ -25,7 +26,6 @@ constexpr double ScoreLabelsWidth = 64;
 constexpr double CaptionHeight = 16;
 constexpr double RightMargin = 12;
 constexpr double GenerationLabelsHeight = 18;
-constexpr double LegendSample = 24;  // the line beside a run's name in the legend
 
 // The courses as they are drawn, from the oldest to the newest, so that the newest lies on top;
 // the newest, current or not, is red.
@@ -51,29 +51,6 @@ bool LeastShown(const THistory& history) {
   const TCourse* newest = history.Newest();
   return newest != nullptr && !newest->LeastScores().empty() &&
          newest->LeastScores().front().Score > 0;
-}
-
-// The factors of the round numbers a logarithmic axis marks, where a decade spans the given
-// pixels and marks stand at least minGap apart: 1, 2 and 5, or 1 only, every step decades.
-struct TLogTicks {
-  std::vector<int> Factors;
-  int DecadeStep = 1;
-};
-TLogTicks LogTicks(double decadePixels, double minGap) {
-  if (decadePixels * std::log10(2.0) >= minGap) return {{1, 2, 5}, 1};
-  return {{1}, std::max(1, static_cast<int>(std::ceil(minGap / std::max(decadePixels, 1e-9))))};
-}
-// The round numbers from first to last a logarithmic axis marks.
-std::vector<long long> LogTickValues(long long first, long long last, const TLogTicks& ticks) {
-  std::vector<long long> values;
-  int decade = 0;
-  for (long long power = 1; power <= last; power *= 10, ++decade) {
-    if (decade % ticks.DecadeStep != 0) continue;
-    for (const int factor : ticks.Factors) {
-      if (factor * power >= first && factor * power <= last) values.push_back(factor * power);
-    }
-  }
-  return values;
 }
 
 // The step line of a course: flat while the best score holds, straight down where it falls,
@@ -119,19 +96,7 @@ TPlotLine StepLine(const TCourse& course, const TPlotScales& scales, const QColo
   return line;
 }
 
-// A step of 1, 2 or 5 times a power of ten that puts ticks at least minGap apart.
-long long TickStep(long long range, double width, double minGap) {
-  long long step = 1;
-  for (long long power = 1;; power *= 10) {
-    for (const int factor : {1, 2, 5}) {
-      step = factor * power;
-      if (width * static_cast<double>(step) / static_cast<double>(std::max(range, 1LL)) >= minGap)
-        return step;
-    }
-  }
-}
-
-void AddAxes(TCourseFigure& figure, const TPlotScales& s) {
+void AddAxes(TFigure& figure, const TPlotScales& s) {
   // Score ticks at round numbers, and 0 at the bottom where the axis reaches it.
   const double decadePixels = (s.Y(1) - s.Y(10));
   const long long firstScore = std::max(1LL, s.BottomScore);
@@ -139,15 +104,10 @@ void AddAxes(TCourseFigure& figure, const TPlotScales& s) {
       LogTickValues(firstScore, s.TopScore, LogTicks(decadePixels, LineHeight + 1));
   // Scores close together may hold no round number: then the ends are marked.
   if (scores.size() < 2) scores = {firstScore, s.TopScore};
-  for (const long long score : scores) {
-    const double y = s.Y(score);
-    figure.Lines.push_back({{{s.Left, y}, {s.Right, y}}, TPlotColors::Grid});
-    figure.Texts.push_back(
-        {{s.Left - 4, y + 4}, TPlotText::End, GermanNumber(score), TPlotColors::Text});
-  }
-  if (s.BottomScore == 0) {
-    figure.Texts.push_back({{s.Left - 4, s.Bottom + 4}, TPlotText::End, "0", TPlotColors::Text});
-  }
+  std::vector<TTick> scoreTicks;
+  for (const long long score : scores) scoreTicks.push_back({s.Y(score), GermanNumber(score)});
+  AddValueTicks(figure, s, scoreTicks);
+  if (s.BottomScore == 0) AddValueLabel(figure, s, {s.Bottom, "0"});
   // Generation ticks at round numbers, starting from the first generation.
   constexpr double LabelGap = 70;
   std::vector<long long> generations;
@@ -155,25 +115,15 @@ void AddAxes(TCourseFigure& figure, const TPlotScales& s) {
     const double decade = s.X(10) - s.X(1);
     generations = LogTickValues(1, s.LastGeneration, LogTicks(decade, LabelGap));
   } else {
-    const long long step = TickStep(s.LastGeneration - 1, s.Right - s.Left, LabelGap);
+    const long long step = LinearTickStep(s.LastGeneration - 1, s.Right - s.Left, LabelGap);
     for (long long g = step; g <= s.LastGeneration; g += step) generations.push_back(g);
   }
-  for (const long long g : generations) {
-    const double x = s.X(g);
-    figure.Lines.push_back({{{x, s.Bottom}, {x, s.Bottom + 3}}, TPlotColors::Axis});
-    figure.Texts.push_back(
-        {{x, s.Bottom + 14}, TPlotText::Middle, GermanNumber(g), TPlotColors::Text});
-  }
-  figure.Lines.push_back(
-      {{{s.Left, s.Top}, {s.Left, s.Bottom}, {s.Right, s.Bottom}}, TPlotColors::Axis});
-  figure.Texts.push_back({{s.Left, s.Top - 4},
-                          TPlotText::Start,
-                          "min. Überlagerungsfläche je Generation",
-                          TPlotColors::Text});
-  figure.Texts.push_back({{s.Right, s.Top - 4},
-                          TPlotText::End,
-                          s.LogGenerations ? "Generation (logarithmisch)" : "Generation",
-                          TPlotColors::Text});
+  std::vector<TTick> generationTicks;
+  for (const long long g : generations) generationTicks.push_back({s.X(g), GermanNumber(g)});
+  AddGenerationTicks(figure, s, generationTicks, TPlotStyle::History);
+  AddFrame(figure, s);
+  AddValueTitle(figure, s, "min. Überlagerungsfläche je Generation", TPlotStyle::History);
+  AddGenerationTitle(figure, s, s.LogGenerations, TPlotStyle::History);
 }
 
 // The sliders a run's breeding read differently from the time before, the newest few:
@@ -201,17 +151,16 @@ QStringList ChangeTexts(const TCourse& course) {
 
 // The legend below the plot, as the scales laid it out: a run's line and its name, and its
 // sliders moved.
-void AddLegend(TCourseFigure& figure, const TPlotScales& s, const TCourse* chosenRun) {
+void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun) {
   const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
-  const double textLeft = s.Left + LegendSample + 6;
+  const double textLeft = LegendTextLeft(s);
   double baseline = s.Bottom + GenerationLabelsHeight + LineHeight;
   for (const TLegendLine& line : s.Legend()) {
     QString text;
     if (line.Changes) {
       text = ChangeTexts(*line.Run).join("; ");
     } else {
-      figure.Lines.push_back(
-          {{{s.Left, baseline - 3.5}, {s.Left + LegendSample, baseline - 3.5}}, line.Color});
+      AddLegendSample(figure, s, baseline, line.Color, false, TPlotStyle::History);
       text = (line.Run == chosenRun ? "» " : "") + SettingsText(*line.Run);
     }
     text = metrics.elidedText(text, Qt::ElideRight, s.Right - textLeft);
@@ -239,9 +188,7 @@ double LegendHeight(std::size_t lines) {
 }  // namespace
 
 TPlotScales::TPlotScales(const THistory& history, QSize size, bool logGenerations)
-    : Left(ScoreLabelsWidth),
-      Top(CaptionHeight),
-      Right(size.width() - RightMargin),
+    : TPlotFrame{ScoreLabelsWidth, CaptionHeight, size.width() - RightMargin, 0},
       LogGenerations(logGenerations) {
   const std::vector<TShownCourse> shown = ShownCourses(history);
   FLegend = LegendLines(shown);
@@ -262,29 +209,24 @@ TPlotScales::TPlotScales(const THistory& history, QSize size, bool logGeneration
   // A little room above the highest, and below the lowest room for the bound's caption.
   TopScore = highest + highest / 10 + 1;
   BottomScore = lowest <= 1 ? 0 : std::max(1LL, lowest * 4 / 5);
-  FLowLog = std::log10(static_cast<double>(std::max(1LL, BottomScore)));
-  FTopLog = std::log10(static_cast<double>(TopScore));
-  FLastLog = std::log10(static_cast<double>(LastGeneration));
+  // 0 lies at the bottom, 1 a label's height above it.
+  const double lowestY = BottomScore == 0 ? Bottom - 12 : Bottom;
+  FScores = TLogScale(std::log10(static_cast<double>(std::max(1LL, BottomScore))),
+                      std::log10(static_cast<double>(TopScore)), lowestY, Top, Bottom);
+  const double last = static_cast<double>(LastGeneration);
+  FLogGenerations = TLogScale(0, std::log10(last), Left, Right, Left);
+  FLinearGenerations = TLinearScale(1, last, Left, Right);
 }
 
 double TPlotScales::X(long long generation) const {
-  const double share =
-      LogGenerations
-          ? std::log10(static_cast<double>(std::max(1LL, generation))) / FLastLog
-          : static_cast<double>(generation - 1) / static_cast<double>(LastGeneration - 1);
-  return Left + (Right - Left) * share;
+  const double g = static_cast<double>(generation);
+  return LogGenerations ? FLogGenerations.Pixel(g) : FLinearGenerations.Pixel(g);
 }
 
-double TPlotScales::Y(long long score) const {
-  if (score <= 0 || (BottomScore > 0 && score <= BottomScore)) return Bottom;
-  const double share = (std::log10(static_cast<double>(score)) - FLowLog) / (FTopLog - FLowLog);
-  return LowestY() - (LowestY() - Top) * share;
-}
+double TPlotScales::Y(long long score) const { return FScores.Pixel(static_cast<double>(score)); }
 
 long long TPlotScales::GenerationAt(double x) const {
-  const double share = (x - Left) / (Right - Left);
-  const double g = LogGenerations ? std::pow(10.0, share * FLastLog)
-                                  : 1 + share * static_cast<double>(LastGeneration - 1);
+  const double g = LogGenerations ? FLogGenerations.ValueAt(x) : FLinearGenerations.ValueAt(x);
   return std::clamp(std::llround(g), 1LL, LastGeneration);
 }
 
@@ -295,10 +237,9 @@ const TCourse* TPlotScales::LegendRunAt(double y) const {
   return FLegend[static_cast<std::size_t>(row)].Run;
 }
 
-TCourseFigure CourseFigure(const THistory& history, QSize size,
-                           std::optional<TImprovement> selected, const TCourse* chosenRun,
-                           bool logGenerations) {
-  TCourseFigure figure{size, {}, {}, {}, {}};
+TFigure CourseFigure(const THistory& history, QSize size, std::optional<TImprovement> selected,
+                     const TCourse* chosenRun, bool logGenerations) {
+  TFigure figure{size, {}, {}, {}, {}};
   const std::vector<TShownCourse> shown = ShownCourses(history);
   // Before the first run there is nothing to scale an axis to.
   if (shown.empty()) return figure;
@@ -308,28 +249,21 @@ TCourseFigure CourseFigure(const THistory& history, QSize size,
   // The stop line where it lies within the scores shown, and the least score the newest run can
   // reach where it is above 0; their captions on black, clear of the courses under them.
   if (StopScore >= s.BottomScore && StopScore <= s.TopScore) {
-    const double y = s.Y(StopScore);
-    figure.Lines.push_back({{{s.Left, y}, {s.Right, y}}, TPlotColors::Stop});
-    figure.Texts.push_back(
-        {{s.Left + 4, y + 11}, TPlotText::Start, "Ende bei 100", TPlotColors::StopText, true});
+    AddStopLine(figure, s, s.Y(StopScore), StopScore, TPlotStyle::History);
   }
   const TCourse* newest = history.Newest();
   if (LeastShown(history)) {
     // A step down wherever a smaller size read lowered the bound.
-    const auto& bounds = newest->LeastScores();
-    TPlotLine least{{{s.Left, s.Y(bounds.front().Score)}}, LeastColor, true};
-    for (std::size_t k = 1; k < bounds.size(); ++k) {
-      const double x = s.X(std::min(bounds[k].Generation, s.LastGeneration));
-      least.Points.emplace_back(x, s.Y(bounds[k - 1].Score));
-      least.Points.emplace_back(x, s.Y(bounds[k].Score));
+    std::vector<std::pair<double, double>> bounds;
+    for (const TLeastScore& bound : newest->LeastScores()) {
+      bounds.emplace_back(s.X(std::min(bound.Generation, s.LastGeneration)), s.Y(bound.Score));
     }
-    least.Points.emplace_back(s.Right, s.Y(bounds.back().Score));
-    figure.Lines.push_back(std::move(least));
+    AddLeastLine(figure, s, bounds, LeastColor);
     QString caption = "kleinstmöglich " + GermanNumber(newest->LeastScore());
     if (newest->LeastScore() > StopScore) {
       caption = "Dieser Lauf kann nicht von selbst enden: " + caption;
     }
-    const double y = s.Y(bounds.back().Score);
+    const double y = bounds.back().second;
     figure.Texts.push_back({{s.Right - 4, y + 12 <= s.Bottom - 2 ? y + 12 : y - 3},
                             TPlotText::End,
                             caption,

@@ -1,6 +1,6 @@
 #include "window/course_view.h"
 
-#include "output/plot_drawing.h"
+#include "output/plot/drawing.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -163,7 +163,7 @@ std::optional<TImprovement> TCourseView::ShownImprovement() const {
   return ShownCourse()->Improvements()[shown->Improvement];
 }
 
-TCourseFigure TCourseView::Figure() const {
+TFigure TCourseView::Figure() const {
   const std::optional<std::size_t> run = ChosenRun();
   return CourseFigure(FHistory, size(), ShownImprovement(),
                       run ? &FHistory.Earlier()[*run] : nullptr, FLogGenerations);

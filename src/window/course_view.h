@@ -30,7 +30,7 @@ class TCourseView : public QWidget {
   std::optional<TImprovement> ShownImprovement() const;
 
   // The plot as painted, to save.
-  TCourseFigure Figure() const;
+  TFigure Figure() const;
 
   // Generations on a logarithmic axis, as the course of a search reads best, or a linear one.
   bool LogGenerations() const { return FLogGenerations; }

@@ -1,4 +1,4 @@
-#include "output/plot_drawing.h"
+#include "output/plot/drawing.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -30,7 +30,7 @@ QRectF BackingOf(const TPlotText& text, const QFontMetricsF& metrics) {
 
 }  // namespace
 
-void PaintFigure(QPainter& painter, const TCourseFigure& figure) {
+void PaintFigure(QPainter& painter, const TFigure& figure) {
   painter.fillRect(QRect(QPoint(0, 0), figure.Size), Qt::black);
   painter.setPen(Qt::NoPen);
   for (const TPlotArea& area : figure.Areas) {
@@ -57,7 +57,7 @@ void PaintFigure(QPainter& painter, const TCourseFigure& figure) {
   }
 }
 
-std::string FigurePng(const TCourseFigure& figure, const TFileNotes& notes) {
+std::string FigurePng(const TFigure& figure, const TFileNotes& notes) {
   QImage image(figure.Size, QImage::Format_RGB32);
   {
     QPainter painter(&image);
@@ -93,7 +93,7 @@ std::string PathData(const QPainterPath& path) {
 
 }  // namespace
 
-std::string FigureSvg(const TCourseFigure& figure, const TFileNotes& notes) {
+std::string FigureSvg(const TFigure& figure, const TFileNotes& notes) {
   TSvgWriter svg(figure.Size.width(), figure.Size.height(), {}, notes);
   svg.Rect(0, 0, figure.Size.width(), figure.Size.height(), RgbOf(Qt::black));
   for (const TPlotArea& area : figure.Areas) {

@@ -1,0 +1,92 @@
+#include "output/plot/elements.h"
+
+#include "output/german_number.h"
+
+namespace {
+
+constexpr double LegendSampleLength = 24;
+constexpr double TickLength = 3;
+constexpr double LabelGap = 4;  // between the plot's frame and its labels
+
+}  // namespace
+
+// Where the history (first) and the experiment's pictures (second) still differ, side by side.
+const TPlotStyle TPlotStyle::History{1, false, 4, true, 11, TPlotColors::StopText, true, 3.5};
+const TPlotStyle TPlotStyle::Experiment{2, true, 6, false, 12, TPlotColors::Stop, false, 4};
+
+void AddFrame(TFigure& figure, const TPlotFrame& f) {
+  figure.Lines.push_back(
+      {{{f.Left, f.Top}, {f.Left, f.Bottom}, {f.Right, f.Bottom}}, TPlotColors::Axis});
+}
+
+void AddValueTicks(TFigure& figure, const TPlotFrame& f, const std::vector<TTick>& ticks) {
+  for (const TTick& tick : ticks) {
+    figure.Lines.push_back({{{f.Left, tick.At}, {f.Right, tick.At}}, TPlotColors::Grid});
+    AddValueLabel(figure, f, tick);
+  }
+}
+
+void AddValueLabel(TFigure& figure, const TPlotFrame& f, const TTick& tick) {
+  // The label's middle, near enough, level with its value.
+  figure.Texts.push_back(
+      {{f.Left - LabelGap, tick.At + 4}, TPlotText::End, tick.Label, TPlotColors::Text});
+}
+
+void AddGenerationTicks(TFigure& figure, const TPlotFrame& f, const std::vector<TTick>& ticks,
+                        const TPlotStyle& style) {
+  for (const TTick& tick : ticks) {
+    if (style.GenerationGrid) {
+      figure.Lines.push_back({{{tick.At, f.Top}, {tick.At, f.Bottom}}, TPlotColors::Grid});
+    } else {
+      figure.Lines.push_back(
+          {{{tick.At, f.Bottom}, {tick.At, f.Bottom + TickLength}}, TPlotColors::Axis});
+    }
+    figure.Texts.push_back(
+        {{tick.At, f.Bottom + 14}, TPlotText::Middle, tick.Label, TPlotColors::Text});
+  }
+}
+
+void AddValueTitle(TFigure& figure, const TPlotFrame& f, const QString& title,
+                   const TPlotStyle& style) {
+  figure.Texts.push_back(
+      {{f.Left, f.Top - style.ValueTitleRise}, TPlotText::Start, title, TPlotColors::Text});
+}
+
+void AddGenerationTitle(TFigure& figure, const TPlotFrame& f, bool logGenerations,
+                        const TPlotStyle& style) {
+  figure.Texts.push_back({{f.Right, style.GenerationTitleUp ? f.Top - LabelGap : f.Bottom + 27},
+                          TPlotText::End,
+                          logGenerations ? "Generation (logarithmisch)" : "Generation",
+                          TPlotColors::Text});
+}
+
+void AddStopLine(TFigure& figure, const TPlotFrame& f, double y, int stopScore,
+                 const TPlotStyle& style) {
+  figure.Lines.push_back({{{f.Left, y}, {f.Right, y}}, TPlotColors::Stop});
+  figure.Texts.push_back({{f.Left + LabelGap, y + style.StopCaptionDrop},
+                          TPlotText::Start,
+                          "Ende bei " + GermanNumber(stopScore),
+                          style.StopCaptionColor,
+                          style.StopCaptionBacked});
+}
+
+void AddLeastLine(TFigure& figure, const TPlotFrame& f,
+                  const std::vector<std::pair<double, double>>& bounds, const QColor& color) {
+  // A step down wherever a bound gives way to a lower one.
+  TPlotLine least{{{f.Left, bounds.front().second}}, color, true};
+  for (std::size_t k = 1; k < bounds.size(); ++k) {
+    least.Points.emplace_back(bounds[k].first, bounds[k - 1].second);
+    least.Points.emplace_back(bounds[k].first, bounds[k].second);
+  }
+  least.Points.emplace_back(f.Right, bounds.back().second);
+  figure.Lines.push_back(std::move(least));
+}
+
+void AddLegendSample(TFigure& figure, const TPlotFrame& f, double baseline, const QColor& color,
+                     bool dashed, const TPlotStyle& style) {
+  const double y = baseline - style.LegendSampleRise;
+  figure.Lines.push_back(
+      {{{f.Left, y}, {f.Left + LegendSampleLength, y}}, color, dashed, style.LineWidth});
+}
+
+double LegendTextLeft(const TPlotFrame& f) { return f.Left + LegendSampleLength + 6; }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "output/plot/figure.h"
+
+// The parts every plot of the program is made of, added to a figure: the frame of the plot's
+// area, the marks and labels along its axes, its titles, the line where a run ends, the least
+// score a run can reach, and the legend's samples.
+
+// The plot's area within the figure; the axes' labels, the titles and the legend lie outside.
+struct TPlotFrame {
+  double Left, Top, Right, Bottom;
+};
+
+// Where the history's plot and the experiment's pictures still differ in look.
+struct TPlotStyle {
+  double LineWidth;        // of the data's lines and the legend's samples
+  bool GenerationGrid;     // the generations marked by lines up the plot, or by ticks below it
+  double ValueTitleRise;   // the value axis's title's baseline above the plot
+  bool GenerationTitleUp;  // the generations' title above the plot, or below their labels
+  double StopCaptionDrop;  // the stop line's caption's baseline below the line
+  QColor StopCaptionColor;
+  bool StopCaptionBacked;
+  double LegendSampleRise;  // a legend sample above its text's baseline
+
+  static const TPlotStyle History;     // the history window's plot
+  static const TPlotStyle Experiment;  // the experiment's pictures
+};
+
+// A value marked on an axis: where it lies and its label.
+struct TTick {
+  double At;
+  QString Label;
+};
+
+// The line along the value axis and the generations' axis.
+void AddFrame(TFigure& figure, const TPlotFrame& frame);
+// Values marked by grid lines across the plot, labelled left of it.
+void AddValueTicks(TFigure& figure, const TPlotFrame& frame, const std::vector<TTick>& ticks);
+// A label left of the plot without a grid line: 0 at the foot of a logarithmic axis.
+void AddValueLabel(TFigure& figure, const TPlotFrame& frame, const TTick& tick);
+// Generations marked as the style says, labelled below the plot.
+void AddGenerationTicks(TFigure& figure, const TPlotFrame& frame, const std::vector<TTick>& ticks,
+                        const TPlotStyle& style);
+// The value axis's title, above the plot.
+void AddValueTitle(TFigure& figure, const TPlotFrame& frame, const QString& title,
+                   const TPlotStyle& style);
+// The generations' title, as the axis's kind makes it.
+void AddGenerationTitle(TFigure& figure, const TPlotFrame& frame, bool logGenerations,
+                        const TPlotStyle& style);
+// The line at y where a run ends, at stopScore or less, with its caption.
+void AddStopLine(TFigure& figure, const TPlotFrame& frame, double y, int stopScore,
+                 const TPlotStyle& style);
+// The least score a run can reach, dashed, as bounds: the pixel column each bound holds from
+// and its height. The first holds from the plot's left edge, the last to its right edge.
+void AddLeastLine(TFigure& figure, const TPlotFrame& frame,
+                  const std::vector<std::pair<double, double>>& bounds, const QColor& color);
+// A legend's sample of a line, beside the text on baseline that starts at LegendTextLeft.
+void AddLegendSample(TFigure& figure, const TPlotFrame& frame, double baseline, const QColor& color,
+                     bool dashed, const TPlotStyle& style);
+double LegendTextLeft(const TPlotFrame& frame);

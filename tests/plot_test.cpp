@@ -1,0 +1,360 @@
+// The plot layer's scales and ticks, and the plots made of it: the history's courses and the
+// experiment's pictures.
+
+#include <gtest/gtest.h>
+
+#include <QRectF>
+#include <algorithm>
+#include <cmath>
+
+#include "engine/fixed_settings.h"
+#include "engine/search.h"
+#include "experiment/experiment_plot.h"
+#include "output/course_plot.h"
+#include "output/plot/scales.h"
+
+namespace {
+
+// The least possible score is drawn as a step line: down at the first generation scored with
+// squares of a smaller size; the notice that the run cannot end shows only while it cannot.
+TEST(CourseFigure, DrawsTheLeastScoreAsItFollowsTheSquares) {
+  THistory history;
+  history.Start({17, 61, 1, 1}, 11'984);
+  TCourse& course = *history.Current();
+  TLayout layout(17);
+  for (int g = 1; g <= 400; ++g) course.Record(g, 20'000 - g, layout);
+  const auto notice = [&](const TFigure& figure) {
+    return std::count_if(figure.Texts.begin(), figure.Texts.end(), [](const TPlotText& text) {
+      return text.Text.startsWith("Dieser Lauf kann nicht von selbst enden");
+    });
+  };
+  EXPECT_EQ(notice(CourseFigure(history, QSize(760, 220))), 1);
+  course.LowerLeastScore(202, 0);
+  const TFigure figure = CourseFigure(history, QSize(760, 220));
+  EXPECT_EQ(notice(figure), 0) << "it can end now";
+  const TPlotScales scales(history, QSize(760, 220));
+  const auto dashed = std::find_if(figure.Lines.begin(), figure.Lines.end(),
+                                   [](const TPlotLine& line) { return line.Dashed; });
+  ASSERT_NE(dashed, figure.Lines.end());
+  ASSERT_EQ(dashed->Points.size(), 4u);
+  EXPECT_EQ(dashed->Points[1], QPointF(scales.X(202), scales.Y(11'984)));
+  EXPECT_EQ(dashed->Points[2], QPointF(scales.X(202), scales.Y(0)));
+}
+
+}  // namespace
+
+// The plot of a search run on fixed sliders, as the trace runs it, for the given generations at
+// most.
+class CoursePlot : public ::testing::Test {
+ protected:
+  void Run(const TRunSettings& settings, long long generations) {
+    SetSliders(FSliders, settings);
+    FSearch.Create();
+    while (FSearch.Running() && FSearch.Generation() < generations) FSearch.RunGeneration();
+  }
+  const THistory& History() const { return FSearch.History(); }
+
+  static constexpr QSize Size{760, 220};
+
+ private:
+  TFixedSettings FSliders;
+  TSearch FSearch{FSliders, 0};
+};
+
+const TPlotLine* RedLine(const TFigure& figure) {
+  for (const TPlotLine& line : figure.Lines) {
+    if (line.Color == QColor(Qt::red) && line.Points.size() > 2) return &line;
+  }
+  return nullptr;
+}
+
+// Every corner on a pixel's centre, and the line alternately flat and straight down, never a
+// step of no length: a drop of less than a pixel drawn between pixels hangs a spur under it.
+TEST_F(CoursePlot, TheDefaultRunsStepLineHasNoSpurs) {
+  Run({15, 61, 1, 1}, 1'000'000);
+  const TCourse& course = *History().Current();
+  for (const bool log : {true, false}) {
+    const TFigure figure = CourseFigure(History(), Size, std::nullopt, nullptr, log);
+    const TPlotLine* line = RedLine(figure);
+    ASSERT_NE(line, nullptr);
+    int flat = 0, down = 0;
+    for (std::size_t k = 0; k < line->Points.size(); ++k) {
+      const QPointF p = line->Points[k];
+      EXPECT_EQ(p.x() - std::floor(p.x()), 0.5) << "point " << k << (log ? " log" : " linear");
+      EXPECT_EQ(p.y() - std::floor(p.y()), 0.5) << "point " << k << (log ? " log" : " linear");
+      if (k == 0) continue;
+      const QPointF step = p - line->Points[k - 1];
+      const bool isFlat = step.y() == 0 && step.x() > 0;
+      const bool isDown = step.x() == 0 && step.y() > 0;
+      ASSERT_TRUE(isFlat != isDown) << "segment " << k << ": " << step.x() << ", " << step.y();
+      ASSERT_TRUE(k == 1 || isFlat == (line->Points[k - 1].y() - line->Points[k - 2].y() > 0))
+          << "segment " << k << " turns the same way as the one before";
+      (isFlat ? flat : down) += 1;
+    }
+    EXPECT_LT(down, static_cast<int>(course.Improvements().size()));
+    EXPECT_LE(std::abs(flat - down), 1);
+  }
+}
+
+// 17 squares of size 61 cannot end: the courses use at least half of the plot's height, with
+// the bound inside it, and the line at 100, far below, is left out.
+TEST_F(CoursePlot, TheScoreAxisSpansTheScoresShown) {
+  Run({17, 61, 1, 1}, 3'000);
+  const TFigure figure = CourseFigure(History(), Size);
+  const TPlotScales scales(History(), Size);
+  const TPlotLine* line = RedLine(figure);
+  ASSERT_NE(line, nullptr);
+  const auto [low, high] =
+      std::minmax_element(line->Points.begin(), line->Points.end(),
+                          [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+  EXPECT_GE(high->y() - low->y(), (scales.Bottom - scales.Top) / 2);
+  const long long least = History().Current()->LeastScore();
+  EXPECT_LT(scales.BottomScore, least);
+  EXPECT_GT(scales.Y(least), scales.Top);
+  EXPECT_LT(scales.Y(least), scales.Bottom);
+  EXPECT_TRUE(std::none_of(figure.Lines.begin(), figure.Lines.end(), [](const TPlotLine& l) {
+    return l.Color == TPlotColors::Stop;
+  })) << "no line at 100";
+  EXPECT_TRUE(std::none_of(figure.Texts.begin(), figure.Texts.end(),
+                           [](const TPlotText& t) { return t.Text == "Ende bei 100"; }));
+}
+
+// Inside the plot's area only captions on black stand, and the legend names each run below it,
+// in the run's colour, with its line beside it.
+TEST_F(CoursePlot, NoTextCoversACourse) {
+  Run({15, 61, 1, 1}, 1'000'000);
+  Run({17, 61, 1, 1}, 500);
+  const TFigure figure = CourseFigure(History(), Size);
+  const TPlotScales scales(History(), Size);
+  const QRectF area(QPointF(scales.Left, scales.Top), QPointF(scales.Right, scales.Bottom));
+  int named = 0;
+  for (const TPlotText& text : figure.Texts) {
+    const bool inside = area.adjusted(0, 10, 0, 0).contains(text.Baseline);
+    EXPECT_TRUE(!inside || text.Backed) << text.Text.toStdString();
+    if (text.Text.contains(" Rechtecke, Größe ")) {
+      ++named;
+      EXPECT_GT(text.Baseline.y(), scales.Bottom + 12) << text.Text.toStdString();
+      const bool newest = text.Text.startsWith("17 ");
+      EXPECT_EQ(text.Color, newest ? QColor(Qt::red) : QColor(TPlotColors::Distinct[1]));
+    }
+  }
+  EXPECT_EQ(named, 2);
+}
+
+TEST_F(CoursePlot, NothingIsDrawnBeforeTheFirstRun) {
+  const TFigure figure = CourseFigure(History(), Size);
+  EXPECT_TRUE(figure.Lines.empty());
+  EXPECT_TRUE(figure.Texts.empty());
+}
+
+// Generations are logarithmic unless asked otherwise; a point on the plot is read back as the
+// generation drawn there, either way.
+TEST_F(CoursePlot, GenerationsAreLogarithmicOrLinear) {
+  Run({17, 61, 1, 1}, 1'000);
+  const TPlotScales log(History(), Size);
+  const TPlotScales linear(History(), Size, false);
+  const double width = log.Right - log.Left;
+  EXPECT_NEAR(log.X(10), log.Left + width / 3, 1e-9);
+  EXPECT_NEAR(linear.X(10), linear.Left + width * 9 / 999, 1e-9);
+  for (const long long g : {1LL, 7LL, 100LL, 999LL, 1000LL}) {
+    EXPECT_EQ(log.GenerationAt(log.X(g)), g);
+    EXPECT_EQ(linear.GenerationAt(linear.X(g)), g);
+  }
+}
+
+// The contrast of a colour against black, by the relative luminance of its sRGB channels.
+double ContrastOnBlack(const QColor& color) {
+  const auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  const double luminance = 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+                           0.0722 * linear(color.blueF());
+  return (luminance + 0.05) / 0.05;
+}
+
+// Every text of a plot of five runs, one of which cannot end, stands out from the black at
+// 4.5 : 1 or more.
+TEST_F(CoursePlot, EveryTextIsReadableOnBlack) {
+  for (const int count : {15, 16, 14, 13}) Run({count, 61, 1, 1}, 300);
+  Run({17, 61, 1, 1}, 300);
+  const TFigure figure = CourseFigure(History(), Size);
+  ASSERT_EQ(LegendRuns(History()).size(), 5u);
+  for (const TPlotText& text : figure.Texts) {
+    EXPECT_GE(ContrastOnBlack(text.Color), 4.5) << text.Text.toStdString();
+  }
+}
+
+// The scales as the axes use them: each end where it is put, 0 and what would lie beyond the
+// floor at the floor, and a pixel read back as the value drawn there, for axes running either
+// way.
+TEST(PlotScales, LogarithmicValuesLieBetweenTheEndsAndZeroOnTheFloor) {
+  struct TCase {
+    const char* name;
+    double lowLog, highLog, atLow, atHigh, floor;
+  };
+  const TCase cases[] = {{"scores up the plot", 0, 4, 188, 16, 200},
+                         {"scores from a decade on", 2, 5, 300, 20, 300},
+                         {"generations across", 0, 3, 64, 748, 64}};
+  for (const TCase& c : cases) {
+    const TLogScale scale(c.lowLog, c.highLog, c.atLow, c.atHigh, c.floor);
+    EXPECT_DOUBLE_EQ(scale.Pixel(std::pow(10.0, c.lowLog)), c.atLow) << c.name;
+    EXPECT_DOUBLE_EQ(scale.Pixel(std::pow(10.0, c.highLog)), c.atHigh) << c.name;
+    const double middle = std::pow(10.0, (c.lowLog + c.highLog) / 2);
+    EXPECT_DOUBLE_EQ(scale.Pixel(middle), (c.atLow + c.atHigh) / 2) << c.name;
+    EXPECT_EQ(scale.Pixel(0), c.floor) << c.name;
+    EXPECT_EQ(scale.Pixel(-5), c.floor) << c.name;
+    EXPECT_EQ(scale.Pixel(1e-30), c.floor) << c.name << ": nothing beyond the floor";
+    for (const double value : {1.0, 7.0, 450.0, 999.0}) {
+      if (value < std::pow(10.0, c.lowLog)) continue;
+      EXPECT_NEAR(scale.ValueAt(scale.Pixel(value)), value, value * 1e-12) << c.name;
+    }
+  }
+  const TLinearScale shares(0, 1, 330, 20);
+  EXPECT_EQ(shares.Pixel(0), 330);
+  EXPECT_EQ(shares.Pixel(1), 20);
+  EXPECT_EQ(shares.Pixel(0.25), 252.5);
+  EXPECT_EQ(shares.ValueAt(252.5), 0.25);
+}
+
+TEST(PlotScales, TicksAreRoundNumbersWithinTheRange) {
+  struct TCase {
+    long long first, last;
+    bool twosAndFives;  // marked beside the decades
+    int decadeStep;
+    std::vector<long long> expected;
+  };
+  const TCase cases[] = {
+      {1, 1000, false, 1, {1, 10, 100, 1000}},
+      {3, 600, true, 1, {5, 10, 20, 50, 100, 200, 500}},
+      {1, 100'000, false, 2, {1, 100, 10'000}},
+      {101, 999, false, 1, {}},
+  };
+  for (const TCase& c : cases) {
+    TLogTicks ticks = TLogTicks::Decades();
+    if (c.twosAndFives) ticks.Factors = {1, 2, 5};
+    ticks.DecadeStep = c.decadeStep;
+    EXPECT_EQ(LogTickValues(c.first, c.last, ticks), c.expected) << c.first << " to " << c.last;
+  }
+  // 1, 2 and 5 while 2 is a gap's width from 1; then every decade, then every other.
+  EXPECT_EQ(LogTicks(100, 13).Factors, (std::vector<int>{1, 2, 5}));
+  EXPECT_EQ(LogTicks(40, 13).Factors, std::vector<int>{1});
+  EXPECT_EQ(LogTicks(40, 13).DecadeStep, 1);
+  EXPECT_EQ(LogTicks(8, 13).DecadeStep, 2);
+  // The smallest round step whose ticks stand 70 pixels apart.
+  EXPECT_EQ(LinearTickStep(999, 684, 70), 200);
+  EXPECT_EQ(LinearTickStep(9, 684, 70), 1);
+  EXPECT_EQ(LinearTickStep(1'000'000, 684, 70), 200'000);
+}
+
+// The experiment's pictures, of two settings whose runs are known: the lines lie where their
+// axes' labels say their values are.
+class ExperimentPlot : public ::testing::Test {
+ protected:
+  ExperimentPlot() {
+    // Setting 0: three runs, each at 1.000 from generation 10 to 1.000. Setting 1: four runs,
+    // one of them ended at generation 100.
+    for (int run = 0; run < 3; ++run) Add(0, {{1, 50'000}, {10, 1'000}}, 1'000, false);
+    for (int run = 0; run < 3; ++run) Add(1, {{1, 60'000}, {10, 2'000}}, 1'000, false);
+    Add(1, {{1, 60'000}, {100, 90}}, 100, true);
+    for (int s = 0; s < 2; ++s) {
+      TSettingSummary summary;
+      summary.Settings = {15 + s, 61, 1, 1};
+      summary.Runs = s == 0 ? 3 : 4;
+      summary.Ended = s;
+      Runs.Summaries.push_back(summary);
+    }
+  }
+
+  // Where the label reads text: a value label's height, or a generation label's place across.
+  static double ValueLabelY(const TFigure& figure, const QString& text) {
+    for (const TPlotText& t : figure.Texts) {
+      if (t.Text == text && t.Anchor == TPlotText::End) return t.Baseline.y() - 4;
+    }
+    ADD_FAILURE() << "no value label " << text.toStdString();
+    return 0;
+  }
+  static double GenerationLabelX(const TFigure& figure, const QString& text) {
+    for (const TPlotText& t : figure.Texts) {
+      if (t.Text == text && t.Anchor == TPlotText::Middle) return t.Baseline.x();
+    }
+    ADD_FAILURE() << "no generation label " << text.toStdString();
+    return 0;
+  }
+  // The setting's median or share: its colour's last solid line, drawn after its legend's
+  // sample.
+  static const TPlotLine& LineOf(const TFigure& figure, std::size_t setting) {
+    const auto line = std::find_if(figure.Lines.rbegin(), figure.Lines.rend(), [&](const auto& l) {
+      return l.Color == TPlotColors::Distinct[setting] && !l.Dashed;
+    });
+    EXPECT_NE(line, figure.Lines.rend());
+    return *line;
+  }
+
+  TExperimentRuns Runs;
+
+ private:
+  void Add(int setting, std::vector<TImprovement> improvements, long long last, bool ended) {
+    const TRunKey key{setting, static_cast<int>(Runs.Records.size())};
+    Runs.Courses[key] = {std::move(improvements), last};
+    Runs.Records.push_back({key,
+                            {15 + setting, 61, 1, 1},
+                            0,
+                            ended,
+                            last,
+                            Runs.Courses[key].Improvements.back().Score,
+                            0,
+                            0});
+  }
+};
+
+TEST_F(ExperimentPlot, TheMedianCourseLiesOnItsScoreAndGeneration) {
+  const TFigure figure = MedianCourseFigure(Runs);
+  const QPointF end = LineOf(figure, 0).Points.back();
+  EXPECT_NEAR(end.y(), ValueLabelY(figure, "1.000"), 1e-9);
+  EXPECT_NEAR(end.x(), GenerationLabelX(figure, "1.000"), 1e-9);
+  // The line where a run ends lies on 100's grid line, once.
+  const double hundred = ValueLabelY(figure, "100");
+  EXPECT_EQ(std::count_if(figure.Lines.begin(), figure.Lines.end(),
+                          [&](const TPlotLine& l) {
+                            return l.Color == TPlotColors::Stop && l.Points.front().y() == hundred;
+                          }),
+            1);
+  EXPECT_EQ(std::count_if(figure.Texts.begin(), figure.Texts.end(),
+                          [](const TPlotText& t) { return t.Text == "Ende bei 100"; }),
+            1);
+}
+
+TEST_F(ExperimentPlot, TheEndedShareRisesWhereARunEnded) {
+  const TFigure figure = EndedShareFigure(Runs);
+  const double none = ValueLabelY(figure, "0 %"), all = ValueLabelY(figure, "100 %");
+  const std::vector<QPointF>& share = LineOf(figure, 1).Points;
+  ASSERT_EQ(share.size(), 4u) << "flat, up at 100, flat";
+  EXPECT_EQ(share[0].y(), none);
+  EXPECT_NEAR(share[1].x(), GenerationLabelX(figure, "100"), 1e-9);
+  EXPECT_NEAR(share[2].y(), none + (all - none) / 4, 1e-9) << "one run of four";
+  EXPECT_EQ(LineOf(figure, 0).Points.back().y(), none) << "no run of setting 0 ended";
+}
+
+// Every line and text of every plot lies within its figure.
+TEST_F(ExperimentPlot, NothingLiesOutsideAFigure) {
+  TFixedSettings sliders;
+  TSearch search(sliders, 0);
+  for (const int count : {15, 17}) {
+    sliders.Numbers = count;
+    search.Create();
+    while (search.Running() && search.Generation() < 2'000) search.RunGeneration();
+  }
+  const std::pair<const char*, TFigure> figures[] = {
+      {"history", CourseFigure(search.History(), QSize(760, 220))},
+      {"median", MedianCourseFigure(Runs)},
+      {"share", EndedShareFigure(Runs)}};
+  for (const auto& [name, figure] : figures) {
+    const QRectF inside(QPointF(0, 0), QSizeF(figure.Size));
+    for (const TPlotLine& line : figure.Lines) {
+      for (const QPointF& p : line.Points) EXPECT_TRUE(inside.contains(p)) << name;
+    }
+    for (const TPlotText& text : figure.Texts) {
+      EXPECT_TRUE(inside.contains(text.Baseline)) << name << ": " << text.Text.toStdString();
+    }
+  }
+}
