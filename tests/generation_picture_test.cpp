@@ -53,7 +53,7 @@ TEST_F(EngineTest, TheLastGenerationIsTheOneScoredBeforeBreeding) {
   TLayoutScores sums{};
   Engine.ScoreLayouts(sums);
   const TGenerationStep step = Engine.RunGeneration();
-  ASSERT_GT(step.Best(), StopScore) << "the generation was bred";
+  ASSERT_GT(step.Best(), ProgramStopScore) << "the generation was bred";
   const TGeneration generation = Engine.LastGeneration();
   for (int k = 0; k < LayoutCount; ++k) {
     SCOPED_TRACE(k);

@@ -33,7 +33,7 @@ TEST(LeastOverlap, TheBoundFromTheSettings) {
             100 * LeastRectangleArea(100, FieldWidth, FieldHeight) - FieldWidth * FieldHeight);
   // 16 squares of size 61 cover more than the field, but reshaped they may not.
   EXPECT_EQ(LeastOverlapSum(16, 61, FieldWidth, FieldHeight), 0);
-  EXPECT_GT(LeastOverlapSum(17, 61, FieldWidth, FieldHeight), StopScore);
+  EXPECT_GT(LeastOverlapSum(17, 61, FieldWidth, FieldHeight), ProgramStopScore);
 }
 
 // Runs, bred with every kind of setting, never score below the bound.

@@ -41,6 +41,21 @@ TEST(CourseFigure, DrawsTheLeastScoreAsItFollowsTheSquares) {
   EXPECT_EQ(dashed->Points[2], QPointF(scales.X(202), scales.Y(0)));
 }
 
+// The stop line lies at the newest run's own stop score.
+TEST(CourseFigure, TheStopLineIsTheNewestRunsStop) {
+  THistory history;
+  history.Start({15, 61, 1, 1}, 0, TRandom::FixedState, 1'000);
+  TLayout layout(15);
+  for (int g = 1; g <= 50; ++g) history.Current()->Record(g, 5'000 - 90 * g, layout);
+  const TFigure figure = CourseFigure(history, QSize(760, 220));
+  const TPlotScales scales(history, QSize(760, 220));
+  EXPECT_TRUE(std::any_of(figure.Lines.begin(), figure.Lines.end(), [&](const TPlotLine& l) {
+    return l.Color == TPlotColors::Stop && l.Points.front().y() == scales.Y(1'000);
+  }));
+  EXPECT_TRUE(std::any_of(figure.Texts.begin(), figure.Texts.end(),
+                          [](const TPlotText& t) { return t.Text == "Ende bei 1.000"; }));
+}
+
 }  // namespace
 
 // The plot of a search run on fixed sliders, as the trace runs it, for the given generations at

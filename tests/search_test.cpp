@@ -40,7 +40,7 @@ TEST_F(SearchTest, RunsFromCreateToItsEnd) {
   EXPECT_EQ(Search.Generation(), 1);
   RunToRest();
   EXPECT_EQ(Search.State(), TRunState::Ended);
-  EXPECT_LE(Search.Score(), StopScore);
+  EXPECT_LE(Search.Score(), ProgramStopScore);
   EXPECT_EQ(Scores.size(), static_cast<std::size_t>(Search.Generation()) + 1);  // 0 first
   EXPECT_EQ(Changes, (std::vector{TRunChange::Started, TRunChange::Ended}));
   EXPECT_TRUE(Search.ShowsLayout());
@@ -51,6 +51,42 @@ TEST_F(SearchTest, RunsFromCreateToItsEnd) {
   EXPECT_EQ(Search.Generation(), 0);
   EXPECT_FALSE(Search.ShowsLayout());
   EXPECT_EQ(Changes.back(), TRunChange::Dropped);
+}
+
+// A run ends at the stop score its settings gave when it was created, the same generations as
+// a run to the program's 100 until then; the stop stays with the run, moved settings or not,
+// and goes with it when it is saved and taken up.
+TEST_F(SearchTest, ARunEndsAtTheStopScoreItWasCreatedWith) {
+  Search.Create();
+  RunToRest();
+  const std::vector<int> toHundred = Scores;
+  const auto firstBelow = std::find_if(toHundred.begin() + 1, toHundred.end(),
+                                       [](int score) { return score <= 1'000; });
+  ASSERT_NE(firstBelow, toHundred.end() - 1) << "the run passes 1.000 before it ends";
+
+  TFixedSettings settings;
+  settings.Stop = 1'000;
+  TSearch search(settings);
+  search.CreatePicture();
+  std::vector<int> scores;
+  search.Events.ScoreChanged = [&](int score) { scores.push_back(score); };
+  search.Create();
+  EXPECT_EQ(search.StopScore(), 1'000);
+  settings.Stop = ProgramStopScore;  // read once, at the start
+  while (search.Running()) search.RunGeneration();
+  EXPECT_EQ(scores, std::vector<int>(toHundred.begin(), firstBelow + 1));
+  EXPECT_EQ(search.State(), TRunState::Ended);
+  EXPECT_EQ(search.History().Current()->StopScore(), 1'000);
+  const TSavedRun saved = search.Save();
+  EXPECT_EQ(saved.StopScore, 1'000);
+  EXPECT_TRUE(saved.Ended());
+
+  TFixedSettings other;
+  TSearch taken(other);
+  taken.CreatePicture();
+  ASSERT_EQ(taken.Open(saved), TSearch::TOpened::Opened);
+  EXPECT_EQ(taken.State(), TRunState::Ended) << "ended at its own stop, not at 100";
+  EXPECT_EQ(taken.StopScore(), 1'000);
 }
 
 TEST_F(SearchTest, OneSquareEndsInTheFirstGeneration) {
@@ -94,7 +130,7 @@ TEST_F(SearchTest, CommandsOutOfTurnDoNothing) {
 TEST_F(SearchTest, AStepIsToldAndTheLeastScoreComesWithTheRun) {
   Settings.Numbers = 17;  // more than the field holds, however breeding reshapes them
   Search.Create();
-  EXPECT_GT(Search.LeastScore(), StopScore);
+  EXPECT_GT(Search.LeastScore(), ProgramStopScore);
   Search.Pause();
   Search.Step();
   Search.Step();
@@ -297,7 +333,7 @@ TEST(LeastScore, FollowsTheSizeBreedingReads) {
   search.CreatePicture();
   search.Create();
   const long long first = search.LeastScore();
-  ASSERT_GT(first, StopScore);
+  ASSERT_GT(first, ProgramStopScore);
   std::vector<int> scores{search.Score()};
   const auto run = [&](long long until) {
     while (search.Running() && search.Generation() < until) {

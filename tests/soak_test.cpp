@@ -28,7 +28,7 @@ TEST_F(EngineTest, TwentyThousandGenerationsKeepMemoryFlat) {
   for (int generation = 0; generation < 20000; ++generation) {
     const int score = Generation().Best();
     ASSERT_LE(score, last);
-    ASSERT_GT(score, StopScore) << "100 squares of size 100 cannot fit the field";
+    ASSERT_GT(score, ProgramStopScore) << "100 squares of size 100 cannot fit the field";
     last = score;
     if (generation == 500) settled = ResidentBytes();
   }

@@ -49,7 +49,7 @@ inline std::string BrokenInvariant(const TForm1& form, int& lastScore) {
   }
   lastScore = score;
 
-  const bool running = score > StopScore;
+  const bool running = score > ProgramStopScore;
   const QColor status = form.Label_Ready->palette().color(QPalette::WindowText);
   if (running) {
     if (form.Label_Ready->text() != "Optimierung läuft ..." || status != QColor(Qt::red)) {

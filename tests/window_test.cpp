@@ -260,7 +260,7 @@ TEST_F(WindowTest, CreatingWhileRunningStartsAgainWithTheCurrentSliders) {
   }
   EXPECT_GE(seededLayouts, ParentCount);
   RunPasses(5);
-  if (Score() > StopScore) ExpectRunning();
+  if (Score() > ProgramStopScore) ExpectRunning();
 }
 
 TEST_F(WindowTest, ShownScoreNeverRisesWhileSlidersMove) {
@@ -324,7 +324,7 @@ TEST_F(WindowTest, ExtremeSettingsKeepTheWindowConsistent) {
       const std::string broken = BrokenInvariant(*Form, lastScore);
       ASSERT_EQ(broken, "") << c.name << ", pass " << pass;
     }
-    EXPECT_EQ(Score() <= StopScore, c.ends) << c.name << ": score " << Score();
+    EXPECT_EQ(Score() <= ProgramStopScore, c.ends) << c.name << ": score " << Score();
     Click(Form->Button_delete);
     lastScore = -1;
     EXPECT_EQ(BrokenInvariant(*Form, lastScore), "") << c.name;

@@ -12,10 +12,11 @@ TLayout TKeptLayout::Layout() const {
 }
 
 TCourse::TCourse(const TRunSettings& settings, long long leastScore, std::uint32_t startState,
-                 std::size_t layoutBytes)
+                 std::size_t layoutBytes, int stopScore)
     : FSettings(settings),
       FLeastScores{{1, leastScore}},
       FStartState(startState),
+      FStopScore(stopScore),
       FLayoutBytes(layoutBytes) {}
 
 void TCourse::LowerLeastScore(long long generation, long long least) {
@@ -83,9 +84,10 @@ void TCourse::KeepNewest(const TLayout& best) {
   Keep(best);
 }
 
-void THistory::Start(const TRunSettings& settings, long long leastScore, std::uint32_t startState) {
+void THistory::Start(const TRunSettings& settings, long long leastScore, std::uint32_t startState,
+                     int stopScore) {
   Close();
-  FCurrent.emplace(settings, leastScore, startState, FLayoutBytes);
+  FCurrent.emplace(settings, leastScore, startState, FLayoutBytes, stopScore);
   ++FStarted;
 }
 

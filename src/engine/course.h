@@ -66,7 +66,8 @@ class TCourse {
   static constexpr std::size_t LayoutBytes = 16u << 20;  // what the window keeps
 
   TCourse(const TRunSettings& settings, long long leastScore,
-          std::uint32_t startState = TRandom::FixedState, std::size_t layoutBytes = LayoutBytes);
+          std::uint32_t startState = TRandom::FixedState, std::size_t layoutBytes = LayoutBytes,
+          int stopScore = ProgramStopScore);
 
   // Generation's best score, and its best layout, which is copied only if the score is lower
   // than every score before. Generations come in order, one at a time.
@@ -75,6 +76,8 @@ class TCourse {
   const TRunSettings& Settings() const { return FSettings; }
   // The generator's state when the run was seeded: with the settings, all a run is made from.
   std::uint32_t StartState() const { return FStartState; }
+  // The run ends once its best score is this or less.
+  int StopScore() const { return FStopScore; }
   // The sliders moved during the run, as breeding read them, in order.
   const std::vector<TSettingsChange>& Changes() const { return FChanges; }
   // The sliders the run's breeding read last: its settings, or those of the latest change.
@@ -134,6 +137,7 @@ class TCourse {
   TRunSettings FSettings;
   std::vector<TLeastScore> FLeastScores;
   std::uint32_t FStartState;
+  int FStopScore;
   std::vector<TSettingsChange> FChanges;
   std::shared_ptr<const TSavedRun> FLastState;
   std::size_t FLayoutBytes;
@@ -154,7 +158,7 @@ class THistory {
 
   // A new current run; the one before, if any, becomes the newest earlier run.
   void Start(const TRunSettings& settings, long long leastScore,
-             std::uint32_t startState = TRandom::FixedState);
+             std::uint32_t startState = TRandom::FixedState, int stopScore = ProgramStopScore);
   // The current run, if any, becomes the newest earlier run; no current run.
   void Close();
   // Earlier run index becomes the current run again, and the current one, if any, the newest

@@ -14,6 +14,7 @@ class TFixedSettings : public TSettings {
   int VariationPosition() const override { return Variation; }
   int PictureWidth() const override { return Width; }
   int PictureHeight() const override { return Height; }
+  int StopScore() const override { return Stop; }
 
   int Numbers = 15;
   int Size = 61;
@@ -21,6 +22,7 @@ class TFixedSettings : public TSettings {
   int Variation = 1;
   int Width = FieldWidth;
   int Height = FieldHeight;
+  int Stop = ProgramStopScore;
 };
 
 // Settings at the positions of a run's sliders; the field's size stays.

@@ -1,7 +1,7 @@
 #pragma once
 
 // The least score any layout of a run can have, from the run's settings alone: where it is
-// above StopScore, the run can never end by itself.
+// above the run's stop score, it can never end by itself.
 
 // The least area a rectangle of a run with squares of half side `size` can have: a seeded
 // square's, (2 size)^2, or a bred rectangle's, which reshaping may leave a little smaller.

@@ -289,8 +289,9 @@ TGeneration TPopulation::LastGeneration() const {
   return generation;
 }
 
-TGenerationStep TPopulation::RunGeneration() {
+TGenerationStep TPopulation::RunGeneration(int stopScore) {
   TGenerationStep& step = FLast;
+  step.StopScore = stopScore;
   TLayoutScores& Sums = step.Scores;
   TLayoutScores& Order = step.Order;
   Sums = {};

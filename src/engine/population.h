@@ -72,9 +72,10 @@ struct TGenerationStep {
   // The layout each layout of the next generation was bred from, or its own index where it was
   // kept unchanged: the ParentCount best, or every layout once the run has ended.
   TLayoutScores BredFrom;
+  int StopScore;  // the run's, which the generation was run to
 
   int Best() const { return Scores[0]; }
-  // The best score is StopScore or less: nothing was bred, and the run has ended.
+  // The best score is the stop score or less: nothing was bred, and the run has ended.
   bool Ended() const { return Scores[0] <= StopScore; }
   bool Kept(int layout) const { return BredFrom[layout] == layout; }
 };
@@ -117,8 +118,8 @@ class TPopulation {
   // generation scored can still be shown.
   TLayoutScores Breed(const TLayoutScores& Sums, const TLayoutScores& Order);
 
-  // One generation as the idle loop runs it.
-  TGenerationStep RunGeneration();
+  // One generation as the idle loop runs it, of a run that ends at stopScore or less.
+  TGenerationStep RunGeneration(int stopScore = ProgramStopScore);
 
   // Whether a generation has been scored since the population was seeded.
   bool HasScoredGeneration() const { return FScored; }

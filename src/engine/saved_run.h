@@ -21,6 +21,7 @@ struct TSavedRun {
   std::uint32_t State;                     // the generator's state before the latest generation ran
   std::vector<TImprovement> Improvements;  // the course up to Generation
   std::vector<TSettingsChange> Changes;    // the sliders moved up to Generation, as read
+  int StopScore = ProgramStopScore;        // the run ends at this best score or less
 
   // The run ended with its latest generation.
   bool Ended() const { return BestScore <= StopScore; }

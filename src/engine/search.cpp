@@ -32,7 +32,7 @@ void TSearch::Create() {
   KeepCurrentState();
   FGeneration = 0;
   const TRunSettings sliders = SlidersOf(FSettings);
-  FHistory.Start(sliders, LeastScoreOf(sliders, FSettings), FRandom.State());
+  FHistory.Start(sliders, LeastScoreOf(sliders, FSettings), FRandom.State(), FSettings.StopScore());
   Change(TRunState::Running, TRunChange::Started);
   ClearAll();
   FPopulation.SeedPopulation();
@@ -78,12 +78,12 @@ void TSearch::NextGeneration() {
 void TSearch::RunStep() {
   ++FGeneration;
   FStateBeforeStep = FRandom.State();
-  FLastStep = FPopulation.RunGeneration();
+  TCourse& course = *FHistory.Current();
+  FLastStep = FPopulation.RunGeneration(course.StopScore());
   FPicture.ShowGeneration(FLastStep);
   TellPicture();
   FScore = FLastStep.Best();
   TellScore();
-  TCourse& course = *FHistory.Current();
   // Sliders move between generations only, so breeding read them as they are now.
   if (!FLastStep.Ended() && course.RecordRead(FGeneration, BredWith(FSettings, course))) {
     FollowSizes(course, course.Changes().back());
@@ -102,6 +102,7 @@ TSavedRun TSearch::Save() const {
       course.Settings(), course.StartState(),   SlidersOf(FSettings), FGeneration, FScore, {},
       FStateBeforeStep,  course.Improvements(), course.Changes()};
   for (int i = 0; i < LayoutCount; ++i) run.Layouts[i] = FPopulation.ScoredLayout(i);
+  run.StopScore = course.StopScore();
   return run;
 }
 
@@ -123,7 +124,7 @@ TSearch::TOpened TSearch::Open(const TSavedRun& run) {
   }
 
   KeepCurrentState();
-  FHistory.Start(run.Start, LeastScoreOf(run.Start, FSettings), run.StartState);
+  FHistory.Start(run.Start, LeastScoreOf(run.Start, FSettings), run.StartState, run.StopScore);
   std::vector<TImprovement> improvements = run.Improvements;
   // The saved generation is recorded again, as an improvement where it was one.
   if (!improvements.empty() && improvements.back().Generation == run.Generation) {

@@ -10,7 +10,7 @@
 #include "engine/settings.h"
 
 // Where a search stands. A run starts with the create command and is Running while its best
-// score is above StopScore; it has Ended once a generation scores StopScore or less, and there
+// score is above its stop score; it has Ended once a generation scores that or less, and there
 // is NoRun before the first create command and after the delete command. A running search may
 // be Paused after any generation, and go on, or step one generation at a time, from there.
 enum class TRunState { NoRun, Running, Paused, Ended };
@@ -22,7 +22,7 @@ enum class TRunChange {
   Paused,
   Resumed,
   Stepped,  // one generation ran while paused, and the run stays paused
-  Ended,    // a generation scored StopScore or less
+  Ended,    // a generation scored the run's stop score or less
   Dropped,  // the delete command
 };
 
@@ -90,10 +90,15 @@ class TSearch {
   // The generations of this run so far; the first is 1.
   long long Generation() const { return FGeneration; }
   // The least score any layout of this run can have now, from its count and the least size
-  // its squares were made with (0 without a run); above StopScore, the run can never end by
+  // its squares were made with (0 without a run); above StopScore(), the run can never end by
   // itself.
   long long LeastScore() const {
     return FHistory.Current() != nullptr ? FHistory.Current()->LeastScore() : 0;
+  }
+
+  // The current run ends once its best score is this or less; without one, a new run would.
+  int StopScore() const {
+    return FHistory.Current() != nullptr ? FHistory.Current()->StopScore() : FSettings.StopScore();
   }
 
   // The generator the population draws from, to read its state or set it.

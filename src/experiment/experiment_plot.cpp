@@ -88,7 +88,7 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs) {
     std::vector<double> Low, Median, High;
   };
   std::vector<TQuartiles> quartiles(runs.Summaries.size());
-  double lowest = StopScore, highest = 10;
+  double lowest = ProgramStopScore, highest = 10;
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
     std::vector<const TRunCourse*> courses;
     for (const auto& [key, course] : runs.Courses) {
@@ -125,7 +125,7 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs) {
   AddValueTicks(figure, Frame, decades);
   AddValueLabel(figure, Frame, {Frame.Bottom, "0"});
   AddGenerationAxis(figure, axis, last);
-  AddStopLine(figure, Frame, y(StopScore), StopScore, TPlotStyle::Experiment);
+  AddStopLine(figure, Frame, y(ProgramStopScore), ProgramStopScore, TPlotStyle::Experiment);
 
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
     const TQuartiles& q = quartiles[s];

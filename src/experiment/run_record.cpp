@@ -140,7 +140,7 @@ std::variant<std::vector<TRunRecord>, std::string> ReadRunsCsv(const std::string
     if (!ofThePlan) return refused("not a run of this experiment's settings and start states");
     const bool fits = (ended == 0 || ended == 1) && r.Generations >= 1 &&
                       r.Generations <= plan.Budget && (r.Ended || r.Generations == plan.Budget) &&
-                      (r.BestScore <= StopScore) == r.Ended;
+                      (r.BestScore <= ProgramStopScore) == r.Ended;
     if (!fits) return refused("its generations, end and best score do not fit the budget");
     if (r.LeastScore != leastScores[r.Key.Setting]) {
       return refused("least_score " + std::to_string(r.LeastScore) + " is not its setting's " +

@@ -248,10 +248,11 @@ TFigure CourseFigure(const THistory& history, QSize size, std::optional<TImprove
 
   // The stop line where it lies within the scores shown, and the least score the newest run can
   // reach where it is above 0; their captions on black, clear of the courses under them.
-  if (StopScore >= s.BottomScore && StopScore <= s.TopScore) {
-    AddStopLine(figure, s, s.Y(StopScore), StopScore, TPlotStyle::History);
-  }
   const TCourse* newest = history.Newest();
+  const int stop = newest->StopScore();
+  if (stop >= s.BottomScore && stop <= s.TopScore) {
+    AddStopLine(figure, s, s.Y(stop), stop, TPlotStyle::History);
+  }
   if (LeastShown(history)) {
     // A step down wherever a smaller size read lowered the bound.
     std::vector<std::pair<double, double>> bounds;
@@ -260,7 +261,7 @@ TFigure CourseFigure(const THistory& history, QSize size, std::optional<TImprove
     }
     AddLeastLine(figure, s, bounds, LeastColor);
     QString caption = "kleinstmöglich " + GermanNumber(newest->LeastScore());
-    if (newest->LeastScore() > StopScore) {
+    if (newest->LeastScore() > stop) {
       caption = "Dieser Lauf kann nicht von selbst enden: " + caption;
     }
     const double y = bounds.back().second;

@@ -177,9 +177,9 @@ void TCourseView::SetLogGenerations(bool log) {
 QStringList TCourseView::LegendInWords() const {
   QStringList words;
   for (const TCourse* course : LegendRuns(FHistory)) {
-    const char* state = course == FHistory.Current()       ? "aktueller Lauf"
-                        : course->BestScore() <= StopScore ? "beendet"
-                                                           : "nicht beendet";
+    const char* state = course == FHistory.Current()                 ? "aktueller Lauf"
+                        : course->BestScore() <= course->StopScore() ? "beendet"
+                                                                     : "nicht beendet";
     words << SettingsText(*course) + "; " + state;
   }
   return words;
@@ -206,7 +206,8 @@ QString TCourseView::Describe() const {
   if (const std::optional<TImprovement> shown = ShownImprovement()) {
     words += QString("; gezeigt Generation %1, Fläche %2").arg(shown->Generation).arg(shown->Score);
   }
-  if (course->LeastScore() > StopScore) words += "; dieser Lauf kann nicht von selbst enden";
+  if (course->LeastScore() > course->StopScore())
+    words += "; dieser Lauf kann nicht von selbst enden";
   return words;
 }
 

@@ -29,7 +29,7 @@ constexpr char CanEndNow[] = "Die Quadrate sind jetzt klein genug: die Suche kan
 void TRunNarrator::FollowCourse() {
   if (FSearch.History().Started() != FRunTold) return;
   if (FSearch.State() != TRunState::Running && FSearch.State() != TRunState::Paused) return;
-  const bool cannotEnd = FSearch.LeastScore() > StopScore;
+  const bool cannotEnd = FSearch.LeastScore() > FSearch.StopScore();
   if (cannotEnd == FCannotEnd) return;
   FCannotEnd = cannotEnd;
   FAnnouncer.Announce(cannotEnd ? CannotEnd : CanEndNow);
@@ -39,7 +39,7 @@ void TRunNarrator::Tell(TRunChange change) {
   switch (change) {
     case TRunChange::Started:
       FAnnouncer.Announce(WordsOf(FStatus));
-      FCannotEnd = FSearch.LeastScore() > StopScore;
+      FCannotEnd = FSearch.LeastScore() > FSearch.StopScore();
       FRunTold = FSearch.History().Started();
       if (FCannotEnd) FAnnouncer.Announce(CannotEnd);
       break;
@@ -52,7 +52,7 @@ void TRunNarrator::Tell(TRunChange change) {
                               .arg(FSearch.Generation())
                               .arg(FSearch.Score())
                               .arg(FSearch.Paused() ? "angehalten" : "beendet"));
-      FCannotEnd = FSearch.LeastScore() > StopScore;
+      FCannotEnd = FSearch.LeastScore() > FSearch.StopScore();
       FRunTold = FSearch.History().Started();
       break;
     case TRunChange::Resumed:
