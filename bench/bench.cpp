@@ -270,12 +270,16 @@ void BM_WatchedRun(benchmark::State& state) {
 
 // The course's recorder: a generation of the search, which records it, over a generation of the
 // population and its picture alone, 100 squares of size 100 and the other settings at their
-// defaults; each iteration times one of each, so that both see the same machine.
+// defaults; each iteration times one of each, so that both see the same machine. The two start
+// from different states: from the same one, the population would run each generation right
+// after the search ran the very same (the search's first runs as it is created), on branch
+// predictions the search had just trained, and seem about a tenth faster than it is.
 void BM_HistoryRecorder(benchmark::State& state) {
   TFixedSettings settings;
   settings.Numbers = 100;
   settings.Size = 100;
   TRandom random;
+  random.SetState(TRandom::FixedState + 2654435769u);
   TPopulation population(settings, random);
   TFieldPicture picture(population);
   picture.CreateBuffer(FieldWidth, FieldHeight);
