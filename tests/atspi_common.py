@@ -31,3 +31,13 @@ def descendants(node):
             continue
         yield child
         yield from descendants(child)
+
+
+def find_window(app, title, seconds=20):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        for child in app:
+            if child is not None and child.name == title:
+                return child
+        time.sleep(0.2)
+    return None

@@ -10,7 +10,7 @@ import pyatspi
 from gi.repository import GLib
 
 import atspi_common
-from atspi_common import check, descendants, find_application
+from atspi_common import check, descendants, find_application, find_window
 
 # The picture's menu, item by item, as the window's own test knows it too.
 MENU_ITEMS = (pathlib.Path(__file__).parent / "picture_menu_items.txt").read_text().splitlines()
@@ -184,18 +184,8 @@ check(f"Down reaches '{spoken_items[0]}' first", focused[:1] == spoken_items[:1]
 # The history window, opened with Ctrl+H: a window of its own whose plot, named "Verlauf", has
 # the focus and tells the run's course in words; Home chooses the first improvement, heard as
 # "Generation 1, Fläche S".
-def find_window(title, seconds=20):
-    deadline = time.time() + seconds
-    while time.time() < deadline:
-        for child in app:
-            if child is not None and child.name == title:
-                return child
-        time.sleep(0.2)
-    return None
-
-
 keys("ctrl+h")
-history = find_window("Lurdan 1.01 – Verlauf")
+history = find_window(app, "Lurdan 1.01 – Verlauf")
 check("Ctrl+H opens a window 'Lurdan 1.01 – Verlauf'", history is not None and
       history.getRoleName() == "frame", history.getRoleName() if history else "missing")
 plot = next((node for node in descendants(history) if node.name == "Verlauf"), None) \

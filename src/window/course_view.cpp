@@ -186,7 +186,7 @@ QStringList TCourseView::LegendInWords() const {
 }
 
 QString TCourseView::Describe() const {
-  const TCourse* course = FHistory.Newest();
+  const TCourse* course = ShownCourse();
   if (course == nullptr || course->Improvements().empty()) return "Noch kein Lauf";
   const TRunSettings& r = course->Settings();
   QString words =
@@ -234,11 +234,17 @@ void TCourseView::ChooseAt(double x) {
 }
 
 std::optional<std::size_t> TCourseView::ChosenRun() const {
-  if (!FChosenRun || FChosenRunAt != FHistory.Started() ||
-      *FChosenRun >= FHistory.Earlier().size()) {
-    return {};
-  }
-  return FChosenRun;
+  if (!FChosenRun || FChosenRunAt != FHistory.Started()) return {};
+  // Dropping the current run, the one thing that changes the runs without starting one, puts
+  // it in front of the earlier ones: the run chosen is then one further back, or gone.
+  const std::size_t run = *FChosenRun + (FChosenWithCurrent && FHistory.Current() == nullptr);
+  if (run < FirstEarlierRun() || run >= FHistory.Earlier().size()) return {};
+  return run;
+}
+
+std::size_t TCourseView::FirstEarlierRun() const {
+  // Without a current run the newest earlier one is the newest run.
+  return FHistory.Current() != nullptr ? 0 : 1;
 }
 
 void TCourseView::keyPressEvent(QKeyEvent* event) {
@@ -246,11 +252,12 @@ void TCourseView::keyPressEvent(QKeyEvent* event) {
   if (event->modifiers() == Qt::NoModifier &&
       (event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)) {
     const std::optional<std::size_t> run = ChosenRun();
+    const std::size_t first = FirstEarlierRun();
     const std::size_t earlier = FHistory.Earlier().size();
-    if (event->key() == Qt::Key_Down && earlier > 0) {
-      ChooseRun(run ? std::min(*run + 1, earlier - 1) : 0);
+    if (event->key() == Qt::Key_Down && earlier > first) {
+      ChooseRun(run ? std::min(*run + 1, earlier - 1) : first);
     } else if (event->key() == Qt::Key_Up && run) {
-      ChooseRun(*run == 0 ? std::nullopt : std::optional<std::size_t>(*run - 1));
+      ChooseRun(*run == first ? std::nullopt : std::optional<std::size_t>(*run - 1));
     }
     return;
   }
@@ -269,7 +276,7 @@ void TCourseView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
     return;
   }
-  const std::size_t last = FHistory.Newest()->KeptLayouts().size() - 1;
+  const std::size_t last = ShownCourse()->KeptLayouts().size() - 1;
   switch (event->key()) {
     case Qt::Key_Left:
       Choose(*index == 0 ? 0 : *index - 1);
@@ -292,6 +299,7 @@ void TCourseView::keyPressEvent(QKeyEvent* event) {
 void TCourseView::ChooseRun(std::optional<std::size_t> run) {
   FChosenRun = run;
   FChosenRunAt = FHistory.Started();
+  FChosenWithCurrent = FHistory.Current() != nullptr;
   FChosen.reset();
   update();
   if (RunChosen) RunChosen();

@@ -35,7 +35,7 @@ class TCourseView : public QWidget {
   // Generations on a logarithmic axis, as the course of a search reads best, or a linear one.
   bool LogGenerations() const { return FLogGenerations; }
   void SetLogGenerations(bool log);
-  // What the plot shows, in words, for a screen reader: the newest run's course, settings and
+  // What the plot shows, in words, for a screen reader: the shown run's course, settings and
   // start state, the improvement shown, and, while true, that the run cannot end by itself.
   QString Describe() const;
   // The legend's runs in words, the newest first: settings, best score, whether it ended.
@@ -67,13 +67,16 @@ class TCourseView : public QWidget {
   void Choose(std::size_t keptIndex);
   void ChooseAt(double x);
   void ChooseRun(std::optional<std::size_t> run);
+  // The first index of the earlier runs that is not the newest run.
+  std::size_t FirstEarlierRun() const;
 
   const THistory& FHistory;
   std::optional<long long> FChosen;      // the generation of the improvement chosen; none: newest
   long long FRun = 0;                    // the run it was chosen in, by THistory::Started
   std::optional<std::size_t> FChosenIn;  // and the earlier run it was chosen in, or none
   std::optional<std::size_t> FChosenRun;
-  long long FChosenRunAt = 0;  // THistory::Started when the run was chosen
+  long long FChosenRunAt = 0;       // THistory::Started when the run was chosen
+  bool FChosenWithCurrent = false;  // and whether there was a current run then
   bool FLogGenerations = true;
   TFramePacer FPacer{this};
 };
