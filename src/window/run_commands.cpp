@@ -58,7 +58,7 @@ QString SaveRun(const TSavedRun& run, const QString& name) {
 
 std::optional<QString> AskWhichRunToOpen(QWidget* window) {
   const TFocusReturn focusReturn;
-  QFileDialog dialog(window, "Lauf öffnen", DialogFolder());
+  TFileDialog dialog(window, "Lauf öffnen", DialogFolder());
   NeverBlockOnAName(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);

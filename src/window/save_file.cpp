@@ -73,6 +73,12 @@ void RememberDialogFolder(const QString& chosenFile) {
   LastFolder() = QFileInfo(chosenFile).absolutePath();
 }
 
+void TFileDialog::done(int result) {
+  const auto* name = findChild<QLineEdit*>("fileNameEdit");
+  if (name != nullptr && name->completer() != nullptr) name->completer()->popup()->hide();
+  QFileDialog::done(result);
+}
+
 void NeverBlockOnAName(QFileDialog& dialog) {
   static TNameOnlyIcons icons;
   dialog.setIconProvider(&icons);
@@ -109,10 +115,10 @@ class TNameCompletionHeld {
 
 // Asks before a file is replaced, as Qt's own dialog does, but gives the focus back to the
 // dialog after "Nein": Qt's question, on a busy machine, left it to no window at all.
-class TSaveDialog : public QFileDialog {
+class TSaveDialog : public TFileDialog {
  public:
   TSaveDialog(QWidget* parent, const QString& title, const QString& name)
-      : QFileDialog(parent, title, name) {
+      : TFileDialog(parent, title, name) {
     setAcceptMode(QFileDialog::AcceptSave);
     setOption(QFileDialog::DontConfirmOverwrite);
   }

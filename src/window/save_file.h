@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -9,7 +10,6 @@
 
 #include "output/file_format.h"
 
-class QFileDialog;
 class QWidget;
 
 // Saving from the window: the dialog that asks where, and the writing, which checks the file
@@ -41,6 +41,18 @@ inline const TSaveFormat RunFormat{"Lurdan-Lauf (*.lurdan)", "lurdan", TFileForm
 QString DialogFolder();
 // Remembers the folder of a file chosen in a dialog, for the next dialog.
 void RememberDialogFolder(const QString& chosenFile);
+// The program's file dialogs. Their name's list of completions is closed before a dialog ends:
+// left open, it ended with the dialog, holding what Qt took for the active window, and the window
+// under the dialog was left inactive, its focus lost to a screen reader until another window
+// came and went.
+class TFileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+
+ protected:
+  void done(int result) override;
+};
+
 // Makes a file dialog show what it lists by name alone, so that no name typed or folder opened
 // in it (a pipe, a device, /proc) makes the window wait for a read.
 void NeverBlockOnAName(QFileDialog& dialog);
