@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
 
 TApplicationEvents::TApplicationEvents(QObject* parent) : QObject(parent) {
   Timer.setInterval(0);
@@ -28,6 +29,10 @@ bool TApplicationEvents::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
     case QEvent::Wheel:
       Wake();
+      break;
+    case QEvent::Hide:
+      // A dialog's end, however it came, may let a waiting handler go on.
+      if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) Wake();
       break;
     default:
       break;

@@ -7,7 +7,8 @@
 // The application's idle hook. Whenever the event queue is empty, OnIdle runs with Done preset
 // to true. A handler that sets Done to false is run again as soon as the queue is empty again;
 // one that leaves it true is not run until the next user input (or Wake), so the process sleeps
-// without timers or polling. Input is handled between any two runs of the handler.
+// without timers or polling; a window hidden wakes it too. Input is handled between any two runs
+// of the handler.
 class TApplicationEvents : public QObject {
  public:
   using TIdleEvent = std::function<void(QObject* sender, bool& done)>;

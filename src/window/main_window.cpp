@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -377,7 +378,11 @@ void TForm1::ScrollBar_VariantionChange() {
 // to be seen, a frame each.
 void TForm1::ApplicationEvents1Idle(QObject* /*Sender*/, bool& Done) {
   Done = false;
-  if (!FSearch.Running()) {
+  // While a dialog asks something of a screen reader's user, the run waits: on a busy machine
+  // its generations held the screen reader's reading of the dialog up for many seconds. The
+  // dialog's end wakes the loop again.
+  const bool dialogHeard = QAccessible::isActive() && QApplication::activeModalWidget() != nullptr;
+  if (!FSearch.Running() || dialogHeard) {
     Done = true;
     return;
   }
