@@ -220,6 +220,38 @@ void AnswerTheDialog(const QString& path) {
   });
 }
 
+// The key of a command that cannot be used now says why, rather than nothing: with no run, with
+// an ended run, and during a run.
+TEST(PictureMenu, AKeyOfACommandThatCannotBeUsedSaysWhy) {
+  struct TCase {
+    const char* state;
+    int squares;  // 0: no run
+    QKeyCombination key;
+    const char* heard;
+  };
+  const TCase cases[] = {
+      {"no run", 0, Qt::Key_F5, "Kein Lauf"},
+      {"no run", 0, Qt::Key_F6, "Kein Lauf"},
+      {"no run", 0, Qt::CTRL | Qt::Key_S, "Das Feld ist leer"},
+      {"no run", 0, Qt::CTRL | Qt::SHIFT | Qt::Key_S, "Kein Lauf zum Speichern"},
+      {"ended", 1, Qt::Key_F5, "Der Lauf ist beendet"},
+      {"ended", 1, Qt::Key_F6, "Der Lauf ist beendet"},
+      {"running", 17, Qt::Key_F6, "Der Lauf läuft: F5 hält ihn an"},
+  };
+  for (const TCase& c : cases) {
+    TForm1 form;
+    form.show();
+    if (c.squares > 0) {
+      form.ScrollBar_Numbers->setValue(c.squares);
+      QTest::mouseClick(form.Button_createRecht, Qt::LeftButton);
+    }
+    QTest::keyClick(form.Button_createRecht, c.key.key(), c.key.keyboardModifiers());
+    EXPECT_TRUE(Heard(form).contains(c.heard))
+        << c.state << ", " << QKeySequence(c.key).toString().toStdString() << ": "
+        << Heard(form).join(" | ").toStdString();
+  }
+}
+
 // Copying, saving and Ctrl+G are heard, wherever the focus is: "Bild kopiert", "Gespeichert:"
 // with the file's name (nothing after a cancelled dialog), and the new picture's description.
 TEST(PictureMenu, CopySaveAndTheWholeGenerationAreHeard) {

@@ -107,6 +107,27 @@ TEST_F(RunCommandsTest, ASavedRunOpensPausedAndGoesOnToTheEndOfTheRunNeverSaved)
   EXPECT_EQ(second.ImagePaint->Picture(), ImageOf(alone.Picture()));
 }
 
+// A run that cannot end is told so when it is opened, as when it is created; asked to save a
+// run where there is none, the window says so.
+TEST_F(RunCommandsTest, WhatARunCannotDoIsHeard) {
+  TForm1 first;
+  first.show();
+  SaveRunAs(&first, first.Search(), *first.Announcer);
+  EXPECT_TRUE(Heard(first).contains("Kein Lauf zum Speichern"))
+      << Heard(first).join(" | ").toStdString();
+  first.ScrollBar_Numbers->setValue(17);
+  QTest::mouseClick(first.Button_createRecht, Qt::LeftButton);
+  first.PictureMenu->Action_pause->trigger();
+  ASSERT_EQ(SaveRun(first.Search(), Path("siebzehn.lurdan")), "");
+
+  TForm1 second;
+  second.show();
+  ASSERT_EQ(second.OpenRun(Path("siebzehn.lurdan")), "");
+  EXPECT_TRUE(Heard(second).contains(
+      "Die Quadrate sind zusammen größer als das Feld: die Suche kann nicht von selbst enden"))
+      << Heard(second).join(" | ").toStdString();
+}
+
 // A file that is not a run, or a run that does not fit, is refused in one sentence, and the
 // window goes on with what it had, the sliders as they were.
 TEST_F(RunCommandsTest, WhatCannotBeOpenedChangesNothing) {

@@ -498,7 +498,7 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 // Shift+F10 asks the focus for its menu, as the menu key does: a slider's own, or, from a
-// button, the picture's.
+// button, the picture's. A command's key that cannot be used now says why.
 void TForm1::keyPressEvent(QKeyEvent* event) {
   QWidget* focus = focusWidget();
   if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier && focus) {
@@ -507,5 +507,6 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
     QApplication::sendEvent(focus, &menu);
     return;
   }
+  if (PictureMenu->TellWhyNot(*event)) return;
   QWidget::keyPressEvent(event);
 }

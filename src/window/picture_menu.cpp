@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include "engine/search.h"
@@ -83,6 +84,27 @@ void TPictureMenu::EnableCommands() {
   Action_copy->setEnabled(shown);
   Action_save->setEnabled(shown);
   Action_saveRun->setEnabled(shown && FSearch.History().Current() != nullptr);
+}
+
+bool TPictureMenu::TellWhyNot(const QKeyEvent& key) {
+  const QKeySequence pressed(key.keyCombination());
+  const auto blocked = [&](const QAction* action) {
+    return !action->isEnabled() && action->shortcut() == pressed;
+  };
+  const QString noRun = FSearch.State() == TRunState::Ended ? "Der Lauf ist beendet" : "Kein Lauf";
+  QString why;
+  if (blocked(Action_pause)) {
+    why = noRun;
+  } else if (blocked(Action_step)) {
+    why = FSearch.Running() ? "Der Lauf läuft: F5 hält ihn an" : noRun;
+  } else if (blocked(Action_whole) || blocked(Action_copy) || blocked(Action_save)) {
+    why = "Das Feld ist leer";
+  } else if (blocked(Action_saveRun)) {
+    why = "Kein Lauf zum Speichern";
+  }
+  if (why.isEmpty()) return false;
+  FAnnouncer.Announce(why);
+  return true;
 }
 
 void TPictureMenu::FollowPicture() {

@@ -5,6 +5,7 @@
 
 #include "output/picture_files.h"
 
+class QKeyEvent;
 class TAnnouncer;
 class TApplicationEvents;
 class TSearch;
@@ -27,6 +28,9 @@ class TPictureMenu : public QMenu {
   // The one place that decides which commands can be used, from the run's state and what the
   // picture shows; run whenever either changes.
   void EnableCommands();
+  // A key of a command that cannot be used now is answered in words of why, rather than with
+  // silence; whether the key was one.
+  bool TellWhyNot(const QKeyEvent& key);
   // The picture changed: the commands follow where it starts or stops showing a layout, which
   // happens far less often than a new picture.
   void FollowPicture();

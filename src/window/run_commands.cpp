@@ -38,7 +38,10 @@ QString Saved(const QString& name, const std::function<TSavedRun()>& run) {
 }  // namespace
 
 void SaveRunAs(QWidget* window, const TSearch& search, TAnnouncer& announcer) {
-  if (search.History().Current() == nullptr || search.Generation() == 0) return;
+  if (search.History().Current() == nullptr || search.Generation() == 0) {
+    announcer.Announce("Kein Lauf zum Speichern");
+    return;
+  }
   AskAndSave(window, announcer, [&](const QString& name) { return SaveRun(search, name); });
 }
 

@@ -54,6 +54,7 @@ void TRunNarrator::Tell(TRunChange change) {
                               .arg(FSearch.Paused() ? "angehalten" : "beendet"));
       FCannotEnd = FSearch.LeastScore() > FSearch.StopScore();
       FRunTold = FSearch.History().Started();
+      if (FCannotEnd) FAnnouncer.Announce(CannotEnd);
       break;
     case TRunChange::Resumed:
       FAnnouncer.Announce("Weiter");
