@@ -140,9 +140,9 @@ step "Home: the first improvement" "Generation 1, Fläche"
 xdotool key End
 step "End: the newest improvement" "Generation"
 xdotool key Down
-step "Down: the run before, from the legend" "Früherer Lauf"
+step "Down: the run before, from the legend" "Lauf 2 von"
 xdotool key Up
-step "Up: the newest again" "Neuester Lauf"
+step "Up: the newest again" "der neueste"
 xdotool key l
 step "L: the generations linear" "Generationen linear"
 xdotool key ctrl+c

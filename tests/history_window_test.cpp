@@ -22,6 +22,7 @@
 #include "output/german_number.h"
 #include "trace_run.h"
 #include "window/main_window.h"
+#include "window/spoken_words.h"
 
 namespace {
 
@@ -128,11 +129,11 @@ TEST_F(HistoryWindowTest, ShowsTheCourseAsTheTracePrintsItAndTheNewestImprovemen
   EXPECT_EQ(Shown(*history), Form->ImagePaint->Picture().convertToFormat(QImage::Format_RGB32));
   QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(history->Plot);
   EXPECT_EQ(plot->text(QAccessible::Description),
-            QString("Fläche von %1 auf %2 in 15376 Generationen, 276 Verbesserungen, "
+            QString("Fläche von %1 auf %2 in %3 Generationen, 276 Verbesserungen, "
                     "kleinstmöglich 0, Startzustand 0; 15 Rechtecke, Größe 61, Variation 1, "
-                    "Mutation 1; gezeigt Generation 15376, Fläche %2")
-                .arg(course.Improvements().front().Score)
-                .arg(newest.Score));
+                    "Mutation 1; gezeigt Generation %3, Fläche %2")
+                .arg(SpokenNumber(course.Improvements().front().Score), SpokenNumber(newest.Score),
+                     SpokenNumber(15376)));
 
   history->close();
   Form->OpenHistory();
@@ -227,8 +228,8 @@ TEST_F(HistoryWindowTest, TheLegendIsAListAScreenReaderWalks) {
   EXPECT_EQ(legend->parent(), chart);
   ASSERT_EQ(legend->childCount(), 2);
   const THistory& runs = Form->Search().History();
-  const QStringList expected{SettingsText(*runs.Current()) + "; aktueller Lauf",
-                             SettingsText(runs.Earlier()[0]) + "; beendet"};
+  const QStringList expected{SettingsText(*runs.Current(), SpokenNumber) + "; aktueller Lauf",
+                             SettingsText(runs.Earlier()[0], SpokenNumber) + "; beendet"};
   for (int i = 0; i < 2; ++i) {
     QAccessibleInterface* line = legend->child(i);
     ASSERT_NE(line, nullptr);

@@ -27,6 +27,7 @@
 #include "output/bitmap_image.h"
 #include "output/picture_files.h"
 #include "window/main_window.h"
+#include "window/spoken_words.h"
 
 namespace {
 
@@ -157,7 +158,9 @@ TEST(PictureMenu, PausesStepsAndGoesOnByKeys) {
       if (notification->isVisible()) heard << notification->accessibleName();
     }
     EXPECT_EQ(
-        heard.count(QString("Generation %1, %2").arg(search.Generation()).arg(search.Score())), 1)
+        heard.count(QString("Generation %1, %2")
+                        .arg(SpokenNumber(search.Generation()), SpokenNumber(search.Score()))),
+        1)
         << heard.join(" | ").toStdString();
   }
   QTest::keyClick(form.ScrollBar_Mutate, Qt::Key_F5);
@@ -276,7 +279,7 @@ TEST(PictureMenu, CopySaveAndTheWholeGenerationAreHeard) {
 
   form.PictureMenu->Action_whole->trigger();
   const QString whole = "Ganze Generation zeigen an: Ganze Generation " +
-                        QString::number(form.Search().Generation()) + ": 16 Anordnungen";
+                        SpokenNumber(form.Search().Generation()) + ": 16 Anordnungen";
   const QStringList on = Heard(form);
   EXPECT_TRUE(std::any_of(on.begin(), on.end(), [&](const QString& said) {
     return said.startsWith(whole);

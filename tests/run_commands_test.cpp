@@ -26,6 +26,7 @@
 #include "window/history_window.h"
 #include "window/main_window.h"
 #include "window/run_commands.h"
+#include "window/spoken_words.h"
 
 namespace {
 
@@ -93,8 +94,8 @@ TEST_F(RunCommandsTest, ASavedRunOpensPausedAndGoesOnToTheEndOfTheRunNeverSaved)
   EXPECT_EQ(second.ScrollBar_Numbers->Position(), 15);
   EXPECT_EQ(second.ScrollBar_Mutate->Position(), 1);
   EXPECT_EQ(second.Label_Numbers->text(), "15");
-  EXPECT_TRUE(Heard(second).contains(
-      QString("Lauf geöffnet: Generation %1, Fläche %2, angehalten").arg(savedAt).arg(savedScore)))
+  EXPECT_TRUE(Heard(second).contains(QString("Lauf geöffnet: Generation %1, Fläche %2, angehalten")
+                                         .arg(SpokenNumber(savedAt), SpokenNumber(savedScore))))
       << Heard(second).join(" | ").toStdString();
   EXPECT_TRUE(RunUntil([&] { return !second.ApplicationEvents1->Awake(); })) << "paused, it sleeps";
   EXPECT_EQ(search.Generation(), savedAt);
@@ -316,9 +317,10 @@ TEST_F(RunCommandsTest, AnEarlierRunIsChosenInTheHistoryAndTakenUpAgain) {
   for (const QWidget* notification : history.Announcer->findChildren<QWidget*>()) {
     if (notification->isVisible()) heard << notification->accessibleName();
   }
-  EXPECT_TRUE(heard.contains(QString("Früherer Lauf: 20 Rechtecke, Größe 61, Variation 1, "
-                                     "Mutation 1, Start 0: beste %1, Eingabe setzt ihn fort")
-                                 .arg(GermanNumber(aScore))))
+  EXPECT_TRUE(heard.contains(QString("Lauf 2 von 2, der älteste: 20 Rechtecke, Größe 61, "
+                                     "Variation 1, Mutation 1, Start 0: beste %1; Eingabe setzt "
+                                     "ihn fort")
+                                 .arg(SpokenNumber(aScore))))
       << heard.join(" | ").toStdString();
   bool marked = false;
   for (const TPlotText& text : history.Plot->Figure().Texts) {

@@ -287,13 +287,14 @@ std::vector<const TCourse*> LegendRuns(const THistory& history) {
   return runs;
 }
 
-QString SettingsText(const TCourse& course) {
+QString SettingsText(const TCourse& course, QString (*number)(long long)) {
   const TRunSettings& r = course.Settings();
-  return QString("%1 Rechtecke, Größe %2, Variation %3, Mutation %4, Start %5: beste %6")
-      .arg(r.Count)
+  return QString("%1 %2, Größe %3, Variation %4, Mutation %5, Start %6: beste %7")
+      .arg(number(r.Count))
+      .arg(r.Count == 1 ? "Rechteck" : "Rechtecke")
       .arg(r.Size)
       .arg(r.Variation)
       .arg(r.Mutation)
       .arg(course.StartState())
-      .arg(GermanNumber(course.BestScore()));
+      .arg(number(course.BestScore()));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/course.h"
+#include "output/german_number.h"
 #include "output/plot/elements.h"
 #include "output/plot/figure.h"
 #include "output/plot/scales.h"
@@ -60,5 +61,5 @@ TFigure CourseFigure(const THistory& history, QSize size,
 // The runs the legend names, the newest first.
 std::vector<const TCourse*> LegendRuns(const THistory& history);
 
-// A run's settings and best score as the legend shows them.
-QString SettingsText(const TCourse& course);
+// A run's settings and best score as the legend shows them, its numbers written by number.
+QString SettingsText(const TCourse& course, QString (*number)(long long) = GermanNumber);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "window/accessible.h"
+#include "window/spoken_words.h"
 
 namespace {
 
@@ -180,7 +181,28 @@ QStringList TCourseView::LegendInWords() const {
     const char* state = course == FHistory.Current()                 ? "aktueller Lauf"
                         : course->BestScore() <= course->StopScore() ? "beendet"
                                                                      : "nicht beendet";
-    words << SettingsText(*course) + "; " + state;
+    words << SettingsText(*course, SpokenNumber) + "; " + state +
+                 (ChosenRun() && course == ShownCourse() ? "; gewählt" : "");
+  }
+  return words;
+}
+
+QString TCourseView::ShownRunInWords() const {
+  const TCourse* shown = ShownCourse();
+  if (shown == nullptr) return "Noch kein Lauf";
+  const std::vector<const TCourse*> runs = LegendRuns(FHistory);
+  const auto place = std::find(runs.begin(), runs.end(), shown) - runs.begin();
+  QString words = QString("Lauf %1 von %2").arg(place + 1).arg(runs.size());
+  if (place == 0) words += ", der neueste";
+  if (place > 0 && place + 1 == static_cast<long>(runs.size())) words += ", der älteste";
+  words += ": " + SettingsText(*shown, SpokenNumber);
+  const bool ended = shown->BestScore() <= shown->StopScore();
+  if (shown == FHistory.Current()) {
+    words += "; aktueller Lauf";
+  } else if (!ChosenRun() || shown->LastState() == nullptr) {
+    words += ended ? "; beendet" : "; nicht beendet";
+  } else {
+    words += ended ? "; beendet, Eingabe holt ihn zurück" : "; Eingabe setzt ihn fort";
   }
   return words;
 }
@@ -191,20 +213,22 @@ QString TCourseView::Describe() const {
   const TRunSettings& r = course->Settings();
   QString words =
       QString(
-          "Fläche von %1 auf %2 in %3 Generationen, %4 Verbesserungen, kleinstmöglich %5, "
-          "Startzustand %6; %7 Rechtecke, Größe %8, Variation %9, Mutation %10")
-          .arg(course->Improvements().front().Score)
-          .arg(course->BestScore())
-          .arg(course->LastGeneration())
-          .arg(course->Improvements().size())
-          .arg(course->LeastScore())
+          "Fläche von %1 auf %2 in %3, %4, kleinstmöglich %5, Startzustand %6; %7, Größe %8, "
+          "Variation %9, Mutation %10")
+          .arg(SpokenNumber(course->Improvements().front().Score))
+          .arg(SpokenNumber(course->BestScore()))
+          .arg(SpokenCount(course->LastGeneration(), "Generation", "Generationen"))
+          .arg(SpokenCount(static_cast<long long>(course->Improvements().size()), "Verbesserung",
+                           "Verbesserungen"))
+          .arg(SpokenNumber(course->LeastScore()))
           .arg(course->StartState())
-          .arg(r.Count)
+          .arg(SpokenCount(r.Count, "Rechteck", "Rechtecke"))
           .arg(r.Size)
           .arg(r.Variation)
           .arg(r.Mutation);
   if (const std::optional<TImprovement> shown = ShownImprovement()) {
-    words += QString("; gezeigt Generation %1, Fläche %2").arg(shown->Generation).arg(shown->Score);
+    words += QString("; gezeigt Generation %1, Fläche %2")
+                 .arg(SpokenNumber(shown->Generation), SpokenNumber(shown->Score));
   }
   if (course->LeastScore() > course->StopScore())
     words += "; dieser Lauf kann nicht von selbst enden";
@@ -254,10 +278,13 @@ void TCourseView::keyPressEvent(QKeyEvent* event) {
     const std::optional<std::size_t> run = ChosenRun();
     const std::size_t first = FirstEarlierRun();
     const std::size_t earlier = FHistory.Earlier().size();
-    if (event->key() == Qt::Key_Down && earlier > first) {
-      ChooseRun(run ? std::min(*run + 1, earlier - 1) : first);
-    } else if (event->key() == Qt::Key_Up && run) {
+    const bool down = event->key() == Qt::Key_Down;
+    if (down && earlier > (run ? *run + 1 : first)) {
+      ChooseRun(run ? *run + 1 : first);
+    } else if (!down && run) {
       ChooseRun(*run == first ? std::nullopt : std::optional<std::size_t>(*run - 1));
+    } else if (NoFurtherRun) {
+      NoFurtherRun(down);
     }
     return;
   }

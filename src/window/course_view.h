@@ -38,8 +38,12 @@ class TCourseView : public QWidget {
   // What the plot shows, in words, for a screen reader: the shown run's course, settings and
   // start state, the improvement shown, and, while true, that the run cannot end by itself.
   QString Describe() const;
-  // The legend's runs in words, the newest first: settings, best score, whether it ended.
+  // The legend's runs in words, the newest first: settings, best score, whether it ended, and
+  // which is chosen.
   QStringList LegendInWords() const;
+  // The run shown, as a screen reader hears it chosen: its place among the runs ("Lauf 2 von
+  // 5", the newest and the oldest said so), settings and best score, and what Return does.
+  QString ShownRunInWords() const;
 
   // Called when the user chose an improvement, after it is shown, and when Return or Enter asks
   // to hear the one shown again.
@@ -50,6 +54,8 @@ class TCourseView : public QWidget {
   std::optional<std::size_t> ChosenRun() const;
   // Called when the user chose a run, or none.
   std::function<void()> RunChosen;
+  // Called when Down found no older run, or Up no newer one (older false).
+  std::function<void(bool older)> NoFurtherRun;
   // Called with the chosen run when the user presses Return or Enter to take it up again.
   std::function<void(std::size_t run)> TakeUpRun;
 

@@ -66,7 +66,8 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
     ChosenSpoken->Now();
     if (FPainted) {
       Announcer->Announce(
-          QString("Generation %1, Fläche %2").arg(FPainted->Generation).arg(FPainted->Score));
+          QString("Generation %1, Fläche %2")
+              .arg(SpokenNumber(FPainted->Generation), SpokenNumber(FPainted->Score)));
     }
   };
 
@@ -90,15 +91,9 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
     }
   });
   // An earlier run chosen is told with its settings, and what Return does with it.
-  Plot->RunChosen = [this] {
-    const std::optional<std::size_t> run = Plot->ChosenRun();
-    if (!run) {
-      Announcer->Announce("Neuester Lauf");
-      return;
-    }
-    const TCourse& course = FSearch.History().Earlier()[*run];
-    Announcer->Announce("Früherer Lauf: " + SettingsText(course) +
-                        (course.LastState() != nullptr ? ", Eingabe setzt ihn fort" : ""));
+  Plot->RunChosen = [this] { Announcer->Announce(Plot->ShownRunInWords()); };
+  Plot->NoFurtherRun = [this](bool older) {
+    Announcer->Announce(older ? "Kein älterer Lauf" : "Kein neuerer Lauf");
   };
   Plot->TakeUpRun = [this](std::size_t run) {
     if (FSearch.History().Earlier()[run].LastState() != nullptr && TakeUpEarlier) {

@@ -199,7 +199,7 @@ void TForm1::TellScreenReaders() {
   // object of a pixel, so it stands over the empty room right of the score).
   Generation_spoken->Text = [this] {
     return FSearch.State() == TRunState::NoRun ? QString()
-                                               : QString("Generation %1").arg(FSearch.Generation());
+                                               : "Generation " + SpokenNumber(FSearch.Generation());
   };
   ImagePaint->setAccessibleName("Feld");
   ImagePaint->Describe = [this] { return PictureInWords(FSearch); };

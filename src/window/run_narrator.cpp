@@ -44,14 +44,14 @@ void TRunNarrator::Tell(TRunChange change) {
       if (FCannotEnd) FAnnouncer.Announce(CannotEnd);
       break;
     case TRunChange::Paused:
-      FAnnouncer.Announce(
-          QString("Angehalten, Generation %1, %2").arg(FSearch.Generation()).arg(ScoreInWords()));
+      FAnnouncer.Announce(QString("Angehalten, Generation %1, %2")
+                              .arg(SpokenNumber(FSearch.Generation()), ScoreInWords()));
       break;
     case TRunChange::Opened:
       FAnnouncer.Announce(QString("Lauf geöffnet: Generation %1, Fläche %2, %3")
-                              .arg(FSearch.Generation())
-                              .arg(FSearch.Score())
-                              .arg(FSearch.Paused() ? "angehalten" : "beendet"));
+                              .arg(SpokenNumber(FSearch.Generation()),
+                                   SpokenNumber(FSearch.Score()),
+                                   FSearch.Paused() ? "angehalten" : "beendet"));
       FCannotEnd = FSearch.LeastScore() > FSearch.StopScore();
       FRunTold = FSearch.History().Started();
       if (FCannotEnd) FAnnouncer.Announce(CannotEnd);
@@ -61,7 +61,8 @@ void TRunNarrator::Tell(TRunChange change) {
       break;
     case TRunChange::Stepped:
       FAnnouncer.Announce(
-          QString("Generation %1, %2").arg(FSearch.Generation()).arg(FSearch.Score()));
+          QString("Generation %1, %2")
+              .arg(SpokenNumber(FSearch.Generation()), SpokenNumber(FSearch.Score())));
       break;
     case TRunChange::Ended:
       FAnnouncer.Announce(WordsOf(FStatus) + ", " + ScoreInWords());
@@ -80,9 +81,10 @@ void TRunNarrator::Tell(TRunChange change) {
 
 void TRunNarrator::TellProgress() {
   if (!FSearch.Running() || QApplication::activeModalWidget() != nullptr) return;
-  FAnnouncer.Announce(QString("Generation %1, %2").arg(FSearch.Generation()).arg(ScoreInWords()));
+  FAnnouncer.Announce(
+      QString("Generation %1, %2").arg(SpokenNumber(FSearch.Generation()), ScoreInWords()));
 }
 
 QString TRunNarrator::ScoreInWords() const {
-  return WordsOf(FScoreCaption) + " " + QString::number(FSearch.Score());
+  return WordsOf(FScoreCaption) + " " + SpokenNumber(FSearch.Score());
 }

@@ -3,7 +3,22 @@
 #include <QFileInfo>
 
 #include <QLabel>
+#include <QLocale>
 #include <QScrollBar>
+
+QString SpokenNumber(long long number) {
+  // Without a locale of its own (C, POSIX) a number has no groups: digits alone.
+  static const QLocale locale = [] {
+    QLocale system = QLocale::system();
+    if (system.language() == QLocale::C) system.setNumberOptions(QLocale::OmitGroupSeparator);
+    return system;
+  }();
+  return locale.toString(number);
+}
+
+QString SpokenCount(long long count, const char* one, const char* many) {
+  return SpokenNumber(count) + " " + (count == 1 ? one : many);
+}
 
 QString InWords(QString text) {
   text.replace("ges.", "gesamt").replace("min. ", "minimale ");
@@ -27,7 +42,7 @@ QString GenerationInWords(const TGeneration& generation, long long number) {
   QStringList children;
   for (int rank = 0; rank < LayoutCount; ++rank) {
     const TRankedLayout& ranked = generation[rank];
-    if (ranked.Kept) kept << QString::number(ranked.Score);
+    if (ranked.Kept) kept << SpokenNumber(ranked.Score);
     if (ranked.IsParent(rank)) {
       parents << QString::number(rank + 1);
     } else if (ranked.Parent >= 0) {
@@ -37,10 +52,10 @@ QString GenerationInWords(const TGeneration& generation, long long number) {
   QString words = QString(
                       "Ganze Generation %1: %2 Anordnungen, die beste mit Fläche %3, die "
                       "schlechteste mit Fläche %4; behalten werden die erste Reihe, Flächen %5")
-                      .arg(number)
+                      .arg(SpokenNumber(number))
                       .arg(generation.size())
-                      .arg(generation.front().Score)
-                      .arg(generation.back().Score)
+                      .arg(SpokenNumber(generation.front().Score))
+                      .arg(SpokenNumber(generation.back().Score))
                       .arg(kept.join(", "));
   // Where the generation was bred: the places of the parents, and each child's parent.
   if (!parents.isEmpty()) {
@@ -54,12 +69,9 @@ QString LayoutInWords(const TFieldPicture& picture, int score) {
   if (layout == nullptr) return "Leeres Feld";
   const auto squares = static_cast<qsizetype>(layout->size());
   const qsizetype overlaps = static_cast<qsizetype>(picture.ShownShapes().size()) - 1 - squares;
-  return QString("%1 %2, %3 %4, Fläche %5")
-      .arg(squares)
-      .arg(squares == 1 ? "Quadrat" : "Quadrate")
-      .arg(overlaps)
-      .arg(overlaps == 1 ? "Überlagerung" : "Überlagerungen")
-      .arg(score);
+  return SpokenCount(squares, "Quadrat", "Quadrate") + ", " +
+         SpokenCount(overlaps, "Überlagerung", "Überlagerungen") + ", Fläche " +
+         SpokenNumber(score);
 }
 
 QString PictureInWords(const TSearch& search) {

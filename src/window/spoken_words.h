@@ -9,6 +9,13 @@ class QScrollBar;
 
 // What a screen reader is told, in words, of the window's labels, sliders and picture.
 
+// A number as a screen reader is to read it, by the rule of the user's own locale: "20.890" to
+// a German voice, "20,890" to an English one, which would read the first as a decimal, and
+// "20890" without a locale.
+QString SpokenNumber(long long number);
+// A count and its noun, one or many: "1 Rechteck", "17 Rechtecke".
+QString SpokenCount(long long count, const char* one, const char* many);
+
 // A text as it is to be heard: abbreviations in words, no dots for "and so on", no colon:
 // "Rechteckfläche ges.:" is "Rechteckfläche gesamt", "Optimierung läuft ..." is
 // "Optimierung läuft", "Bild speichern unter …" is "Bild speichern unter".
