@@ -433,6 +433,26 @@ TEST(HistoryWindowPlatform, OpensBesideTheMainWindow) {
   EXPECT_TRUE(form.isVisible()) << "the main window stays";
 }
 
+// Sliders moved during a run are in the chart's words and in its legend's, as on the screen.
+TEST(CourseView, TellsTheSlidersMovedDuringARun) {
+  THistory history;
+  history.Start({15, 61, 1, 1}, 0);
+  TCourse& course = *history.Current();
+  TLayout layout(15);
+  for (int g = 1; g <= 300; ++g) {
+    if (g == 120) course.RecordRead(g, {15, 55, 1, 1});
+    if (g == 250) course.RecordRead(g, {15, 55, 1, 5});
+    course.Record(g, 20'000 - g, layout);
+  }
+  TCourseView view(history, nullptr);
+  const QString moved =
+      "; Schieber bewegt: Größe von 61 auf 55 ab Generation 120; Mutation von "
+      "1 auf 5 ab Generation 250";
+  EXPECT_TRUE(view.Describe().contains(moved)) << view.Describe().toStdString();
+  ASSERT_EQ(view.LegendInWords().size(), 1);
+  EXPECT_TRUE(view.LegendInWords()[0].contains(moved)) << view.LegendInWords()[0].toStdString();
+}
+
 // In a run long enough to thin its layouts out, only the kept ones can be chosen; one chosen
 // and then let go gives way to the kept one before it.
 TEST(CourseView, ChoosesAmongTheKeptLayoutsOnly) {

@@ -126,29 +126,6 @@ void AddAxes(TFigure& figure, const TPlotScales& s) {
   AddGenerationTitle(figure, s, s.LogGenerations, TPlotStyle::History);
 }
 
-// The sliders a run's breeding read differently from the time before, the newest few:
-// "Größe 61 → 55 ab Generation 4.012".
-constexpr std::size_t ChangesShown = 2;
-QStringList ChangeTexts(const TCourse& course) {
-  QStringList texts;
-  const auto& changes = course.Changes();
-  const std::size_t first = changes.size() > ChangesShown ? changes.size() - ChangesShown : 0;
-  if (first > 0) texts << QString("%1 frühere Änderungen").arg(first);
-  for (std::size_t k = first; k < changes.size(); ++k) {
-    const TRunSettings& before = k == 0 ? course.Settings() : changes[k - 1].Settings;
-    const TRunSettings& after = changes[k].Settings;
-    QStringList moved;
-    const auto add = [&](const char* name, int from, int to) {
-      if (from != to) moved << QString("%1 %2 → %3").arg(name).arg(from).arg(to);
-    };
-    add("Größe", before.Size, after.Size);
-    add("Variation", before.Variation, after.Variation);
-    add("Mutation", before.Mutation, after.Mutation);
-    texts << moved.join(", ") + " ab Generation " + GermanNumber(changes[k].Generation);
-  }
-  return texts;
-}
-
 // The legend below the plot, as the scales laid it out: a run's line and its name, and its
 // sliders moved.
 void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun) {
@@ -158,7 +135,7 @@ void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun) 
   for (const TLegendLine& line : s.Legend()) {
     QString text;
     if (line.Changes) {
-      text = ChangeTexts(*line.Run).join("; ");
+      text = ChangeTexts(*line.Run, 2).join("; ");
     } else {
       AddLegendSample(figure, s, baseline, line.Color, false, TPlotStyle::History);
       text = (line.Run == chosenRun ? "» " : "") + SettingsText(*line.Run);
@@ -297,4 +274,28 @@ QString SettingsText(const TCourse& course, QString (*number)(long long)) {
       .arg(r.Mutation)
       .arg(course.StartState())
       .arg(number(course.BestScore()));
+}
+
+QStringList ChangeTexts(const TCourse& course, std::size_t newest, const char* moved,
+                        QString (*number)(long long)) {
+  QStringList texts;
+  const auto& changes = course.Changes();
+  const std::size_t first = changes.size() > newest ? changes.size() - newest : 0;
+  if (first > 0) {
+    texts << (first == 1 ? QString("1 frühere Änderung")
+                         : number(static_cast<long long>(first)) + " frühere Änderungen");
+  }
+  for (std::size_t k = first; k < changes.size(); ++k) {
+    const TRunSettings& before = k == 0 ? course.Settings() : changes[k - 1].Settings;
+    const TRunSettings& after = changes[k].Settings;
+    QStringList sliders;
+    const auto add = [&](const char* name, int from, int to) {
+      if (from != to) sliders << QString(moved).arg(name).arg(from).arg(to);
+    };
+    add("Größe", before.Size, after.Size);
+    add("Variation", before.Variation, after.Variation);
+    add("Mutation", before.Mutation, after.Mutation);
+    texts << sliders.join(", ") + " ab Generation " + number(changes[k].Generation);
+  }
+  return texts;
 }

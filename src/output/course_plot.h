@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,12 @@ TFigure CourseFigure(const THistory& history, QSize size,
 
 // The runs the legend names, the newest first.
 std::vector<const TCourse*> LegendRuns(const THistory& history);
+
+// The sliders a run's breeding read differently from the time before, the newest few, after the
+// count of those before them: "Größe 61 → 55 ab Generation 4.012", each slider as moved writes
+// it (its name, from, to), the numbers as number writes them.
+QStringList ChangeTexts(const TCourse& course, std::size_t newest, const char* moved = "%1 %2 → %3",
+                        QString (*number)(long long) = GermanNumber);
 
 // A run's settings and best score as the legend shows them, its numbers written by number.
 QString SettingsText(const TCourse& course, QString (*number)(long long) = GermanNumber);

@@ -175,13 +175,25 @@ void TCourseView::SetLogGenerations(bool log) {
   update();
 }
 
+namespace {
+
+// The sliders moved during a run, the newest three, as heard: "; Schieber bewegt: Größe von 61
+// auf 55 ab Generation 4.012"; nothing where none was.
+QString ChangesInWords(const TCourse& course) {
+  if (course.Changes().empty()) return {};
+  return "; Schieber bewegt: " +
+         ChangeTexts(course, 3, "%1 von %2 auf %3", SpokenNumber).join("; ");
+}
+
+}  // namespace
+
 QStringList TCourseView::LegendInWords() const {
   QStringList words;
   for (const TCourse* course : LegendRuns(FHistory)) {
     const char* state = course == FHistory.Current()                 ? "aktueller Lauf"
                         : course->BestScore() <= course->StopScore() ? "beendet"
                                                                      : "nicht beendet";
-    words << SettingsText(*course, SpokenNumber) + "; " + state +
+    words << SettingsText(*course, SpokenNumber) + "; " + state + ChangesInWords(*course) +
                  (ChosenRun() && course == ShownCourse() ? "; gewählt" : "");
   }
   return words;
@@ -230,6 +242,7 @@ QString TCourseView::Describe() const {
     words += QString("; gezeigt Generation %1, Fläche %2")
                  .arg(SpokenNumber(shown->Generation), SpokenNumber(shown->Score));
   }
+  words += ChangesInWords(*course);
   if (course->LeastScore() > course->StopScore())
     words += "; dieser Lauf kann nicht von selbst enden";
   return words;
