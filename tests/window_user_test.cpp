@@ -15,6 +15,7 @@
 
 #include "event_loop.h"
 #include "window/main_window.h"
+#include "window/picture_table.h"
 #include "window/spoken_words.h"
 
 namespace {
@@ -283,31 +284,27 @@ TEST_F(WindowUserTest, AScreenReaderHearsRangesTotalsTheStatusBarAndThePicture) 
   // The whole generation: its number, its best and worst score, and the four kept.
   Form->PictureMenu->Action_whole->setChecked(true);
   const TGeneration whole = Form->Search().Population().LastGeneration();
-  // A bred generation also names its parents' places, and each child's parent; the first,
-  // seeded, which may have ended the run at once, none.
-  QStringList parents, children;
+  // What breeding did is in the table, a row a place: kept, or bred from a parent's place; the
+  // first, seeded, which may have ended the run at once, none.
+  const TPictureTable table = PictureTable(Form->Search());
+  ASSERT_EQ(table.Rows.size(), static_cast<std::size_t>(LayoutCount));
   for (int rank = 0; rank < LayoutCount; ++rank) {
-    if (whole[rank].Parent == rank) {
-      parents << QString::number(rank + 1);
-    } else if (whole[rank].Parent >= 0) {
-      children << QString("Platz %1 von %2").arg(rank + 1).arg(whole[rank].Parent + 1);
-    }
+    const QString origin = whole[rank].Parent == rank ? "behalten"
+                           : whole[rank].Parent >= 0
+                               ? QString("von Platz %1").arg(whole[rank].Parent + 1)
+                               : "gesät";
+    EXPECT_EQ(table.Rows[static_cast<std::size_t>(rank)][2], origin) << "place " << rank + 1;
   }
-  ASSERT_TRUE(parents.size() == 4 || (parents.isEmpty() && Form->Search().Generation() == 1));
-  const QString bred = parents.isEmpty() ? ""
-                                         : "; Eltern auf den Plätzen " + parents.join(", ") + "; " +
-                                               children.join(", ");
   EXPECT_EQ(description(Form->ImagePaint),
             QString("Ganze Generation %1: 16 Anordnungen, die beste mit Fläche %2, die "
                     "schlechteste mit Fläche %3; behalten werden die erste Reihe, Flächen %2, %4, "
-                    "%5, %6%7")
+                    "%5, %6; Strg+T zeigt sie als Tabelle")
                 .arg(generation)
                 .arg(whole[0].Score)
                 .arg(whole[15].Score)
                 .arg(whole[1].Score)
                 .arg(whole[2].Score)
-                .arg(whole[3].Score)
-                .arg(bred));
+                .arg(whole[3].Score));
 }
 
 // What the notifications say that show now, as a screen reader finds them, in order of the
@@ -419,8 +416,8 @@ TEST_F(WindowUserTest, TheMenuItemsTellTheirKindStateAndKeys) {
 
 }  // namespace
 
-// A bred generation is told with the places of its parents and each child's parent, counted
-// from 1 as a reader counts the tiles.
+// A bred generation's table names each place's origin, counted from 1 as a reader counts the
+// tiles: kept, or the place of the parent it was bred from; its notice sums it up.
 TEST(GenerationWords, NameEachTilesParent) {
   const TLayout layout;
   TGeneration generation;
@@ -431,8 +428,61 @@ TEST(GenerationWords, NameEachTilesParent) {
   generation[12].Parent = 12;  // the fourth parent, fallen to place 13
   EXPECT_EQ(GenerationInWords(generation, 7),
             "Ganze Generation 7: 16 Anordnungen, die beste mit Fläche 200, die schlechteste mit "
-            "Fläche 215; behalten werden die erste Reihe, Flächen 200, 201, 202, 203; Eltern auf "
-            "den Plätzen 1, 2, 4, 13; Platz 3 von 1, Platz 5 von 1, Platz 6 von 1, Platz 7 von 2, "
-            "Platz 8 von 2, Platz 9 von 2, Platz 10 von 4, Platz 11 von 4, Platz 12 von 4, Platz "
-            "14 von 13, Platz 15 von 13, Platz 16 von 4");
+            "Fläche 215; behalten werden die erste Reihe, Flächen 200, 201, 202, 203; Strg+T "
+            "zeigt sie als Tabelle");
+  const TPictureTable table = GenerationTable(generation, 7, 1);
+  EXPECT_EQ(table.Headers, QStringList({"Platz", "Fläche", "Herkunft", "geworfen", "geschoben"}));
+  QStringList origins;
+  for (const QStringList& row : table.Rows) origins << row[0] + " " + row[2];
+  EXPECT_EQ(origins.join(", "),
+            "1 behalten, 2 behalten, 3 von Platz 1, 4 behalten, 5 von Platz 1, 6 von Platz 1, "
+            "7 von Platz 2, 8 von Platz 2, 9 von Platz 2, 10 von Platz 4, 11 von Platz 4, "
+            "12 von Platz 4, 13 behalten, 14 von Platz 13, 15 von Platz 13, 16 von Platz 4");
+  EXPECT_EQ(table.Sentence,
+            "16 Anordnungen, die beste mit Fläche 200, die schlechteste mit Fläche 215; 12 "
+            "gezüchtet");
+}
+
+// A child's squares as breeding left them against its parent's: the same, nudged by at most the
+// shift, or thrown further.
+TEST(GenerationWords, CountTheSquaresThrownAndNudged) {
+  TLayout parent(4), child(4);
+  for (int i = 0; i < 4; ++i) Place(parent[i], 100 + 100 * i, 200, 20, 20);
+  child = parent;
+  Place(child[1], 203, 198, 20, 20);  // nudged: three pixels, within a shift of 5
+  Place(child[2], 500, 50, 20, 20);   // thrown
+  Place(child[3], 406, 200, 20, 20);  // six pixels: beyond the shift, so thrown
+  TGeneration generation;
+  for (int k = 0; k < LayoutCount; ++k) generation[k] = {&parent, 10, k < ParentCount, k};
+  generation[5] = {&child, 20, false, 0};
+  const TPictureTable table = GenerationTable(generation, 2, 5);
+  EXPECT_EQ(table.Rows[5], QStringList({"6", "20", "von Platz 1", "2", "1"}));
+  EXPECT_EQ(table.Rows[0], QStringList({"1", "10", "behalten", "", ""}));
+}
+
+// The field's overlaps, the largest first, each with its squares, area and place, adding up to
+// the score; the sentence names the largest and the squares without any.
+TEST(FieldTable, ListsEveryOverlapLargestFirst) {
+  TLayout layout(4);
+  Place(layout[0], 100, 100, 20, 20);  // overlaps 2 by 10 x 40
+  Place(layout[1], 130, 100, 20, 20);  // and 2, 3 by 20 x 40
+  Place(layout[2], 150, 100, 20, 20);
+  Place(layout[3], 500, 350, 20, 20);  // alone, bottom right
+  const TPictureTable table = LayoutTable(layout);
+  EXPECT_EQ(table.Headers, QStringList({"Quadrat", "mit Quadrat", "Fläche", "Lage"}));
+  ASSERT_EQ(table.Rows.size(), 2u);
+  EXPECT_EQ(table.Rows[0], QStringList({"2", "3", "800", "oben links"}));
+  EXPECT_EQ(table.Rows[1], QStringList({"1", "2", "400", "oben links"}));
+  long long sum = 0;
+  for (const QStringList& row : table.Rows) sum += row[2].toLongLong();
+  TLayout overlaps;
+  AppendSharedRects(layout, overlaps);
+  long long score = 0;
+  for (const TBaseRecht& o : overlaps) score += (o.Right() - o.Left()) * (o.Bottom() - o.Top());
+  EXPECT_EQ(sum, score);
+  EXPECT_EQ(table.Sentence,
+            QString("%1 Überlagerungen; größte Überlagerung 800 zwischen 2 und 3, oben links; 1 "
+                    "Quadrat ohne Überlagerung")
+                .arg(table.Rows.size()));
+  EXPECT_EQ(LayoutTable(TLayout(0)).Sentence, "Keine Überlagerung; 0 Quadrate ohne Überlagerung");
 }

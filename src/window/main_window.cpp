@@ -23,6 +23,7 @@
 #include "window/grown_label.h"
 #include "window/run_commands.h"
 #include "window/spoken_words.h"
+#include "window/table_window.h"
 
 static_assert(THistoryWindow::ContentWidth == TForm1::ClientWidth,
               "the history window is as wide as the main window");
@@ -234,6 +235,7 @@ void TForm1::Wire() {
     if (History != nullptr) History->Follow();
   };
   connect(PictureMenu->Action_history, &QAction::triggered, this, &TForm1::OpenHistory);
+  connect(PictureMenu->Action_table, &QAction::triggered, this, &TForm1::OpenTable);
   connect(PictureMenu->Action_openRun, &QAction::triggered, this, &TForm1::OpenRunAs);
   setAcceptDrops(true);
 
@@ -271,6 +273,11 @@ void TForm1::Button_createRechtClick() {
 }
 
 void TForm1::Button_deleteClick() { FSearch.Delete(); }
+
+void TForm1::OpenTable() {
+  if (Table == nullptr) Table = new TTableWindow(this);
+  Table->Open(PictureTable(FSearch));
+}
 
 void TForm1::OpenHistory() {
   if (History == nullptr) {

@@ -19,6 +19,8 @@
 #include "window/status_bar.h"
 #include "window/throttle.h"
 
+class TTableWindow;
+
 // The main window: the field picture on the left, the commands, sliders and labels on the
 // right. It has the search: it reads the sliders for it, runs a generation whenever the
 // application is otherwise idle, and shows what the search tells it changed.
@@ -73,9 +75,12 @@ class TForm1 : public QWidget {
   TRunNarrator* Narrator;          // what a screen reader hears of the run
   TPictureMenu* PictureMenu;
   THistoryWindow* History = nullptr;  // made when first opened; kept when closed
+  TTableWindow* Table = nullptr;      // the picture as a table, made when first asked for
 
   // Opens the history window, or brings it to the front.
   void OpenHistory();
+  // The picture as it shows now, as a table in a window of its own.
+  void OpenTable();
   // Takes up the run saved in the file name where it stood, paused, with the sliders at its
   // settings; what went wrong, in a sentence for the user, or empty, and then nothing changed.
   QString OpenRun(const QString& name);

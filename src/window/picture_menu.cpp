@@ -34,6 +34,8 @@ TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents&
   Action_step->setShortcut(Qt::Key_F6);
   Action_copy = addAction("Bild kopieren");
   Action_copy->setShortcut(QKeySequence::Copy);
+  Action_table = addAction("Als Tabelle …");
+  Action_table->setShortcut(Qt::CTRL | Qt::Key_T);
   Action_save = addAction("Bild speichern unter …");
   Action_save->setShortcut(QKeySequence::Save);
   addSeparator();
@@ -45,7 +47,7 @@ TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents&
   Action_history = addAction("Verlauf …");
   Action_history->setShortcut(Qt::CTRL | Qt::Key_H);
   window->addActions({Action_whole, Action_pause, Action_step, Action_copy, Action_save,
-                      Action_openRun, Action_saveRun, Action_history});
+                      Action_table, Action_openRun, Action_saveRun, Action_history});
   connect(Action_watch, &QAction::toggled, this, &TPictureMenu::WatchEveryGenerationToggled);
   connect(Action_whole, &QAction::toggled, this, &TPictureMenu::WholeGenerationToggled);
   connect(Action_pause, &QAction::triggered, this, &TPictureMenu::PauseOrResume);
@@ -83,6 +85,7 @@ void TPictureMenu::EnableCommands() {
   Action_whole->setEnabled(shown);
   Action_copy->setEnabled(shown);
   Action_save->setEnabled(shown);
+  Action_table->setEnabled(shown);
   Action_saveRun->setEnabled(shown && FSearch.History().Current() != nullptr);
 }
 
@@ -97,7 +100,8 @@ bool TPictureMenu::TellWhyNot(const QKeyEvent& key) {
     why = noRun;
   } else if (blocked(Action_step)) {
     why = FSearch.Running() ? "Der Lauf läuft: F5 hält ihn an" : noRun;
-  } else if (blocked(Action_whole) || blocked(Action_copy) || blocked(Action_save)) {
+  } else if (blocked(Action_whole) || blocked(Action_copy) || blocked(Action_save) ||
+             blocked(Action_table)) {
     why = "Das Feld ist leer";
   } else if (blocked(Action_saveRun)) {
     why = "Kein Lauf zum Speichern";

@@ -45,6 +45,7 @@ class TPictureMenu : public QMenu {
   QAction* Action_step;     // "Eine Generation weiter" while paused, F6
   QAction* Action_copy;     // "Bild kopieren", Ctrl+C
   QAction* Action_save;     // "Bild speichern unter …", Ctrl+S
+  QAction* Action_table;    // "Als Tabelle …", Ctrl+T: the window opens what it shows as a table
   QAction* Action_openRun;  // "Lauf öffnen …", Ctrl+O: the window opens it
   QAction* Action_saveRun;  // "Lauf speichern unter …", Ctrl+Shift+S
   QAction* Action_history;  // "Verlauf …": the history window, Ctrl+H

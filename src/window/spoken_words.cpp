@@ -38,30 +38,15 @@ QString RangeOf(const QScrollBar* bar) {
 
 QString GenerationInWords(const TGeneration& generation, long long number) {
   QStringList kept;
-  QStringList parents;
-  QStringList children;
-  for (int rank = 0; rank < LayoutCount; ++rank) {
-    const TRankedLayout& ranked = generation[rank];
-    if (ranked.Kept) kept << SpokenNumber(ranked.Score);
-    if (ranked.IsParent(rank)) {
-      parents << QString::number(rank + 1);
-    } else if (ranked.Parent >= 0) {
-      children << QString("Platz %1 von %2").arg(rank + 1).arg(ranked.Parent + 1);
-    }
-  }
-  QString words = QString(
-                      "Ganze Generation %1: %2 Anordnungen, die beste mit Fläche %3, die "
-                      "schlechteste mit Fläche %4; behalten werden die erste Reihe, Flächen %5")
-                      .arg(SpokenNumber(number))
-                      .arg(generation.size())
-                      .arg(SpokenNumber(generation.front().Score))
-                      .arg(SpokenNumber(generation.back().Score))
-                      .arg(kept.join(", "));
-  // Where the generation was bred: the places of the parents, and each child's parent.
-  if (!parents.isEmpty()) {
-    words += "; Eltern auf den Plätzen " + parents.join(", ") + "; " + children.join(", ");
-  }
-  return words;
+  for (int rank = 0; rank < ParentCount; ++rank) kept << SpokenNumber(generation[rank].Score);
+  return QString(
+             "Ganze Generation %1: %2 Anordnungen, die beste mit Fläche %3, die schlechteste mit "
+             "Fläche %4; behalten werden die erste Reihe, Flächen %5; Strg+T zeigt sie als "
+             "Tabelle")
+      .arg(SpokenNumber(number))
+      .arg(generation.size())
+      .arg(SpokenNumber(generation.front().Score), SpokenNumber(generation.back().Score),
+           kept.join(", "));
 }
 
 QString LayoutInWords(const TFieldPicture& picture, int score) {

@@ -27,7 +27,7 @@ QString Spoken(const QLabel* caption, const QLabel* value);
 // A slider's range: "1 bis 100".
 QString RangeOf(const QScrollBar* bar);
 // The whole generation the picture shows: its number, its best and worst score, and the four
-// that are kept.
+// that are kept; what breeding did is in its table (picture_table.h).
 QString GenerationInWords(const TGeneration& generation, long long number);
 // What the picture shows: "Leeres Feld" while it shows no layout, else "15 Quadrate, 4
 // Überlagerungen, Fläche 96" (the overlaps' summed area, the score).
