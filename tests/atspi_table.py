@@ -101,4 +101,21 @@ check("a row a place, the best first, at the score",
       " | ".join(" ".join(row) for row in rows))
 check("the sentence above sums it up", sentence.startswith("16 Anordnungen, die beste mit Fläche "
                                                            f"{score}, "), sentence)
+subprocess.run(["xdotool", "key", "Escape"], check=True)
+
+# The history's courses: a row a decade and the last generation, a column a run.
+subprocess.run(["xdotool", "key", "ctrl+h"], check=True)
+history = find_window(app, "Lurdan 1.01 – Verlauf")
+check("Ctrl+H opens the history", history is not None)
+window, sentence, headers, rows = walk("Lurdan 1.01 – Verlauf als Tabelle")
+check("Ctrl+T there opens the courses as a table", window is not None)
+check("its columns: the generation and the run", headers == ["Generation", "Lauf 1"],
+      " | ".join(headers))
+check("a row a decade and the last, from the first score to the best",
+      [row[0] for row in rows] == ["1", "10", "100", "1000", "10000", "15376"]
+      and rows[0][1] == "107460" and rows[-1][1] == str(score),
+      " | ".join(" ".join(row) for row in rows))
+check("the sentence tells the course's shape",
+      sentence.startswith("Lauf 1: 90 % der Verbesserung bis Generation ")
+      and "; längste Zeit ohne Verbesserung " in sentence, sentence)
 sys.exit(1 if atspi_common.failures else 0)

@@ -486,3 +486,28 @@ TEST(FieldTable, ListsEveryOverlapLargestFirst) {
                 .arg(table.Rows.size()));
   EXPECT_EQ(LayoutTable(TLayout(0)).Sentence, "Keine Überlagerung; 0 Quadrate ohne Überlagerung");
 }
+
+// The history as a table: a row a decade and the last generation, a column a run, the newest
+// first; a cell the run's best by then, empty or "beendet" past its last generation; the sentence
+// tells the shape of the run shown.
+TEST(CourseTable, GivesEachRunsBestByEachDecade) {
+  THistory history;
+  TLayout layout(15);
+  history.Start({15, 61, 1, 1}, 0);
+  for (const auto& [g, score] : {std::pair{1, 1000}, {5, 500}, {50, 100}, {60, 90}}) {
+    history.Current()->Record(g, score, layout);
+  }
+  history.Current()->Record(200, 90, layout);
+  history.Start({20, 61, 1, 1}, 0);
+  history.Current()->Record(1, 2000, layout);
+  history.Current()->Record(3, 1500, layout);
+  history.Current()->Record(20, 1500, layout);
+  const TPictureTable table = CourseTable(history, &history.Earlier()[0]);
+  EXPECT_EQ(table.Headers, QStringList({"Generation", "Lauf 1", "Lauf 2"}));
+  const std::vector<QStringList> rows{
+      {"1", "2000", "1000"}, {"10", "1500", "500"}, {"100", "", "90"}, {"200", "", "90"}};
+  EXPECT_EQ(table.Rows, rows);
+  EXPECT_EQ(table.Sentence,
+            "Lauf 2: 90 % der Verbesserung bis Generation 50; längste Zeit ohne Verbesserung 60 "
+            "bis 200");
+}

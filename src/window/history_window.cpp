@@ -18,6 +18,7 @@
 #include "window/run_commands.h"
 #include "window/save_file.h"
 #include "window/spoken_words.h"
+#include "window/table_window.h"
 
 THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
     : QScrollArea(mainWindow), FSearch(search) {
@@ -108,10 +109,16 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
     Plot->SetLogGenerations(log);
     Announcer->Announce(log ? "Generationen logarithmisch" : "Generationen linear");
   });
+  auto* table = new QAction("Als Tabelle …", this);
+  table->setShortcut(Qt::CTRL | Qt::Key_T);
+  connect(table, &QAction::triggered, this, [this] {
+    if (FTable == nullptr) FTable = new TTableWindow(this);
+    FTable->Open(CourseTable(FSearch.History(), Plot->ShownCourse()));
+  });
   auto* close = new QAction("Schließen", this);
   close->setShortcut(Qt::Key_Escape);
   connect(close, &QAction::triggered, this, &QWidget::close);
-  addActions({copy, save, saveRun, logGenerations, close});
+  addActions({copy, save, saveRun, logGenerations, table, close});
   FChosenPacer = std::make_unique<TFramePacer>(Label_chosen, [this] { ShowChosen(); });
   ShowChosen();
 }

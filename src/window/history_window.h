@@ -15,6 +15,7 @@
 #include "window/throttle.h"
 
 class TSearch;
+class TTableWindow;
 
 // The history window: the plot of the runs' courses, and below it the best layout of the
 // improvement chosen in the plot, at full size, with its generation and score. It shows what
@@ -72,4 +73,5 @@ class THistoryWindow : public QScrollArea {
   // The layout shown changes at most once a display frame, however often the run improves.
   std::unique_ptr<TFramePacer> FChosenPacer;
   std::unique_ptr<TThrottle> ChosenSpoken;
+  TTableWindow* FTable = nullptr;  // the courses as a table, made when first asked for
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/search.h"
+#include "output/course_plot.h"
 #include "window/spoken_words.h"
 
 namespace {
@@ -113,4 +114,69 @@ TPictureTable PictureTable(const TSearch& search) {
                                : 0);
   }
   return LayoutTable(*search.FieldPicture().ShownLayout());
+}
+
+namespace {
+
+// The best score of course by generation g: that of its last improvement at or before g.
+int BestBy(const TCourse& course, long long g) {
+  const auto& improvements = course.Improvements();
+  const auto after = std::upper_bound(
+      improvements.begin(), improvements.end(), g,
+      [](long long generation, const TImprovement& i) { return generation < i.Generation; });
+  return after == improvements.begin() ? improvements.front().Score : (after - 1)->Score;
+}
+
+// The shape of a course in words: by when it made 90 % of its improvement, and its longest
+// stretch without one.
+QString ShapeInWords(const TCourse& course) {
+  const auto& improvements = course.Improvements();
+  const long long first = improvements.front().Score;
+  const long long gain = first - course.BestScore();
+  if (gain == 0) return "keine Verbesserung";
+  const auto ninety = std::find_if(improvements.begin(), improvements.end(), [&](const auto& i) {
+    return 10 * (first - i.Score) >= 9 * gain;
+  });
+  long long from = improvements.front().Generation, to = from;
+  for (std::size_t k = 0; k < improvements.size(); ++k) {
+    const long long start = improvements[k].Generation;
+    const long long end =
+        k + 1 < improvements.size() ? improvements[k + 1].Generation : course.LastGeneration();
+    if (end - start > to - from) from = start, to = end;
+  }
+  return QString(
+             "90 % der Verbesserung bis Generation %1; längste Zeit ohne Verbesserung %2 bis %3")
+      .arg(SpokenNumber(ninety->Generation), SpokenNumber(from), SpokenNumber(to));
+}
+
+}  // namespace
+
+TPictureTable CourseTable(const THistory& history, const TCourse* shown) {
+  TPictureTable table{"Verlauf", {}, {"Generation"}, {}};
+  const std::vector<const TCourse*> runs = LegendRuns(history);
+  long long last = 1;
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    table.Headers << QString("Lauf %1").arg(k + 1);
+    last = std::max(last, runs[k]->LastGeneration());
+  }
+  std::vector<long long> generations;
+  for (long long g = 1; g < last; g *= 10) generations.push_back(g);
+  generations.push_back(last);
+  for (const long long g : generations) {
+    QStringList row{SpokenNumber(g)};
+    for (const TCourse* run : runs) {
+      const bool ended = run->BestScore() <= run->StopScore();
+      row << (g <= run->LastGeneration() ? SpokenNumber(BestBy(*run, g))
+              : ended                    ? QString("beendet")
+                                         : QString());
+    }
+    table.Rows.push_back(row);
+  }
+  if (shown == nullptr || shown->Improvements().empty()) {
+    table.Sentence = "Noch kein Lauf";
+  } else {
+    const auto place = std::find(runs.begin(), runs.end(), shown) - runs.begin();
+    table.Sentence = QString("Lauf %1: ").arg(place + 1) + ShapeInWords(*shown);
+  }
+  return table;
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "engine/course.h"
 #include "engine/population.h"
 
 class TSearch;
@@ -25,6 +26,12 @@ TPictureTable LayoutTable(const TLayout& layout);
 // bred from (or that it was kept), and how many of its squares breeding threw to a random place
 // and how many it nudged, by at most variation pixels, from where the parent has them.
 TPictureTable GenerationTable(const TGeneration& generation, long long number, int variation);
+// The history's courses: a row a decade of generations (1, 10, 100, …, and the last generation
+// of any run), a column a run as the legend lists them, the newest first, each cell the run's
+// best score by then ("" where it had not run so far, or "beendet" where it had ended before);
+// the sentence tells the shape of the run shown: by when it made 90 % of its improvement, and
+// its longest stretch without one.
+TPictureTable CourseTable(const THistory& history, const TCourse* shown);
 // What the search's picture shows now, as one of those; a table without rows while it shows
 // no layout.
 TPictureTable PictureTable(const TSearch& search);
