@@ -350,6 +350,20 @@ TEST_F(ExperimentPlot, TheEndedShareRisesWhereARunEnded) {
   EXPECT_EQ(LineOf(figure, 0).Points.back().y(), none) << "no run of setting 0 ended";
 }
 
+// Beside each picture, what it plots as CSV: the median course's quartiles at its columns, and
+// the ended share at each generation a run ended; each SVG says in a sentence what it shows.
+TEST_F(ExperimentPlot, WhatThePicturesPlotIsWrittenAsCsv) {
+  const std::string median = MedianCourseCsv(Runs);
+  EXPECT_EQ(median.substr(0, median.find('\n')), "setting,generation,q1,median,q3");
+  EXPECT_NE(median.find("\n1,1000,1000,1000,1000\n"), std::string::npos) << median;
+  EXPECT_NE(median.find("\n2,1,60000,60000,60000\n"), std::string::npos) << median;
+  EXPECT_EQ(EndedShareCsv(Runs), "setting,generation,ended,runs,share\n2,100,1,4,0.25\n");
+  EXPECT_NE(MedianCourseSentence(Runs).find("2 Einstellungen zu je 4 Läufen, Generationen 1 bis "
+                                            "1.000"),
+            std::string::npos)
+      << MedianCourseSentence(Runs);
+}
+
 // Every line and text of every plot lies within its figure.
 TEST_F(ExperimentPlot, NothingLiesOutsideAFigure) {
   TFixedSettings sliders;

@@ -30,14 +30,25 @@ std::vector<std::pair<std::string, std::string>> PictureFiles(const TExperimentP
   const QGuiApplication application(qtArgc, qtArgv);
   qInstallMessageHandler(said);
   AddTahoma();
-  std::string description = "Experiment: " + plan.Text();
-  std::replace(description.begin(), description.end(), '\n', ' ');
-  const TFileNotes notes{ExperimentProgram, description};
+  std::string experiment = "Experiment: " + plan.Text();
+  std::replace(experiment.begin(), experiment.end(), '\n', ' ');
+  // Each picture with the series it plots beside it as CSV, and, in its notes, what it shows.
+  struct TPicture {
+    const char* Name;
+    TFigure Figure;
+    std::string Sentence, Csv;
+  };
+  const TPicture pictures[] = {
+      {"median-course", MedianCourseFigure(runs), MedianCourseSentence(runs),
+       MedianCourseCsv(runs)},
+      {"ended-share", EndedShareFigure(runs), EndedShareSentence(runs), EndedShareCsv(runs)}};
   std::vector<std::pair<std::string, std::string>> files;
-  for (const auto& [name, figure] : {std::pair{"median-course", MedianCourseFigure(runs)},
-                                     std::pair{"ended-share", EndedShareFigure(runs)}}) {
-    files.emplace_back(std::string(name) + ".png", FigurePng(figure, notes));
-    files.emplace_back(std::string(name) + ".svg", FigureSvg(figure, notes));
+  for (const TPicture& picture : pictures) {
+    const TFileNotes notes{ExperimentProgram, picture.Sentence + ". " + experiment};
+    const std::string name = picture.Name;
+    files.emplace_back(name + ".png", FigurePng(picture.Figure, notes));
+    files.emplace_back(name + ".svg", FigureSvg(picture.Figure, notes));
+    files.emplace_back(name + ".csv", picture.Csv);
   }
   return files;
 }

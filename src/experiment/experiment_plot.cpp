@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "output/german_number.h"
 #include "output/plot/elements.h"
@@ -81,28 +82,12 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs) {
       runs, "Kleinste Überlagerungsfläche je Generation: Median und 25–75 % der Läufe");
   const long long last = LastGeneration(runs);
   const TLogScale axis = GenerationScale(last);
-  const std::vector<long long> columns = ColumnGenerations(axis, last);
-
-  // Per setting and column, the quartiles of the runs' best scores by then.
-  struct TQuartiles {
-    std::vector<double> Low, Median, High;
-  };
-  std::vector<TQuartiles> quartiles(runs.Summaries.size());
+  const TQuartileSeries series = MedianSeries(runs);
+  const std::vector<long long>& columns = series.Generations;
+  const std::vector<TQuartiles>& quartiles = series.Settings;
   double lowest = ProgramStopScore, highest = 10;
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
-    std::vector<const TRunCourse*> courses;
-    for (const auto& [key, course] : runs.Courses) {
-      if (key.Setting == static_cast<int>(s)) courses.push_back(&course);
-    }
-    if (courses.empty()) continue;
-    std::vector<double> scores(courses.size());
-    for (const long long g : columns) {
-      for (std::size_t r = 0; r < courses.size(); ++r) scores[r] = courses[r]->BestAt(g);
-      std::sort(scores.begin(), scores.end());
-      quartiles[s].Low.push_back(Quantile(scores, 0.25));
-      quartiles[s].Median.push_back(Quantile(scores, 0.5));
-      quartiles[s].High.push_back(Quantile(scores, 0.75));
-    }
+    if (quartiles[s].Median.empty()) continue;
     highest = std::max(highest, quartiles[s].High.front());
     lowest = std::min(lowest, quartiles[s].Low.back());
     if (runs.Summaries[s].LeastScore > 0) {
@@ -165,23 +150,15 @@ TFigure EndedShareFigure(const TExperimentRuns& runs) {
   }
   AddValueTicks(figure, Frame, ticks);
   AddGenerationAxis(figure, axis, last);
+  const TEndedSeries series = EndedSeries(runs);
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
-    std::vector<long long> ended;
-    int count = 0;
-    for (const TRunRecord& run : runs.Records) {
-      if (run.Key.Setting != static_cast<int>(s)) continue;
-      ++count;
-      if (run.Ended) ended.push_back(run.Generations);
-    }
-    if (count == 0) continue;
-    std::sort(ended.begin(), ended.end());
+    if (series.Runs[s] == 0) continue;
     TPlotLine line{{{Frame.Left, y(0)}}, ColorOf(s), DashedOf(s), TPlotStyle::Experiment.LineWidth};
     double share = 0;
-    for (std::size_t k = 0; k < ended.size(); ++k) {
-      if (k + 1 < ended.size() && ended[k + 1] == ended[k]) continue;
-      const double x = axis.Pixel(static_cast<double>(ended[k]));
+    for (const TEndedStep& step : series.Settings[s]) {
+      const double x = axis.Pixel(static_cast<double>(step.Generation));
       line.Points.emplace_back(x, y(share));
-      share = static_cast<double>(k + 1) / count;
+      share = static_cast<double>(step.Ended) / series.Runs[s];
       line.Points.emplace_back(x, y(share));
     }
     line.Points.emplace_back(Frame.Right, y(share));
@@ -189,4 +166,105 @@ TFigure EndedShareFigure(const TExperimentRuns& runs) {
   }
   AddFrame(figure, Frame);
   return figure;
+}
+
+TQuartileSeries MedianSeries(const TExperimentRuns& runs) {
+  const long long last = LastGeneration(runs);
+  TQuartileSeries series{ColumnGenerations(GenerationScale(last), last),
+                         std::vector<TQuartiles>(runs.Summaries.size())};
+  for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
+    std::vector<const TRunCourse*> courses;
+    for (const auto& [key, course] : runs.Courses) {
+      if (key.Setting == static_cast<int>(s)) courses.push_back(&course);
+    }
+    if (courses.empty()) continue;
+    std::vector<double> scores(courses.size());
+    for (const long long g : series.Generations) {
+      for (std::size_t r = 0; r < courses.size(); ++r) scores[r] = courses[r]->BestAt(g);
+      std::sort(scores.begin(), scores.end());
+      series.Settings[s].Low.push_back(Quantile(scores, 0.25));
+      series.Settings[s].Median.push_back(Quantile(scores, 0.5));
+      series.Settings[s].High.push_back(Quantile(scores, 0.75));
+    }
+  }
+  return series;
+}
+
+TEndedSeries EndedSeries(const TExperimentRuns& runs) {
+  TEndedSeries series{std::vector<std::vector<TEndedStep>>(runs.Summaries.size()),
+                      std::vector<int>(runs.Summaries.size(), 0)};
+  for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
+    std::vector<long long> ended;
+    for (const TRunRecord& run : runs.Records) {
+      if (run.Key.Setting != static_cast<int>(s)) continue;
+      ++series.Runs[s];
+      if (run.Ended) ended.push_back(run.Generations);
+    }
+    std::sort(ended.begin(), ended.end());
+    for (std::size_t k = 0; k < ended.size(); ++k) {
+      if (k + 1 < ended.size() && ended[k + 1] == ended[k]) continue;
+      series.Settings[s].push_back({ended[k], static_cast<int>(k + 1)});
+    }
+  }
+  return series;
+}
+
+namespace {
+
+// A number as the CSV files write it: whole numbers without a point, others with what they need.
+std::string CsvNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", value);
+  return text;
+}
+
+// The sentence a picture's SVG says it shows, before the experiment's plan.
+std::string Settings(const TExperimentRuns& runs) {
+  int most = 0;
+  for (const TSettingSummary& s : runs.Summaries) most = std::max(most, s.Runs);
+  return std::to_string(runs.Summaries.size()) +
+         (runs.Summaries.size() == 1 ? " Einstellung" : " Einstellungen") + " zu je " +
+         std::to_string(most) + (most == 1 ? " Lauf" : " Läufen") + ", Generationen 1 bis " +
+         GermanNumber(LastGeneration(runs)).toStdString();
+}
+
+}  // namespace
+
+std::string MedianCourseCsv(const TExperimentRuns& runs) {
+  const TQuartileSeries series = MedianSeries(runs);
+  std::string csv = "setting,generation,q1,median,q3\n";
+  for (std::size_t s = 0; s < series.Settings.size(); ++s) {
+    const TQuartiles& q = series.Settings[s];
+    for (std::size_t c = 0; c < q.Median.size(); ++c) {
+      csv += std::to_string(s + 1) + "," + std::to_string(series.Generations[c]) + "," +
+             CsvNumber(q.Low[c]) + "," + CsvNumber(q.Median[c]) + "," + CsvNumber(q.High[c]) + "\n";
+    }
+  }
+  return csv;
+}
+
+std::string EndedShareCsv(const TExperimentRuns& runs) {
+  const TEndedSeries series = EndedSeries(runs);
+  std::string csv = "setting,generation,ended,runs,share\n";
+  for (std::size_t s = 0; s < series.Settings.size(); ++s) {
+    for (const TEndedStep& step : series.Settings[s]) {
+      csv += std::to_string(s + 1) + "," + std::to_string(step.Generation) + "," +
+             std::to_string(step.Ended) + "," + std::to_string(series.Runs[s]) + "," +
+             CsvNumber(static_cast<double>(step.Ended) / series.Runs[s]) + "\n";
+    }
+  }
+  return csv;
+}
+
+std::string MedianCourseSentence(const TExperimentRuns& runs) {
+  return "Die kleinste Überlagerungsfläche über den Generationen, logarithmisch: je Einstellung "
+         "der Median der Läufe als Linie und ihr erstes bis drittes Quartil als Band, die "
+         "Linie bei 100 das Ende; " +
+         Settings(runs);
+}
+
+std::string EndedShareSentence(const TExperimentRuns& runs) {
+  return "Der Anteil der Läufe, die bis zur Generation beendet waren, je Einstellung eine "
+         "Stufenlinie von 0 bis 100 %; " +
+         Settings(runs);
 }
