@@ -120,14 +120,29 @@ step "Orca+KP_Enter twice: the status bar, with the state and the generation" "G
 xdotool key F5
 step "F5: going on" "Weiter"
 xdotool key ctrl+g
-step "Ctrl+G: the whole generation, told with each child's parent" "Eltern auf den Plätzen"
+step "Ctrl+G: the whole generation, summed up" "als Tabelle"
+xdotool key ctrl+t
+step "Ctrl+T: the whole generation as a table, summed up" "als Tabelle frame"
+xdotool key Down
+step "Down: the next place" "2"
+xdotool key Right Right
+step "Right twice: its origin, under its header" "Herkunft"
+xdotool key Escape
+step "Escape: the table closed, back in the main window" "Lurdan 1.01"
 xdotool key ctrl+g
 step "Ctrl+G again: the best layout" "aus"
+xdotool key ctrl+t
+step "Ctrl+T: the field's overlaps as a table, the largest first" "Quadrat"
+xdotool key Escape
+step "Escape: the table closed" "Lurdan 1.01"
 xdotool key ctrl+c
 step "Ctrl+C: the picture copied" "Bild kopiert"
 xdotool key ctrl+s
 fill_file_dialog "Bild speichern unter" "$work/bild.png"
 step "Ctrl+S, a name, Return: saved, and back in the window" "Gespeichert"
+xdotool key ctrl+shift+s
+fill_file_dialog "Lauf speichern unter" "$work/lauf.lurdan"
+step "Ctrl+Shift+S, a name, Return: the run saved" "Gespeichert"
 xdotool key Tab
 step "Tab to Rechtecke löschen" "Rechtecke löschen"
 xdotool key space
@@ -140,9 +155,17 @@ step "Home: the first improvement" "Generation 1, Fläche"
 xdotool key End
 step "End: the newest improvement" "Generation"
 xdotool key Down
-step "Down: the run before, from the legend" "Lauf 2 von"
+step "Down: the run before, from the legend, with its place" "Lauf 2 von"
+xdotool key End
+step "End on it: its newest improvement" "Generation"
+xdotool key Down
+step "Down past the oldest" "Kein älterer Lauf"
 xdotool key Up
 step "Up: the newest again" "der neueste"
+xdotool key ctrl+t
+step "Ctrl+T: the courses as a table, a row a decade" "Generation"
+xdotool key Escape
+step "Escape: back in the history window" "Verlauf"
 xdotool key l
 step "L: the generations linear" "Generationen linear"
 xdotool key ctrl+c
@@ -152,3 +175,16 @@ fill_file_dialog "Verlauf speichern unter" "$work/verlauf.csv"
 step "Ctrl+S, a name, Return: the course saved, and back in the history window" "Gespeichert"
 xdotool key alt+F4
 step "Alt+F4: the history window closed, back in the main window" "Rechtecke"
+# A run opened by its typed name: the notice, and the focus back in the window.
+xdotool key ctrl+o
+eventually window_titled "Lauf öffnen" || fail "Ctrl+O opened no dialog"
+dialog=$found
+eventually focused "$dialog" || fail "the dialog never got the focus"
+xdotool type --delay 20 "$work/lauf.lurdan"
+xdotool key Return
+step "Ctrl+O, the name typed, Return: the run opened, paused, and told it cannot end" \
+  "nicht von selbst enden"
+xdotool key Tab
+step "Tab: the focus is back in the window" "slider"
+xdotool keydown Insert key KP_Enter keyup Insert
+step "Orca+KP_Enter: where am I" "Lurdan"

@@ -34,6 +34,7 @@ frame = app[0]
 
 heard = []
 alerts = []
+order = []  # the window's activations and the notices, as they came
 
 
 def on_showing(event):
@@ -43,8 +44,16 @@ def on_showing(event):
     if role == "notification":
         event.source.clear_cache()
         heard.append(event.source.name)
+        order.append(("notice", event.source.name))
     elif role == "alert":
         alerts.append(event.source)
+
+
+def on_activate(event):
+    order.append(("active", event.source.name))
+
+
+pyatspi.Registry.registerEventListener(on_activate, "window:activate")
 
 
 pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
@@ -95,15 +104,23 @@ def type_into_dialog(path):
 listen_until(active_with_focus)
 check("the window is active with a focused control", active_with_focus())
 opened = 0
+told_after = 0  # rounds whose notice came once the window was active again
 for round in range(ROUNDS):
     start = len(heard)
+    since = len(order)
     check(f"round {round + 1}: the dialog opened", type_into_dialog(RUN_FILE))
     listen_until(lambda: any(w.startswith("Lauf geöffnet: ") for w in heard[start:]))
     ok = listen_until(active_with_focus, 10)
     opened += ok
+    events = order[since:]
+    active = [k for k, e in enumerate(events) if e == ("active", "Lurdan 1.01")]
+    notice = [k for k, e in enumerate(events) if e[0] == "notice" and e[1].startswith("Lauf ge")]
+    told_after += bool(active and notice and active[0] < notice[0])
     print(f"round {round + 1}: heard {heard[start:]}, active again: {ok}", flush=True)
 check(f"after each of {ROUNDS} runs opened by a typed name the window is active again, its "
       "control focused", opened == ROUNDS, f"{opened} of {ROUNDS}")
+check("each run's notice comes once the window is active again, where a screen reader speaks "
+      "it after the window's name", told_after == ROUNDS, f"{told_after} of {ROUNDS}")
 
 # A refusal is a message a screen reader speaks as it becomes active: its text and its button.
 type_into_dialog(BROKEN_FILE)

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -326,7 +327,19 @@ void TForm1::ContinueEarlier(std::size_t index) {
 
 void TForm1::OpenRunAs() {
   const std::optional<QString> name = AskWhichRunToOpen(this);
-  if (name) OpenRunOrSay(*name);
+  if (!name) return;
+  // The run is told of once the window is active again with its focus: told while the dialog's
+  // end still moved the focus, its notice was cut short by a screen reader saying the window
+  // and the control that has the focus.
+  QElapsedTimer waited;
+  waited.start();
+  while (!(isActiveWindow() && QApplication::focusWidget() != nullptr) &&
+         waited.elapsed() < 2000) {
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
+                                50);
+  }
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  OpenRunOrSay(*name);
 }
 
 void TForm1::OpenRunOrSay(const QString& name) {
