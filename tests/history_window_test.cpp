@@ -453,6 +453,23 @@ TEST(CourseView, TellsTheSlidersMovedDuringARun) {
   EXPECT_TRUE(view.LegendInWords()[0].contains(moved)) << view.LegendInWords()[0].toStdString();
 }
 
+// A run opened from its file is told apart from the run it was saved from.
+TEST(CourseView, TellsARunOpenedFromItsFile) {
+  THistory history;
+  TLayout layout(15);
+  history.Start({15, 61, 1, 1}, 0);
+  history.Current()->Record(1, 500, layout);
+  history.Start({15, 61, 1, 1}, 0);
+  history.Current()->Restore({{1, 500}}, {}, 1);
+  history.Current()->Record(2, 400, layout);
+  TCourseView view(history, nullptr);
+  EXPECT_TRUE(view.ShownRunInWords().startsWith("Lauf 1 von 2, der neueste, aus einer Datei: "))
+      << view.ShownRunInWords().toStdString();
+  ASSERT_EQ(view.LegendInWords().size(), 2);
+  EXPECT_TRUE(view.LegendInWords()[0].contains("; aus einer Datei"));
+  EXPECT_FALSE(view.LegendInWords()[1].contains("aus einer Datei"));
+}
+
 // In a run long enough to thin its layouts out, only the kept ones can be chosen; one chosen
 // and then let go gives way to the kept one before it.
 TEST(CourseView, ChoosesAmongTheKeptLayoutsOnly) {

@@ -76,6 +76,7 @@ void TCourse::Restore(std::vector<TImprovement> improvements, std::vector<TSetti
   FKept.clear();
   FKeptBytes = 0;
   FLastGeneration = lastGeneration;
+  FRestored = true;
 }
 
 void TCourse::KeepNewest(const TLayout& best) {

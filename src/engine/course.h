@@ -119,6 +119,8 @@ class TCourse {
 
   // The course of a run taken up again: its improvements up to lastGeneration, in order, without
   // their layouts; the newest is kept once it is recorded again (KeepNewest).
+  // Whether the course was taken up so, from a saved run.
+  bool Restored() const { return FRestored; }
   void Restore(std::vector<TImprovement> improvements, std::vector<TSettingsChange> changes,
                long long lastGeneration);
   // Keeps best as the newest improvement's layout where none is kept for it.
@@ -145,6 +147,7 @@ class TCourse {
   std::deque<TKeptLayout> FKept;
   std::size_t FKeptBytes = 0;
   long long FLastGeneration = 0;
+  bool FRestored = false;
 };
 
 // The courses of this program's life: the current run's, and up to EarlierRuns before it,

@@ -193,7 +193,8 @@ QStringList TCourseView::LegendInWords() const {
     const char* state = course == FHistory.Current()                 ? "aktueller Lauf"
                         : course->BestScore() <= course->StopScore() ? "beendet"
                                                                      : "nicht beendet";
-    words << SettingsText(*course, SpokenNumber) + "; " + state + ChangesInWords(*course) +
+    words << SettingsText(*course, SpokenNumber) + "; " + state +
+                 (course->Restored() ? "; aus einer Datei" : "") + ChangesInWords(*course) +
                  (ChosenRun() && course == ShownCourse() ? "; gewählt" : "");
   }
   return words;
@@ -207,6 +208,8 @@ QString TCourseView::ShownRunInWords() const {
   QString words = QString("Lauf %1 von %2").arg(place + 1).arg(runs.size());
   if (place == 0) words += ", der neueste";
   if (place > 0 && place + 1 == static_cast<long>(runs.size())) words += ", der älteste";
+  // A run and the same run opened from its file are told apart.
+  if (shown->Restored()) words += ", aus einer Datei";
   words += ": " + SettingsText(*shown, SpokenNumber);
   const bool ended = shown->BestScore() <= shown->StopScore();
   if (shown == FHistory.Current()) {
