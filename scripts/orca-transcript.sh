@@ -188,3 +188,14 @@ xdotool key Tab
 step "Tab: the focus is back in the window" "slider"
 xdotool keydown Insert key KP_Enter keyup Insert
 step "Orca+KP_Enter: where am I" "Lurdan"
+# A file that is no run, cut short, refused by its typed name: the whole sentence is heard.
+head -c 300 "$work/lauf.lurdan" >"$work/kaputt.lurdan"
+xdotool key ctrl+o
+eventually window_titled "Lauf öffnen" || fail "Ctrl+O opened no dialog"
+dialog=$found
+eventually focused "$dialog" || fail "the dialog never got the focus"
+xdotool type --delay 20 "$work/kaputt.lurdan"
+xdotool key Return
+step "Ctrl+O, a cut file's name typed, Return: refused, and why" "konnte nicht geöffnet werden"
+xdotool key Return
+step "Return: the message closed, back in the window" "Lurdan 1.01"
