@@ -15,7 +15,7 @@ run=(
 package=(dpkg-dev file)
 test=(
   libgtest-dev libbenchmark-dev
-  xvfb openbox xdotool xclip x11-utils x11-xserver-utils imagemagick libxcb1-dev
+  xvfb openbox xdotool xclip x11-utils x11-xserver-utils x11-apps imagemagick libxcb1-dev
   lintian desktop-file-utils appstream librsvg2-bin
   dbus at-spi2-core python3-pyatspi weston
   python3-scipy parallel strace procps

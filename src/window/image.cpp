@@ -29,6 +29,10 @@ class TAccessiblePicture : public QAccessibleWidget {
 TImage::TImage(int width, int height, QWidget* parent) : QWidget(parent) {
   UseAccessibleInterface<TImage, TAccessiblePicture>();
   setFixedSize(width, height);
+  // It paints all of itself. So the window never paints its own ground there, also not while
+  // the picture's repaints are held back for the next display frame: a repaint of the window
+  // around it then left the field black until the frame was over.
+  setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void TImage::Draw(const TBitmap& bitmap) {
@@ -48,7 +52,10 @@ void TImage::focusOutEvent(QFocusEvent* event) {
 QImage TImage::Picture() const { return Empty() ? QImage() : ImageOf(*FSource); }
 
 void TImage::paintEvent(QPaintEvent* event) {
-  if (Empty()) return;
   QPainter painter(this);
+  if (Empty()) {
+    painter.fillRect(event->rect(), palette().color(QPalette::Window));
+    return;
+  }
   painter.drawImage(event->rect(), Picture(), event->rect());
 }
