@@ -323,7 +323,7 @@ class ExperimentPlot : public ::testing::Test {
 };
 
 TEST_F(ExperimentPlot, TheMedianCourseLiesOnItsScoreAndGeneration) {
-  const TFigure figure = MedianCourseFigure(Runs);
+  const TFigure figure = MedianCourseFigure(Runs, MedianSeries(Runs));
   const QPointF end = LineOf(figure, 0).Points.back();
   EXPECT_NEAR(end.y(), ValueLabelY(figure, "1.000"), 1e-9);
   EXPECT_NEAR(end.x(), GenerationLabelX(figure, "1.000"), 1e-9);
@@ -340,7 +340,7 @@ TEST_F(ExperimentPlot, TheMedianCourseLiesOnItsScoreAndGeneration) {
 }
 
 TEST_F(ExperimentPlot, TheEndedShareRisesWhereARunEnded) {
-  const TFigure figure = EndedShareFigure(Runs);
+  const TFigure figure = EndedShareFigure(Runs, EndedSeries(Runs));
   const double none = ValueLabelY(figure, "0 %"), all = ValueLabelY(figure, "100 %");
   const std::vector<QPointF>& share = LineOf(figure, 1).Points;
   ASSERT_EQ(share.size(), 4u) << "flat, up at 100, flat";
@@ -353,11 +353,12 @@ TEST_F(ExperimentPlot, TheEndedShareRisesWhereARunEnded) {
 // Beside each picture, what it plots as CSV: the median course's quartiles at its columns, and
 // the ended share at each generation a run ended; each SVG says in a sentence what it shows.
 TEST_F(ExperimentPlot, WhatThePicturesPlotIsWrittenAsCsv) {
-  const std::string median = MedianCourseCsv(Runs);
+  const std::string median = MedianCourseCsv(MedianSeries(Runs));
   EXPECT_EQ(median.substr(0, median.find('\n')), "setting,generation,q1,median,q3");
   EXPECT_NE(median.find("\n1,1000,1000,1000,1000\n"), std::string::npos) << median;
   EXPECT_NE(median.find("\n2,1,60000,60000,60000\n"), std::string::npos) << median;
-  EXPECT_EQ(EndedShareCsv(Runs), "setting,generation,ended,runs,share\n2,100,1,4,0.25\n");
+  EXPECT_EQ(EndedShareCsv(EndedSeries(Runs)),
+            "setting,generation,ended,runs,share\n2,100,1,4,0.25\n");
   EXPECT_NE(MedianCourseSentence(Runs).find("2 Einstellungen zu je 4 Läufen, Generationen 1 bis "
                                             "1.000"),
             std::string::npos)
@@ -375,8 +376,8 @@ TEST_F(ExperimentPlot, NothingLiesOutsideAFigure) {
   }
   const std::pair<const char*, TFigure> figures[] = {
       {"history", CourseFigure(search.History(), QSize(760, 220))},
-      {"median", MedianCourseFigure(Runs)},
-      {"share", EndedShareFigure(Runs)}};
+      {"median", MedianCourseFigure(Runs, MedianSeries(Runs))},
+      {"share", EndedShareFigure(Runs, EndedSeries(Runs))}};
   for (const auto& [name, figure] : figures) {
     const QRectF inside(QPointF(0, 0), QSizeF(figure.Size));
     for (const TPlotLine& line : figure.Lines) {

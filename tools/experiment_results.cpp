@@ -38,10 +38,12 @@ std::vector<std::pair<std::string, std::string>> PictureFiles(const TExperimentP
     TFigure Figure;
     std::string Sentence, Csv;
   };
-  const TPicture pictures[] = {
-      {"median-course", MedianCourseFigure(runs), MedianCourseSentence(runs),
-       MedianCourseCsv(runs)},
-      {"ended-share", EndedShareFigure(runs), EndedShareSentence(runs), EndedShareCsv(runs)}};
+  const TQuartileSeries medians = MedianSeries(runs);
+  const TEndedSeries ended = EndedSeries(runs);
+  const TPicture pictures[] = {{"median-course", MedianCourseFigure(runs, medians),
+                                MedianCourseSentence(runs), MedianCourseCsv(medians)},
+                               {"ended-share", EndedShareFigure(runs, ended),
+                                EndedShareSentence(runs), EndedShareCsv(ended)}};
   std::vector<std::pair<std::string, std::string>> files;
   for (const TPicture& picture : pictures) {
     const TFileNotes notes{ExperimentProgram, picture.Sentence + ". " + experiment};

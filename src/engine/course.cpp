@@ -28,6 +28,13 @@ void TCourse::LowerLeastScore(long long generation, long long least) {
   }
 }
 
+int BestScoreBy(const std::vector<TImprovement>& improvements, long long g) {
+  const auto after = std::upper_bound(
+      improvements.begin(), improvements.end(), g,
+      [](long long generation, const TImprovement& i) { return generation < i.Generation; });
+  return after == improvements.begin() ? improvements.front().Score : (after - 1)->Score;
+}
+
 // Most generations are no improvement and cost one comparison.
 void TCourse::Record(long long generation, int score, const TLayout& best) {
   FLastGeneration = generation;

@@ -41,6 +41,10 @@ struct TImprovement {
   int Score;
 };
 
+// The best score by generation g of a course with these improvements, in order: that of the
+// last improvement at or before g, or the first's before it. There must be one.
+int BestScoreBy(const std::vector<TImprovement>& improvements, long long g);
+
 // The least score any layout of a run can have from Generation on, until the next bound.
 struct TLeastScore {
   long long Generation;

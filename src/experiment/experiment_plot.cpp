@@ -77,12 +77,11 @@ std::vector<long long> ColumnGenerations(const TLogScale& axis, long long last) 
 
 }  // namespace
 
-TFigure MedianCourseFigure(const TExperimentRuns& runs) {
+TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& series) {
   TFigure figure = FigureWithLegend(
       runs, "Kleinste Überlagerungsfläche je Generation: Median und 25–75 % der Läufe");
   const long long last = LastGeneration(runs);
   const TLogScale axis = GenerationScale(last);
-  const TQuartileSeries series = MedianSeries(runs);
   const std::vector<long long>& columns = series.Generations;
   const std::vector<TQuartiles>& quartiles = series.Settings;
   double lowest = ProgramStopScore, highest = 10;
@@ -138,7 +137,7 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs) {
   return figure;
 }
 
-TFigure EndedShareFigure(const TExperimentRuns& runs) {
+TFigure EndedShareFigure(const TExperimentRuns& runs, const TEndedSeries& series) {
   TFigure figure = FigureWithLegend(runs, "Anteil der Läufe, die bis zur Generation beendet waren");
   const long long last = LastGeneration(runs);
   const TLogScale axis = GenerationScale(last);
@@ -150,7 +149,6 @@ TFigure EndedShareFigure(const TExperimentRuns& runs) {
   }
   AddValueTicks(figure, Frame, ticks);
   AddGenerationAxis(figure, axis, last);
-  const TEndedSeries series = EndedSeries(runs);
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
     if (series.Runs[s] == 0) continue;
     TPlotLine line{{{Frame.Left, y(0)}}, ColorOf(s), DashedOf(s), TPlotStyle::Experiment.LineWidth};
@@ -218,8 +216,9 @@ std::string CsvNumber(double value) {
   return text;
 }
 
-// The sentence a picture's SVG says it shows, before the experiment's plan.
-std::string Settings(const TExperimentRuns& runs) {
+// The experiment's size in words, which ends each picture's sentence: "6 Einstellungen zu je 5
+// Läufen, Generationen 1 bis 3.000".
+std::string SizeInWords(const TExperimentRuns& runs) {
   int most = 0;
   for (const TSettingSummary& s : runs.Summaries) most = std::max(most, s.Runs);
   return std::to_string(runs.Summaries.size()) +
@@ -230,8 +229,7 @@ std::string Settings(const TExperimentRuns& runs) {
 
 }  // namespace
 
-std::string MedianCourseCsv(const TExperimentRuns& runs) {
-  const TQuartileSeries series = MedianSeries(runs);
+std::string MedianCourseCsv(const TQuartileSeries& series) {
   std::string csv = "setting,generation,q1,median,q3\n";
   for (std::size_t s = 0; s < series.Settings.size(); ++s) {
     const TQuartiles& q = series.Settings[s];
@@ -243,8 +241,7 @@ std::string MedianCourseCsv(const TExperimentRuns& runs) {
   return csv;
 }
 
-std::string EndedShareCsv(const TExperimentRuns& runs) {
-  const TEndedSeries series = EndedSeries(runs);
+std::string EndedShareCsv(const TEndedSeries& series) {
   std::string csv = "setting,generation,ended,runs,share\n";
   for (std::size_t s = 0; s < series.Settings.size(); ++s) {
     for (const TEndedStep& step : series.Settings[s]) {
@@ -260,11 +257,11 @@ std::string MedianCourseSentence(const TExperimentRuns& runs) {
   return "Die kleinste Überlagerungsfläche über den Generationen, logarithmisch: je Einstellung "
          "der Median der Läufe als Linie und ihr erstes bis drittes Quartil als Band, die "
          "Linie bei 100 das Ende; " +
-         Settings(runs);
+         SizeInWords(runs);
 }
 
 std::string EndedShareSentence(const TExperimentRuns& runs) {
   return "Der Anteil der Läufe, die bis zur Generation beendet waren, je Einstellung eine "
          "Stufenlinie von 0 bis 100 %; " +
-         Settings(runs);
+         SizeInWords(runs);
 }

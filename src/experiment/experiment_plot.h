@@ -42,17 +42,17 @@ struct TEndedSeries {
 };
 TEndedSeries EndedSeries(const TExperimentRuns& runs);
 
-// The series each picture plots, as CSV beside it, for readers without sight and for other
-// tools: "setting,generation,q1,median,q3" and "setting,generation,ended,runs,share", the
-// settings numbered from 1 in the plan's order.
-std::string MedianCourseCsv(const TExperimentRuns& runs);
-std::string EndedShareCsv(const TExperimentRuns& runs);
+// The series each picture plots (worked out once for the picture and its CSV), as CSV beside it,
+// for readers without sight and for other tools: "setting,generation,q1,median,q3" and
+// "setting,generation,ended,runs,share", the settings numbered from 1 in the plan's order.
+std::string MedianCourseCsv(const TQuartileSeries& series);
+std::string EndedShareCsv(const TEndedSeries& series);
 // What each picture shows, in a sentence, for its SVG's description.
 std::string MedianCourseSentence(const TExperimentRuns& runs);
 std::string EndedShareSentence(const TExperimentRuns& runs);
 
 // The median best score over the generations with the band from the first to the third
 // quartile, per setting, and each setting's least possible score where it is above 0.
-TFigure MedianCourseFigure(const TExperimentRuns& runs);
+TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& series);
 // The share of each setting's runs that had ended by generation g.
-TFigure EndedShareFigure(const TExperimentRuns& runs);
+TFigure EndedShareFigure(const TExperimentRuns& runs, const TEndedSeries& series);

@@ -13,12 +13,7 @@
 #include "output/csv.h"
 #include "output/terminal_text.h"
 
-int TRunCourse::BestAt(long long g) const {
-  const auto after = std::upper_bound(
-      Improvements.begin(), Improvements.end(), g,
-      [](long long generation, const TImprovement& i) { return generation < i.Generation; });
-  return after == Improvements.begin() ? Improvements.front().Score : (after - 1)->Score;
-}
+int TRunCourse::BestAt(long long g) const { return BestScoreBy(Improvements, g); }
 
 std::optional<TFinishedRun> RunOne(const TExperimentPlan& plan, const TRunSettings& settings,
                                    TRunKey key, const std::atomic<bool>& abandon,

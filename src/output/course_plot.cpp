@@ -266,9 +266,8 @@ std::vector<const TCourse*> LegendRuns(const THistory& history) {
 
 QString SettingsText(const TCourse& course, QString (*number)(long long)) {
   const TRunSettings& r = course.Settings();
-  return QString("%1 %2, Größe %3, Variation %4, Mutation %5, Start %6: beste %7")
-      .arg(number(r.Count))
-      .arg(r.Count == 1 ? "Rechteck" : "Rechtecke")
+  return QString("%1, Größe %2, Variation %3, Mutation %4, Start %5: beste %6")
+      .arg(Counted(r.Count, "Rechteck", "Rechtecke", number))
       .arg(r.Size)
       .arg(r.Variation)
       .arg(r.Mutation)
@@ -282,8 +281,8 @@ QStringList ChangeTexts(const TCourse& course, std::size_t newest, const char* m
   const auto& changes = course.Changes();
   const std::size_t first = changes.size() > newest ? changes.size() - newest : 0;
   if (first > 0) {
-    texts << (first == 1 ? QString("1 frühere Änderung")
-                         : number(static_cast<long long>(first)) + " frühere Änderungen");
+    texts << Counted(static_cast<long long>(first), "frühere Änderung", "frühere Änderungen",
+                     number);
   }
   for (std::size_t k = first; k < changes.size(); ++k) {
     const TRunSettings& before = k == 0 ? course.Settings() : changes[k - 1].Settings;

@@ -7,6 +7,6 @@ QString GermanNumber(long long number) {
   return german.toString(number);
 }
 
-QString GermanCount(long long count, const char* one, const char* many) {
-  return GermanNumber(count) + " " + (count == 1 ? one : many);
+QString Counted(long long count, const char* one, const char* many, QString (*number)(long long)) {
+  return number(count) + " " + (count == 1 ? one : many);
 }

@@ -333,8 +333,7 @@ void TForm1::OpenRunAs() {
   // and the control that has the focus.
   QElapsedTimer waited;
   waited.start();
-  while (!(isActiveWindow() && QApplication::focusWidget() != nullptr) &&
-         waited.elapsed() < 2000) {
+  while (!(isActiveWindow() && QApplication::focusWidget() != nullptr) && waited.elapsed() < 2000) {
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
                                 50);
   }

@@ -11,11 +11,9 @@ namespace {
 
 // Where a point of the field lies, by thirds: "oben links", "Mitte", "unten rechts".
 QString PlaceInField(int x, int y) {
-  const char* row = y < FieldHeight / 3 ? "oben" : y < 2 * FieldHeight / 3 ? "Mitte" : "unten";
-  const char* column = x < FieldWidth / 3 ? "links" : x < 2 * FieldWidth / 3 ? "Mitte" : "rechts";
-  if (QString(row) == "Mitte")
-    return QString(column) == "Mitte" ? "Mitte" : QString("Mitte ") + column;
-  return QString(row) + " " + column;
+  const QString row = y < FieldHeight / 3 ? "oben" : y < 2 * FieldHeight / 3 ? "Mitte" : "unten";
+  const QString column = x < FieldWidth / 3 ? "links" : x < 2 * FieldWidth / 3 ? "Mitte" : "rechts";
+  return row == column ? row : row + " " + column;  // the middle once
 }
 
 struct TOverlap {
@@ -118,15 +116,6 @@ TPictureTable PictureTable(const TSearch& search) {
 
 namespace {
 
-// The best score of course by generation g: that of its last improvement at or before g.
-int BestBy(const TCourse& course, long long g) {
-  const auto& improvements = course.Improvements();
-  const auto after = std::upper_bound(
-      improvements.begin(), improvements.end(), g,
-      [](long long generation, const TImprovement& i) { return generation < i.Generation; });
-  return after == improvements.begin() ? improvements.front().Score : (after - 1)->Score;
-}
-
 // The shape of a course in words: by when it made 90 % of its improvement, and its longest
 // stretch without one.
 QString ShapeInWords(const TCourse& course) {
@@ -166,7 +155,7 @@ TPictureTable CourseTable(const THistory& history, const TCourse* shown) {
     QStringList row{SpokenNumber(g)};
     for (const TCourse* run : runs) {
       const bool ended = run->BestScore() <= run->StopScore();
-      row << (g <= run->LastGeneration() ? SpokenNumber(BestBy(*run, g))
+      row << (g <= run->LastGeneration() ? SpokenNumber(BestScoreBy(run->Improvements(), g))
               : ended                    ? QString("beendet")
                                          : QString());
     }

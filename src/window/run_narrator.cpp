@@ -35,13 +35,18 @@ void TRunNarrator::FollowCourse() {
   FAnnouncer.Announce(cannotEnd ? CannotEnd : CanEndNow);
 }
 
+// A run started or opened is the one told of from now on; one that cannot end is told so at once.
+void TRunNarrator::TellNewRun() {
+  FCannotEnd = FSearch.LeastScore() > FSearch.StopScore();
+  FRunTold = FSearch.History().Started();
+  if (FCannotEnd) FAnnouncer.Announce(CannotEnd);
+}
+
 void TRunNarrator::Tell(TRunChange change) {
   switch (change) {
     case TRunChange::Started:
       FAnnouncer.Announce(WordsOf(FStatus));
-      FCannotEnd = FSearch.LeastScore() > FSearch.StopScore();
-      FRunTold = FSearch.History().Started();
-      if (FCannotEnd) FAnnouncer.Announce(CannotEnd);
+      TellNewRun();
       break;
     case TRunChange::Paused:
       FAnnouncer.Announce(QString("Angehalten, Generation %1, %2")
@@ -52,9 +57,7 @@ void TRunNarrator::Tell(TRunChange change) {
                               .arg(SpokenNumber(FSearch.Generation()),
                                    SpokenNumber(FSearch.Score()),
                                    FSearch.Paused() ? "angehalten" : "beendet"));
-      FCannotEnd = FSearch.LeastScore() > FSearch.StopScore();
-      FRunTold = FSearch.History().Started();
-      if (FCannotEnd) FAnnouncer.Announce(CannotEnd);
+      TellNewRun();
       break;
     case TRunChange::Resumed:
       FAnnouncer.Announce("Weiter");

@@ -27,6 +27,7 @@ class TRunNarrator : public QObject {
   static constexpr int ProgressMilliseconds = 10'000;
 
  private:
+  void TellNewRun();
   void TellProgress();
   // "minimale Überlagerungsfläche 96".
   QString ScoreInWords() const;

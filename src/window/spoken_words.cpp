@@ -4,7 +4,9 @@
 
 #include <QLabel>
 #include <QLocale>
+
 #include <QScrollBar>
+#include "output/german_number.h"
 
 QString SpokenNumber(long long number) {
   // Without a locale of its own (C, POSIX) a number has no groups: digits alone.
@@ -17,7 +19,7 @@ QString SpokenNumber(long long number) {
 }
 
 QString SpokenCount(long long count, const char* one, const char* many) {
-  return SpokenNumber(count) + " " + (count == 1 ? one : many);
+  return Counted(count, one, many, SpokenNumber);
 }
 
 QString InWords(QString text) {
