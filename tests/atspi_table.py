@@ -48,10 +48,22 @@ def find_titled(start, seconds=20):
     return None
 
 
-def walk(title, prefix=False):
-    """Opens the picture's table with Ctrl+T; its window (titled title, or beginning so), its
-    sentence, headers and rows of cells."""
-    subprocess.run(["xdotool", "key", "ctrl+t"], check=True)
+def press_in(window, *keys, seconds=20):
+    """Presses keys once window is active: keys go where the focus is, and a window just closed
+    hands the focus back only a moment later."""
+    deadline = time.monotonic() + seconds
+    while window is not None and time.monotonic() < deadline:
+        window.clear_cache()
+        if window.getState().contains(pyatspi.STATE_ACTIVE):
+            break
+        time.sleep(0.1)
+    subprocess.run(["xdotool", "key", *keys], check=True)
+
+
+def walk(into, title, prefix=False):
+    """Opens a table with Ctrl+T in the window into; the table's window (titled title, or
+    beginning so), its sentence, headers and rows of cells."""
+    press_in(into, "ctrl+t")
     window = find_titled(title) if prefix else find_window(app, title)
     if window is None:
         return None, "", [], []
@@ -77,7 +89,7 @@ def focused_cell(window, seconds=10):
     return None
 
 
-window, sentence, headers, rows = walk("Lurdan 1.01 – Feld als Tabelle")
+window, sentence, headers, rows = walk(frame, "Lurdan 1.01 – Feld als Tabelle")
 check("Ctrl+T opens the field as a table", window is not None)
 check("its columns are headed square, other square, area, place",
       headers == ["Quadrat", "mit Quadrat", "Fläche", "Lage"], " | ".join(headers))
@@ -89,10 +101,10 @@ check("the sentence above names the largest and its squares",
       f"{rows[0][3]}" in sentence, sentence)
 check("the first cell has the focus", window is not None and focused_cell(window) == rows[0][0]
       if rows else False)
-subprocess.run(["xdotool", "key", "Escape"], check=True)
+press_in(window, "Escape")
 
-subprocess.run(["xdotool", "key", "ctrl+g"], check=True)  # the whole generation
-window, sentence, headers, rows = walk("Lurdan 1.01 – Ganze Generation ", prefix=True)
+press_in(frame, "ctrl+g")  # the whole generation
+window, sentence, headers, rows = walk(frame, "Lurdan 1.01 – Ganze Generation ", prefix=True)
 check("Ctrl+T on the whole generation opens it as a table", window is not None)
 check("its columns are headed place, area, origin, thrown, nudged",
       headers == ["Platz", "Fläche", "Herkunft", "geworfen", "geschoben"], " | ".join(headers))
@@ -101,13 +113,13 @@ check("a row a place, the best first, at the score",
       " | ".join(" ".join(row) for row in rows))
 check("the sentence above sums it up", sentence.startswith("16 Anordnungen, die beste mit Fläche "
                                                            f"{score}, "), sentence)
-subprocess.run(["xdotool", "key", "Escape"], check=True)
+press_in(window, "Escape")
 
 # The history's courses: a row a decade and the last generation, a column a run.
-subprocess.run(["xdotool", "key", "ctrl+h"], check=True)
+press_in(frame, "ctrl+h")
 history = find_window(app, "Lurdan 1.01 – Verlauf")
 check("Ctrl+H opens the history", history is not None)
-window, sentence, headers, rows = walk("Lurdan 1.01 – Verlauf als Tabelle")
+window, sentence, headers, rows = walk(history, "Lurdan 1.01 – Verlauf als Tabelle")
 check("Ctrl+T there opens the courses as a table", window is not None)
 check("its columns: the generation and the run", headers == ["Generation", "Lauf 1"],
       " | ".join(headers))
