@@ -109,12 +109,27 @@ another_experiments_shard_refused() {
   [[ ! -e refused ]] || fail "a refused merge wrote its folder"
 }
 
+# Settings listed one by one run exactly the runs their combinations ran, in the order listed.
+listed_settings_run_as_in_the_combinations() {
+  "$experiment" --setting 15,61,5,3 --setting 15,61,0,1 --runs 4 --budget 30000 --quiet \
+    --out listed >/dev/null || fail "listed settings: status $?"
+  local run
+  for run in 1 2 3 4; do
+    cmp -s "listed/courses/setting-1-run-$run.csv" "$whole/courses/setting-6-run-$run.csv" ||
+      fail "listed setting 1 run $run differs from the combination's"
+    cmp -s "listed/courses/setting-2-run-$run.csv" "$whole/courses/setting-1-run-$run.csv" ||
+      fail "listed setting 2 run $run differs from the combination's"
+  done
+  grep -qx "setting 15,61,5,3" listed/experiment.txt || fail "experiment.txt does not list them"
+}
+
 case $case_name in
   RunWholeAsTheReference) run_whole ;;
   EachRunIsTheTraceRun) runs_are_the_trace_runs ;;
   StoppedAndTakenUpEndsAsTheWhole) stopped_and_taken_up ;;
   ShardsUnderParallelMergedEndAsTheWhole) shards_merged ;;
   AnotherExperimentsShardIsRefused) another_experiments_shard_refused ;;
+  ListedSettingsRunAsInTheCombinations) listed_settings_run_as_in_the_combinations ;;
   *) fail "no case $case_name" ;;
 esac
 echo "experiment, $case_name: all checks passed"

@@ -61,6 +61,11 @@ TEST(Experiment, AWrongInvocationWritesNothing) {
       {"--merge", "--merge"},
       {"--merge a --runs 3", "a merge takes the experiment"},
       {"--start-state 007", "without a sign or leading zeros"},
+      {"--setting 15,61,1", "--setting"},
+      {"--setting 15,61,1,1,1", "--setting"},
+      {"--setting 15,61,51,1", "mutate 51: outside 0 to 50"},
+      {"--setting 15,61,1,1 --setting 15,61,1,1", "listed twice"},
+      {"--setting 15,61,1,1 --mutate 2", "--mutate: --setting gives the settings one by one"},
       // Refused by the limits, counted before anything is made, and said in one line.
       {"--numbers 1,2,3,4,5,6,7,8,9,10,11 --variation 1,2,3,4,5,6,7,8,9,10",
        "the plan is too large: 110 settings, more than the 100 an experiment may have"},

@@ -70,6 +70,38 @@ TEST(ExperimentPlan, ItsTextGivesItBackAndNothingElseIsOne) {
   }
 }
 
+TEST(ExperimentPlan, SettingsListedOneByOneAreRunAsListedAndReadBack) {
+  TExperimentPlan plan;
+  plan.Listed = {{15, 61, 1, 0}, {20, 40, 1, 1}, {15, 40, 3, 0}};
+  // Not the eight combinations of their values: the three, in their order.
+  EXPECT_EQ(plan.Settings(), plan.Listed);
+  EXPECT_EQ(plan.Problem(), "");
+  EXPECT_EQ(RunOrder(plan).size(), 3u * 30u);
+  const std::optional<TExperimentPlan> back = TExperimentPlan::FromText(plan.Text());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Settings(), plan.Listed);
+  EXPECT_EQ(back->Text(), plan.Text());
+  EXPECT_NE(plan.Text().find("\nsetting 15,61,0,1\nsetting 20,40,1,1\nsetting 15,40,0,3\nruns"),
+            std::string::npos)
+      << plan.Text();
+  const std::string text = plan.Text();
+  for (const std::string& broken :
+       {text.substr(0, text.find("runs")) + "numbers 1\n" + text.substr(text.find("runs")),
+        std::string(text).replace(text.find("15,40,0,3"), 9, "15,40,0")}) {
+    EXPECT_FALSE(TExperimentPlan::FromText(broken)) << broken;
+  }
+  const auto with = [](std::vector<TRunSettings> listed) {
+    TExperimentPlan p;
+    p.Listed = std::move(listed);
+    return p.Problem();
+  };
+  EXPECT_EQ(with({{15, 61, 1, 1}, {15, 61, 1, 1}}), "setting 15,61,1,1 is listed twice");
+  EXPECT_EQ(with({{15, 61, 1, 51}}), "setting 15,61,51,1: mutate 51: outside 0 to 50");
+  EXPECT_EQ(with({{0, 61, 1, 1}}), "setting 0,61,1,1: numbers 0: outside 1 to 100");
+  EXPECT_EQ(with(std::vector<TRunSettings>(101, TRunSettings{15, 61, 1, 1})),
+            "setting 15,61,1,1 is listed twice");
+}
+
 TEST(RunRecords, RunsCsvIsReadBackAndAnyRowThatDoesNotFitIsRefused) {
   const TExperimentPlan plan = ThreeSettings();
   const std::atomic<bool> goOn{false};

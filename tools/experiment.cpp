@@ -31,6 +31,10 @@ const TExperimentOption Options[] = {
      TList{&TArguments::Mutate, 0, 50}},
     {"--variation", "LIST", "largest shift of a bred square in pixels",
      TList{&TArguments::Variation, 1, 100}},
+    {"--setting", "N,S,M,V",
+     "one setting, as numbers,size,mutate,variation; again for each further\n"
+     "setting, in place of the lists above",
+     TSettingOf<TArguments>{&TArguments::Listed}},
     {"--runs", "R", "runs per setting", TWhole<TArguments, int>{&TArguments::Runs, 1, 1'000'000}},
     {"--budget", "G", "generations at most per run",
      TWhole<TArguments, long long>{&TArguments::Budget, 1, 1'000'000'000}},
@@ -53,7 +57,8 @@ const TExperimentOption Options[] = {
 
 std::string UsageText() {
   return "usage: lurdan-experiment [--numbers LIST] [--size LIST] [--mutate LIST]\n"
-         "                         [--variation LIST] [--runs R] [--budget G]\n"
+         "                         [--variation LIST] | --setting N,S,M,V...\n"
+         "                         [--runs R] [--budget G]\n"
          "                         [--start-state N] [--jobs J] [--shard K/N] [--quiet]\n"
          "                         --out DIR\n"
          "       lurdan-experiment --merge DIR... --out DIR [--quiet]\n"
@@ -62,6 +67,7 @@ std::string UsageText() {
          "Runs R runs of every combination of the listed slider values, run r of every setting\n"
          "from the same start state, each exactly as lurdan-trace --start-state S --generations G\n"
          "would, and compares the settings. A LIST is one value or several, comma-separated.\n"
+         "Settings given one by one with --setting are run as they are, in the order given.\n"
          "\n" +
          OptionLines(Options, 18) +
          "\n"
@@ -75,6 +81,13 @@ TArguments ParseArguments(int argc, char** argv) {
   const std::vector<bool> seen = ReadOptions(argc, argv, Options, args);
   if (args.Out.empty()) Fail(WrongInvocation, "--out: the folder for the results is missing");
   const bool merging = !args.Merge.empty();
+  for (std::size_t i = 0; !args.Listed.empty() && i < std::size(Options); ++i) {
+    const std::string name = Options[i].Name;
+    if (seen[i] &&
+        (name == "--numbers" || name == "--size" || name == "--mutate" || name == "--variation")) {
+      Fail(WrongInvocation, name + ": --setting gives the settings one by one, without lists");
+    }
+  }
   if (const std::string problem = args.Problem(); !merging && !problem.empty()) {
     Fail(WrongInvocation, "the plan is too large: " + problem);
   }

@@ -16,20 +16,6 @@
 
 namespace {
 
-// The file's bytes, none where it is missing; refuses one that is there but no plain file, or
-// cannot be read.
-std::optional<std::string> ReadExperimentFile(const std::filesystem::path& path,
-                                              const std::string& named) {
-  TPlainFile read = ReadPlainFile(path.string(), std::string::npos);
-  if (read.Kind == TPlainFile::Unopened && read.Error == ENOENT) return {};
-  if (read.Kind != TPlainFile::Read) {
-    Fail(WrongInvocation, named + ": '" + path.string() +
-                              "' is no plain file that can be read; the experiment keeps only "
-                              "plain files");
-  }
-  return std::move(read.Bytes);
-}
-
 // Removes the temporary files in dir: once the folder is known to be the experiment's and held,
 // they are the experiment's own, left by a process that was killed while it wrote.
 void RemoveTemporaries(const std::filesystem::path& dir) {
@@ -49,42 +35,18 @@ void WriteOrFail(const std::filesystem::path& path, const std::string& bytes) {
   if (!reason.empty()) Fail(WriteFailed, "'" + path.string() + "': " + reason);
 }
 
-// The runs in dir that plan made, each with its course file; a run whose course file is missing
-// or not whole is left out, to be run again. Empty where dir holds no runs yet. Refuses, named
-// as `named`, runs that are not this experiment's and a file that is no plain file.
 TFolder ReadFolder(const std::filesystem::path& dir, const TExperimentPlan& plan,
                    const std::string& named) {
-  TFolder folder;
-  const std::optional<std::string> runs = ReadExperimentFile(dir / "runs.csv", named);
-  if (!runs) return folder;
-  auto records = ReadRunsCsv(*runs, plan);
-  if (const auto* why = std::get_if<std::string>(&records)) {
-    Fail(WrongInvocation, named + ": its runs.csv is not this experiment's: " + *why);
-  }
-  for (const TRunRecord& record : std::get<std::vector<TRunRecord>>(records)) {
-    const std::optional<std::string> file =
-        ReadExperimentFile(dir / CourseFileName(record.Key), named);
-    const std::optional<TRunCourse> course = file ? ReadCourseCsv(*file, record) : std::nullopt;
-    if (!course) continue;
-    folder.Records.push_back(record);
-    folder.CourseFiles[record.Key] = *file;
-    folder.Courses[record.Key] = *course;
-  }
-  return folder;
+  auto read = ReadRunsIn(dir, plan);
+  if (const auto* why = std::get_if<std::string>(&read)) Fail(WrongInvocation, named + ": " + *why);
+  return std::move(std::get<TFolder>(read));
 }
 
-// The plan in dir's experiment.txt, none where there is none; refuses one this program did not
-// write, or would not run.
 std::optional<TExperimentPlan> ReadPlan(const std::filesystem::path& dir,
                                         const std::string& named) {
-  const std::optional<std::string> text = ReadExperimentFile(dir / "experiment.txt", named);
-  if (!text) return {};
-  const std::optional<TExperimentPlan> plan = TExperimentPlan::FromText(*text);
-  if (!plan) Fail(WrongInvocation, named + ": its experiment.txt is not one this program wrote");
-  if (const std::string problem = plan->Problem(); !problem.empty()) {
-    Fail(WrongInvocation, named + ": its experiment.txt is none this program runs: " + problem);
-  }
-  return plan;
+  auto read = ReadPlanIn(dir);
+  if (const auto* why = std::get_if<std::string>(&read)) Fail(WrongInvocation, named + ": " + *why);
+  return std::get<std::optional<TExperimentPlan>>(read);
 }
 
 // Holds dir for this process, exclusively or shared with other readers, until it ends: the

@@ -9,15 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "experiment/plan.h"
-#include "experiment/run_record.h"
-
-// What an experiment's folder holds: its runs and their courses, as far as they are whole.
-struct TFolder {
-  std::vector<TRunRecord> Records;
-  std::map<TRunKey, std::string> CourseFiles;
-  std::map<TRunKey, TRunCourse> Courses;
-};
+#include "experiment/experiment_files.h"
 
 // Replaces the file at path with bytes, or fails with WriteFailed naming it.
 void WriteOrFail(const std::filesystem::path& path, const std::string& bytes);

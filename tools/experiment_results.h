@@ -4,11 +4,7 @@
 // table on standard output.
 
 #include <filesystem>
-#include <map>
-#include <vector>
-
-#include "experiment/plan.h"
-#include "experiment/run_record.h"
+#include "experiment/experiment_files.h"
 
 // The program's name and version, as its files and --version give it.
 inline constexpr const char* ExperimentProgram = "lurdan-experiment " LURDAN_VERSION;
@@ -16,5 +12,4 @@ inline constexpr const char* ExperimentProgram = "lurdan-experiment " LURDAN_VER
 // Writes the results of the runs done into out and prints the table; fails with WriteFailed on
 // the first file or output that cannot be written.
 void WriteResults(const std::filesystem::path& out, const TExperimentPlan& plan,
-                  const std::vector<TRunRecord>& records,
-                  const std::map<TRunKey, TRunCourse>& courses, const char* programPath);
+                  const TFolder& folder, const char* programPath);

@@ -53,6 +53,11 @@ template <typename TArgs>
 struct TFolderNames {
   std::vector<std::string> TArgs::*Value;
 };
+// A slider's setting N,S,M,V; the option may be given again for each further setting.
+template <typename TArgs>
+struct TSettingOf {
+  std::vector<TRunSettings> TArgs::*Value;
+};
 // No value: the option is set.
 template <typename TArgs>
 struct TSwitch {
@@ -67,7 +72,7 @@ template <typename TArgs>
 using TOptionKind =
     std::variant<TWhole<TArgs, int>, TWhole<TArgs, long long>, TWhole<TArgs, std::uint32_t>,
                  TWholeList<TArgs>, TShardOf<TArgs>, TFileName<TArgs>, TFolderName<TArgs>,
-                 TFolderNames<TArgs>, TSwitch<TArgs>, TText>;
+                 TFolderNames<TArgs>, TSettingOf<TArgs>, TSwitch<TArgs>, TText>;
 
 template <typename TArgs>
 struct TOption {
@@ -100,6 +105,15 @@ void Read(const std::string& name, const std::string& value, const TOptionKind<T
             }
           }
           args.*k.Value = *values;
+        } else if constexpr (std::is_same_v<TKind, TSettingOf<TArgs>>) {
+          const std::optional<TRunSettings> setting = ParseSetting(value);
+          if (!setting) {
+            Fail(WrongInvocation, name +
+                                      ": expected the four sliders' values, as numbers,size,"
+                                      "mutate,variation (15,61,1,1), got '" +
+                                      value + "'");
+          }
+          (args.*k.Value).push_back(*setting);
         } else if constexpr (std::is_same_v<TKind, TShardOf<TArgs>>) {
           const std::size_t slash = value.find('/');
           const std::optional<int> shard = ParseWhole<int>(value.substr(0, slash));
@@ -145,7 +159,8 @@ std::vector<bool> ReadOptions(int argc, char** argv, const TOption<TArgs> (&tabl
     if (index == Count) Fail(WrongInvocation, "'" + name + "': unknown option (see --help)");
     const TOption<TArgs>& option = table[index];
     if (const auto* text = std::get_if<TText>(&option.Kind)) PrintAndEnd(text->Text());
-    if (seen[index]) Fail(WrongInvocation, name + ": given more than once");
+    const bool repeats = std::holds_alternative<TSettingOf<TArgs>>(option.Kind);
+    if (seen[index] && !repeats) Fail(WrongInvocation, name + ": given more than once");
     seen[index] = true;
     if (const auto* on = std::get_if<TSwitch<TArgs>>(&option.Kind)) {
       args.*on->Value = true;

@@ -6,6 +6,7 @@
 #include "output/terminal_text.h"
 
 std::vector<TRunSettings> TExperimentPlan::Settings() const {
+  if (!Listed.empty()) return Listed;
   std::vector<TRunSettings> settings;
   for (const int count : Numbers) {
     for (const int size : Size) {
@@ -19,26 +20,55 @@ std::vector<TRunSettings> TExperimentPlan::Settings() const {
   return settings;
 }
 
+namespace {
+
+// Each slider's range, in the order a setting is written.
+struct TSliderRange {
+  const char* Name;
+  int Min;
+  int Max;
+};
+constexpr TSliderRange NumbersRange{"numbers", 1, 100}, SizeRange{"size", 0, 100},
+    MutateRange{"mutate", 0, 50}, VariationRange{"variation", 1, 100};
+
+std::string Outside(const TSliderRange& range, int value) {
+  if (value >= range.Min && value <= range.Max) return "";
+  return std::string(range.Name) + " " + std::to_string(value) + ": outside " +
+         std::to_string(range.Min) + " to " + std::to_string(range.Max);
+}
+
+}  // namespace
+
 std::string TExperimentPlan::Problem() const {
-  const struct {
-    const char* Name;
-    const std::vector<int>& Values;
-    int Min;
-    int Max;
-  } lists[] = {{"numbers", Numbers, 1, 100},
-               {"size", Size, 0, 100},
-               {"mutate", Mutate, 0, 50},
-               {"variation", Variation, 1, 100}};
-  for (const auto& list : lists) {
-    const std::string name = list.Name;
-    if (list.Values.empty()) return name + ": no value";
-    for (auto value = list.Values.begin(); value != list.Values.end(); ++value) {
-      if (*value < list.Min || *value > list.Max) {
-        return name + " " + std::to_string(*value) + ": outside " + std::to_string(list.Min) +
-               " to " + std::to_string(list.Max);
+  if (!Listed.empty()) {
+    for (auto s = Listed.begin(); s != Listed.end(); ++s) {
+      for (const std::string& outside :
+           {Outside(NumbersRange, s->Count), Outside(SizeRange, s->Size),
+            Outside(MutateRange, s->Mutation), Outside(VariationRange, s->Variation)}) {
+        if (!outside.empty()) return "setting " + SettingText(*s) + ": " + outside;
       }
-      if (std::find(list.Values.begin(), value, *value) != value) {
-        return name + ": " + std::to_string(*value) + " is listed twice";
+      if (std::find(Listed.begin(), s, *s) != s) {
+        return "setting " + SettingText(*s) + " is listed twice";
+      }
+    }
+  } else {
+    const struct {
+      const TSliderRange& Range;
+      const std::vector<int>& Values;
+    } lists[] = {{NumbersRange, Numbers},
+                 {SizeRange, Size},
+                 {MutateRange, Mutate},
+                 {VariationRange, Variation}};
+    for (const auto& list : lists) {
+      const std::string name = list.Range.Name;
+      if (list.Values.empty()) return name + ": no value";
+      for (auto value = list.Values.begin(); value != list.Values.end(); ++value) {
+        if (const std::string outside = Outside(list.Range, *value); !outside.empty()) {
+          return outside;
+        }
+        if (std::find(list.Values.begin(), value, *value) != value) {
+          return name + ": " + std::to_string(*value) + " is listed twice";
+        }
       }
     }
   }
@@ -48,8 +78,10 @@ std::string TExperimentPlan::Problem() const {
     return "budget " + std::to_string(Budget) + ": outside 1 to 1000000000";
   }
   // Counted without making them: a plan far too large is refused as fast as a small one.
-  const unsigned long long settings = static_cast<unsigned long long>(Numbers.size()) *
-                                      Size.size() * Mutate.size() * Variation.size();
+  const unsigned long long settings = !Listed.empty()
+                                          ? Listed.size()
+                                          : static_cast<unsigned long long>(Numbers.size()) *
+                                                Size.size() * Mutate.size() * Variation.size();
   if (settings > MaxSettings) {
     return std::to_string(settings) + " settings, more than the " + std::to_string(MaxSettings) +
            " an experiment may have";
@@ -84,10 +116,14 @@ bool ReadList(const std::string& text, std::vector<int>& values) {
 
 std::string TExperimentPlan::Text() const {
   std::string text = Heading;
-  text += "\nnumbers " + WholeListText(Numbers);
-  text += "\nsize " + WholeListText(Size);
-  text += "\nmutate " + WholeListText(Mutate);
-  text += "\nvariation " + WholeListText(Variation);
+  if (!Listed.empty()) {
+    for (const TRunSettings& setting : Listed) text += "\nsetting " + SettingText(setting);
+  } else {
+    text += "\nnumbers " + WholeListText(Numbers);
+    text += "\nsize " + WholeListText(Size);
+    text += "\nmutate " + WholeListText(Mutate);
+    text += "\nvariation " + WholeListText(Variation);
+  }
   text += "\nruns " + std::to_string(Runs);
   text += "\nbudget " + std::to_string(Budget);
   text += "\nstart-state " + std::to_string(StartState);
@@ -96,25 +132,35 @@ std::string TExperimentPlan::Text() const {
 }
 
 std::optional<TExperimentPlan> TExperimentPlan::FromText(const std::string& text) {
-  std::stringstream lines(text);
-  std::string line;
-  if (!std::getline(lines, line) || line != Heading) return {};
-  TExperimentPlan plan;
+  std::vector<std::string> lines;
+  std::stringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  std::size_t next = 0;
+  if (lines.empty() || lines[next++] != Heading) return {};
+  // The value of the next line where it is the field name's; the line is then taken.
   const auto field = [&](const char* name, std::string& value) {
-    if (!std::getline(lines, line)) return false;
     const std::string prefix = std::string(name) + " ";
-    if (line.compare(0, prefix.size(), prefix) != 0) return false;
-    value = line.substr(prefix.size());
+    if (next >= lines.size() || lines[next].compare(0, prefix.size(), prefix) != 0) return false;
+    value = lines[next++].substr(prefix.size());
     return true;
   };
+  TExperimentPlan plan;
   std::string value;
-  const bool read =
-      field("numbers", value) && ReadList(value, plan.Numbers) && field("size", value) &&
-      ReadList(value, plan.Size) && field("mutate", value) && ReadList(value, plan.Mutate) &&
-      field("variation", value) && ReadList(value, plan.Variation) && field("runs", value) &&
-      ReadWhole(value, plan.Runs) && field("budget", value) && ReadWhole(value, plan.Budget) &&
-      field("start-state", value) && ReadWhole(value, plan.StartState);
-  if (!read || std::getline(lines, line)) return {};
+  // Either the settings one by one, or the four lists.
+  while (field("setting", value)) {
+    const std::optional<TRunSettings> setting = ParseSetting(value);
+    if (!setting) return {};
+    plan.Listed.push_back(*setting);
+  }
+  const bool lists =
+      !plan.Listed.empty() ||
+      (field("numbers", value) && ReadList(value, plan.Numbers) && field("size", value) &&
+       ReadList(value, plan.Size) && field("mutate", value) && ReadList(value, plan.Mutate) &&
+       field("variation", value) && ReadList(value, plan.Variation));
+  const bool read = lists && field("runs", value) && ReadWhole(value, plan.Runs) &&
+                    field("budget", value) && ReadWhole(value, plan.Budget) &&
+                    field("start-state", value) && ReadWhole(value, plan.StartState);
+  if (!read || next != lines.size()) return {};
   return plan;
 }
 

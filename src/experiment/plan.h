@@ -6,22 +6,27 @@
 #include <vector>
 
 #include "engine/course.h"
+#include "output/terminal_text.h"
 
-// What an experiment runs: every combination of the sliders' listed values is a setting, and
-// each setting runs the same numbered runs, run r of every setting from the same start state,
-// so that the settings meet the same luck (common random numbers).
+// What an experiment runs: every combination of the sliders' listed values is a setting, or
+// else the settings listed one by one, and each setting runs the same numbered runs, run r of every
+// setting from the same start state, so that the settings meet the same luck (common random
+// numbers).
 struct TExperimentPlan {
   // Each slider's values, as listed; the sliders the trace has, in its order.
   std::vector<int> Numbers{15};
   std::vector<int> Size{61};
   std::vector<int> Mutate{1};
   std::vector<int> Variation{1};
+  // Settings listed one by one, in place of the combinations of the lists above: runs of
+  // different settings compared as they are, not every mix of their values.
+  std::vector<TRunSettings> Listed;
   int Runs = 30;
   long long Budget = 100'000;  // generations at most per run
   std::uint32_t StartState = TRandom::FixedState;
 
-  // Every combination, the last slider's values changing fastest; the first is the one the
-  // others are compared with.
+  // The listed settings, or every combination, the last slider's values changing fastest; the
+  // first is the one the others are compared with.
   std::vector<TRunSettings> Settings() const;
   // The generator's state at the start of run (1 to Runs): the first start state for run 1,
   // then steps of 2654435769 (2^32 over the golden ratio), which spread the runs' seeds evenly
@@ -34,8 +39,9 @@ struct TExperimentPlan {
   static constexpr std::size_t MaxSettings = 100;
   static constexpr long long MaxRunsInAll = 1'000'000;
 
-  // Why the plan is none the programs run (a value out of its slider's range, a value listed
-  // twice, more settings or runs than the limits), in a phrase; empty where it is one.
+  // Why the plan is none the programs run (a value out of its slider's range, a value or a
+  // setting listed twice, more settings or runs than the limits), in a phrase; empty where it
+  // is one.
   std::string Problem() const;
 
   // What makes the experiment what it is, as lines of text: two plans with the same text run
@@ -44,6 +50,18 @@ struct TExperimentPlan {
   // The plan a Text gives back; none where the text is not one.
   static std::optional<TExperimentPlan> FromText(const std::string& text);
 };
+
+// A setting as the plan's text and lurdan-experiment's --setting write it, the sliders in the
+// trace's order: "15,61,1,1" for 15 squares, size 61, mutation rate 1, variation 1.
+inline std::string SettingText(const TRunSettings& s) {
+  return WholeListText({s.Count, s.Size, s.Mutation, s.Variation});
+}
+inline std::optional<TRunSettings> ParseSetting(std::string_view text) {
+  const std::optional<std::vector<int>> values = ParseWholeList<int>(text);
+  if (!values || values->size() != 4) return {};
+  const std::vector<int>& v = *values;
+  return TRunSettings{v[0], v[1], v[3], v[2]};
+}
 
 // One run of an experiment: setting (0-based, in Settings() order) and run (1 to Runs).
 struct TRunKey {
