@@ -1,6 +1,7 @@
 """The window as a screen reader sees it through AT-SPI: prints what it checked, one line a
 check, and exits 1 if any failed. Run inside the D-Bus session of the program under test."""
 
+import re
 import pathlib
 import subprocess
 import sys
@@ -205,7 +206,8 @@ if plot is not None:
     check("the plot's legend is a list 'Legende' of the runs, each with its settings and end",
           len(legend) == 1 and legend[0].getRoleName() == "list" and legend[0].name == "Legende"
           and len(lines) == 1 and lines[0].startswith("15 Rechtecke, Größe 61, Variation 1, ")
-          and lines[0].endswith("; beendet"), " | ".join(lines))
+          and re.search(r"; Ende nach \d+ Generationen$", lines[0]) is not None,
+          " | ".join(lines))
 heard = []
 
 

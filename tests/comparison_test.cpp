@@ -33,8 +33,14 @@ TCompared Compare(const std::vector<TSettingRuns>& settings, int planned = 0) {
     for (const long long end : settings[s].Ends) {
       ++run;
       const TRunSettings sliders{15, 61, 1, settings[s].Mutation};
-      records.push_back({{static_cast<int>(s), run}, sliders, plan.StartStateOf(run), end > 0,
-                         end > 0 ? end : plan.Budget, end > 0 ? 100 : 900, 0, 1.0});
+      records.push_back({{static_cast<int>(s), run},
+                         sliders,
+                         plan.StartStateOf(run),
+                         end > 0,
+                         end > 0 ? end : plan.Budget,
+                         end > 0 ? 100 : 900,
+                         0,
+                         1.0});
     }
   }
   plan.Runs = std::max(planned, 1);
@@ -72,7 +78,9 @@ TEST(Comparison, TheSentenceSaysWhatTheRunsSupport) {
        {{0, Ending(1000, 100, 10)}, {1, Ending(1000, 100, 10)}},
        true,
        "Noch nicht zu unterscheiden: mehr Läufe nötig."},
-      {"too few runs to tell", {{0, Ending(3000, 0, 2, 1)}, {1, Ending(100, 0, 2)}}, true,
+      {"too few runs to tell",
+       {{0, Ending(3000, 0, 2, 1)}, {1, Ending(100, 0, 2)}},
+       true,
        "Noch nicht zu unterscheiden: mehr Läufe nötig."},
       {"no run ended",
        {{0, Ending(0, 0, 5, 5)}, {1, Ending(0, 0, 5, 5)}},
@@ -107,9 +115,8 @@ TEST(Comparison, TheSentenceSaysWhatTheRunsSupport) {
 TEST(Comparison, HolmsCorrectionKeepsTheWeakerDifferencesUnclaimed) {
   // Against the best, one setting clearly worse and one only a little: with the correction for
   // two comparisons the second's p-value doubles.
-  const TCompared compared = Compare({{1, Ending(1000, 100, 12)},
-                                      {0, Ending(1000, 100, 12, 12)},
-                                      {2, Ending(1400, 100, 12)}});
+  const TCompared compared = Compare(
+      {{1, Ending(1000, 100, 12)}, {0, Ending(1000, 100, 12, 12)}, {2, Ending(1400, 100, 12)}});
   ASSERT_EQ(compared.Comparison.Best, 0u);
   const TAgainstBest& clear = compared.Comparison.Against[1];
   const TAgainstBest& slight = compared.Comparison.Against[2];

@@ -228,8 +228,12 @@ TEST_F(HistoryWindowTest, TheLegendIsAListAScreenReaderWalks) {
   EXPECT_EQ(legend->parent(), chart);
   ASSERT_EQ(legend->childCount(), 2);
   const THistory& runs = Form->Search().History();
-  const QStringList expected{SettingsText(*runs.Current(), SpokenNumber) + "; aktueller Lauf",
-                             SettingsText(runs.Earlier()[0], SpokenNumber) + "; beendet"};
+  // Each with how far it came: the current run so far, the earlier one to its end.
+  const QStringList expected{
+      SettingsText(*runs.Current(), SpokenNumber) + "; aktueller Lauf; bisher " +
+          SpokenNumber(runs.Current()->LastGeneration()) + " Generationen",
+      SettingsText(runs.Earlier()[0], SpokenNumber) + "; Ende nach " +
+          SpokenNumber(runs.Earlier()[0].LastGeneration()) + " Generationen"};
   for (int i = 0; i < 2; ++i) {
     QAccessibleInterface* line = legend->child(i);
     ASSERT_NE(line, nullptr);

@@ -405,12 +405,16 @@ TEST_F(WindowUserTest, TheMenuItemsTellTheirKindStateAndKeys) {
   EXPECT_EQ(save->text(QAccessible::Accelerator), "Strg+S");
   EXPECT_TRUE(save->state().disabled) << "nothing to save yet";
   EXPECT_EQ(menu->indexOfChild(save), saveIndex);
-  // The history stands in a group of its own, and can be opened at any time.
+  // The history and the comparison stand in a group of their own, and can be opened at any time.
   EXPECT_EQ(menu->child(saveIndex + 1)->role(), QAccessible::Separator);
-  QAccessibleInterface* history = menu->child(menu->childCount() - 1);
+  QAccessibleInterface* history = menu->child(menu->childCount() - 2);
   EXPECT_EQ(history->text(QAccessible::Name), "Verlauf");
   EXPECT_EQ(history->text(QAccessible::Accelerator), "Strg+H");
   EXPECT_FALSE(history->state().disabled);
+  QAccessibleInterface* compare = menu->child(menu->childCount() - 1);
+  EXPECT_EQ(compare->text(QAccessible::Name), "Einstellungen vergleichen");
+  EXPECT_EQ(compare->text(QAccessible::Accelerator), "Strg+E");
+  EXPECT_FALSE(compare->state().disabled);
   EXPECT_EQ(menu->child(0), watch) << "made once";
 }
 

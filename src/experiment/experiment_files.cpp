@@ -64,7 +64,10 @@ std::variant<TFolder, std::string> ReadRunsIn(const std::filesystem::path& dir,
     if (auto* why = std::get_if<std::string>(&read)) return std::move(*why);
     const std::optional<std::string>& file = std::get<std::optional<std::string>>(read);
     const std::optional<TRunCourse> course = file ? ReadCourseCsv(*file, record) : std::nullopt;
-    if (!course) continue;
+    if (!course) {
+      ++folder.Incomplete;
+      continue;
+    }
     folder.Records.push_back(record);
     folder.CourseFiles[record.Key] = *file;
     folder.Courses[record.Key] = *course;

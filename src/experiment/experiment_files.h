@@ -20,6 +20,8 @@ struct TFolder {
   std::vector<TRunRecord> Records;
   std::map<TRunKey, std::string> CourseFiles;
   std::map<TRunKey, TRunCourse> Courses;
+  // Runs of runs.csv left out, their course missing or not whole.
+  int Incomplete = 0;
 
   // Takes a finished run in.
   void Add(TFinishedRun run);

@@ -1,12 +1,14 @@
 #include "experiment/run_pool.h"
 
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <utility>
 
-TRunPool::TRunPool(const TExperimentPlan& plan, std::vector<TRunKey> runs, std::size_t jobs)
+TRunPool::TRunPool(const TExperimentPlan& plan, std::vector<TRunKey> runs, std::size_t jobs,
+                   TPriority priority)
     : FPlan(plan),
       FSettings(plan.Settings()),
       FRuns(std::move(runs)),
@@ -15,7 +17,7 @@ TRunPool::TRunPool(const TExperimentPlan& plan, std::vector<TRunKey> runs, std::
       FBacklog(std::max<std::size_t>(2 * FWorking.load(), 16)),
       FCounts(FWorking.load()) {
   for (TCount& count : FCounts) {  // FWorking set before any thread can have ended
-    FThreads.emplace_back([this, &count] { Work(count); });
+    FThreads.emplace_back([this, &count, priority] { Work(count, priority); });
   }
 }
 
@@ -40,7 +42,9 @@ long long TRunPool::GenerationsRun() const {
   return generations;
 }
 
-void TRunPool::Work(TCount& count) {
+void TRunPool::Work(TCount& count, TPriority priority) {
+  // On Linux a thread has a niceness of its own; the highest leaves a core to anyone else.
+  if (priority == TPriority::Yielding) setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
   while (FTaking.load()) {
     const std::size_t index = FNext.fetch_add(1);
     if (index >= FRuns.size()) break;

@@ -17,8 +17,11 @@
 // what is left to write when the experiment stops stays small.
 class TRunPool {
  public:
-  // The plan must outlive the pool. Starts jobs threads at once.
-  TRunPool(const TExperimentPlan& plan, std::vector<TRunKey> runs, std::size_t jobs);
+  // The plan must outlive the pool. Starts jobs threads at once; yielding ones give way to every
+  // other thread of the machine that wants a core (a window's, say).
+  enum class TPriority { Normal, Yielding };
+  TRunPool(const TExperimentPlan& plan, std::vector<TRunKey> runs, std::size_t jobs,
+           TPriority priority = TPriority::Normal);
   // Drops the runs under way and waits for the threads.
   ~TRunPool();
   TRunPool(const TRunPool&) = delete;
@@ -45,7 +48,7 @@ class TRunPool {
     std::atomic<long long> Generations{0};
   };
 
-  void Work(TCount& count);
+  void Work(TCount& count, TPriority priority);
   void WakeUp();
 
   const TExperimentPlan& FPlan;

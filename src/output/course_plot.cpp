@@ -128,7 +128,8 @@ void AddAxes(TFigure& figure, const TPlotScales& s) {
 
 // The legend below the plot, as the scales laid it out: a run's line and its name, and its
 // sliders moved.
-void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun) {
+void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun,
+               const TCourse* current) {
   const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
   const double textLeft = LegendTextLeft(s);
   double baseline = s.Bottom + GenerationLabelsHeight + LineHeight;
@@ -138,7 +139,8 @@ void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun) 
       text = ChangeTexts(*line.Run, 2).join("; ");
     } else {
       AddLegendSample(figure, s, baseline, line.Color, false, TPlotStyle::History);
-      text = (line.Run == chosenRun ? "» " : "") + SettingsText(*line.Run);
+      text = (line.Run == chosenRun ? "» " : "") + SettingsText(*line.Run) + ", " +
+             EndText(*line.Run, line.Run == current);
     }
     text = metrics.elidedText(text, Qt::ElideRight, s.Right - textLeft);
     figure.Texts.push_back({{textLeft, baseline}, TPlotText::Start, text, line.Color});
@@ -251,7 +253,7 @@ TFigure CourseFigure(const THistory& history, QSize size, std::optional<TImprove
 
   // The courses, the newest on top.
   for (const TShownCourse& c : shown) figure.Lines.push_back(StepLine(*c.Course, s, c.Color));
-  AddLegend(figure, s, chosenRun);
+  AddLegend(figure, s, chosenRun, history.Current());
 
   if (selected) figure.Mark = QPointF(s.X(selected->Generation), s.Y(selected->Score));
   return figure;
@@ -273,6 +275,13 @@ QString SettingsText(const TCourse& course, QString (*number)(long long)) {
       .arg(r.Mutation)
       .arg(course.StartState())
       .arg(number(course.BestScore()));
+}
+
+QString EndText(const TCourse& course, bool current, QString (*number)(long long)) {
+  const QString generations =
+      Counted(course.LastGeneration(), "Generation", "Generationen", number);
+  if (course.BestScore() <= course.StopScore()) return "Ende nach " + generations;
+  return (current ? "bisher " : "nach ") + generations + (current ? "" : " nicht beendet");
 }
 
 QStringList ChangeTexts(const TCourse& course, std::size_t newest, const char* moved,

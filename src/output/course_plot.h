@@ -68,5 +68,8 @@ std::vector<const TCourse*> LegendRuns(const THistory& history);
 QStringList ChangeTexts(const TCourse& course, std::size_t newest, const char* moved = "%1 %2 → %3",
                         QString (*number)(long long) = GermanNumber);
 
+// How far a run came: "Ende nach 65.432 Generationen", "nach 100.000 Generationen nicht beendet",
+// or for the current run, still going, "bisher 1.234 Generationen".
+QString EndText(const TCourse& course, bool current, QString (*number)(long long) = GermanNumber);
 // A run's settings and best score as the legend shows them, its numbers written by number.
 QString SettingsText(const TCourse& course, QString (*number)(long long) = GermanNumber);

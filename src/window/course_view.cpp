@@ -190,10 +190,9 @@ QString ChangesInWords(const TCourse& course) {
 QStringList TCourseView::LegendInWords() const {
   QStringList words;
   for (const TCourse* course : LegendRuns(FHistory)) {
-    const char* state = course == FHistory.Current()                 ? "aktueller Lauf"
-                        : course->BestScore() <= course->StopScore() ? "beendet"
-                                                                     : "nicht beendet";
-    words << SettingsText(*course, SpokenNumber) + "; " + state +
+    const bool current = course == FHistory.Current();
+    words << SettingsText(*course, SpokenNumber) + "; " + (current ? "aktueller Lauf; " : "") +
+                 EndText(*course, current, SpokenNumber) +
                  (course->Restored() ? "; aus einer Datei" : "") + ChangesInWords(*course) +
                  (ChosenRun() && course == ShownCourse() ? "; gewählt" : "");
   }

@@ -48,6 +48,24 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
   Label_chosen->setTextFormat(Qt::RichText);  // for its line height
   Label_chosen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Label_chosen->setGeometry(2 * Margin + FieldWidth, Picture->y(), ChosenTextWidth, 60);
+  Label_compare = new QLabel(
+      "Einzelne Läufe können Einstellungen nicht unterscheiden: dazu braucht es viele Läufe je "
+      "Einstellung.",
+      content);
+  Label_compare->setFont(TahomaOfHeight(11));
+  Label_compare->setWordWrap(true);
+  Label_compare->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label_compare->setGeometry(Label_chosen->x(), Picture->y() + 150, ChosenTextWidth, 60);
+  Button_compare = new QPushButton("Vergleichen …", content);
+  Button_compare->setFont(TahomaOfHeight(11));
+  Button_compare->setAccessibleDescription(Label_compare->text());
+  Button_compare->adjustSize();
+  Button_compare->move(Label_chosen->x(), Picture->y() + 214);
+  connect(Button_compare, &QPushButton::clicked, this, [this] {
+    if (Compare) Compare(RunSettings());
+  });
+  Label_compare->hide();
+  Button_compare->hide();
   Announcer = new TAnnouncer(content);
   setWidget(content);
   // The window's focus is the plot's: a scroll area takes the focus itself, and would take
@@ -115,10 +133,15 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
     if (FTable == nullptr) FTable = new TTableWindow(this);
     FTable->Open(CourseTable(FSearch.History(), Plot->ShownCourse()));
   });
+  auto* compare = new QAction("Einstellungen vergleichen …", this);
+  compare->setShortcut(Qt::CTRL | Qt::Key_E);
+  connect(compare, &QAction::triggered, this, [this] {
+    if (Compare) Compare({});
+  });
   auto* close = new QAction("Schließen", this);
   close->setShortcut(Qt::Key_Escape);
   connect(close, &QAction::triggered, this, &QWidget::close);
-  addActions({copy, save, saveRun, logGenerations, table, close});
+  addActions({copy, save, saveRun, logGenerations, table, compare, close});
   FChosenPacer = std::make_unique<TFramePacer>(Label_chosen, [this] { ShowChosen(); });
   ShowChosen();
 }
@@ -128,6 +151,7 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
 // might let its bottom hang off a small screen; moved once shown, when Qt knows the frame.
 void THistoryWindow::Open() {
   Plot->Follow();
+  ShowCompareLine();
   const bool opening = !isVisible();
   const QRect free = screen()->availableGeometry();
   if (opening) resize(QSize(ContentWidth, ContentHeight).boundedTo(free.size() - UsualFrame));
@@ -147,6 +171,27 @@ void THistoryWindow::Follow() {
   if (!isVisible()) return;  // opened, it shows what is recorded by then
   Plot->Follow();
   FChosenPacer->Change([] {});
+  ShowCompareLine();
+}
+
+std::vector<TRunSettings> THistoryWindow::RunSettings() const {
+  std::vector<TRunSettings> settings;
+  const std::vector<const TCourse*> runs = LegendRuns(FSearch.History());
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    const TRunSettings& s = (*run)->Settings();
+    if (std::find(settings.begin(), settings.end(), s) == settings.end()) settings.push_back(s);
+  }
+  return settings;
+}
+
+// Looked at again only when a run starts or is dropped, not every generation.
+void THistoryWindow::ShowCompareLine() {
+  const std::pair runs(FSearch.History().Started(), FSearch.History().Earlier().size());
+  if (runs == FComparedRuns) return;
+  FComparedRuns = runs;
+  const bool differ = RunSettings().size() > 1;
+  Label_compare->setVisible(differ);
+  Button_compare->setVisible(differ);
 }
 
 // The picture is painted again only when another improvement is shown: the newest changes only

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <functional>
 #include <memory>
@@ -48,6 +49,10 @@ class THistoryWindow : public QScrollArea {
 
   // Takes up earlier run index of the history again, in the main window, which sets the sliders.
   std::function<void(std::size_t index)> TakeUpEarlier;
+  // Opens the comparison: with exactly the settings listed, or with none from the sliders.
+  std::function<void(const std::vector<TRunSettings>& listed)> Compare;
+  // The distinct settings the history's runs were started with, the oldest run's first.
+  std::vector<TRunSettings> RunSettings() const;
 
   TCourseView* Plot;
   TImage* Picture;       // the layout of the improvement shown
@@ -55,12 +60,17 @@ class THistoryWindow : public QScrollArea {
   // The label's words, as a screen reader hears them.
   const QString& ChosenText() const { return FChosenText; }
   TAnnouncer* Announcer;  // a choice is heard
+  // Where the runs were of different settings: that single runs cannot tell settings apart,
+  // and the button that compares exactly those settings over many runs.
+  QLabel* Label_compare;
+  QPushButton* Button_compare;
 
  private:
   void ShowChosen();
   void ShowChosenText(const QString& text);
   void CopyPicture();
   void SaveCourseAs();
+  void ShowCompareLine();
 
   const TSearch& FSearch;
   TBitmap FLayoutPicture;
@@ -74,4 +84,6 @@ class THistoryWindow : public QScrollArea {
   std::unique_ptr<TFramePacer> FChosenPacer;
   std::unique_ptr<TThrottle> ChosenSpoken;
   TTableWindow* FTable = nullptr;  // the courses as a table, made when first asked for
+  // The runs started and kept when the compare line was last set.
+  std::pair<long long, std::size_t> FComparedRuns{-1, 0};
 };

@@ -20,6 +20,7 @@
 #include "output/fonts.h"
 #include "output/run_file.h"
 #include "window/accessible.h"
+#include "window/comparison_window.h"
 #include "window/focus_return.h"
 #include "window/grown_label.h"
 #include "window/run_commands.h"
@@ -237,6 +238,7 @@ void TForm1::Wire() {
   };
   connect(PictureMenu->Action_history, &QAction::triggered, this, &TForm1::OpenHistory);
   connect(PictureMenu->Action_table, &QAction::triggered, this, &TForm1::OpenTable);
+  connect(PictureMenu->Action_compare, &QAction::triggered, this, &TForm1::OpenComparison);
   connect(PictureMenu->Action_openRun, &QAction::triggered, this, &TForm1::OpenRunAs);
   setAcceptDrops(true);
 
@@ -284,8 +286,40 @@ void TForm1::OpenHistory() {
   if (History == nullptr) {
     History = new THistoryWindow(FSearch, this);
     History->TakeUpEarlier = [this](std::size_t index) { ContinueEarlier(index); };
+    History->Compare = [this](const std::vector<TRunSettings>& listed) {
+      if (listed.empty()) return OpenComparison();
+      OpenComparisonWith(listed);
+    };
   }
   History->Open();
+}
+
+namespace {
+
+TComparisonWindow* MadeComparison(TForm1& form, TComparisonWindow*& comparison) {
+  if (comparison == nullptr) {
+    comparison = new TComparisonWindow(&form);
+    comparison->Watch = [&form](const TRunSettings& settings, std::uint32_t startState) {
+      form.WatchRun(settings, startState);
+    };
+  }
+  return comparison;
+}
+
+}  // namespace
+
+void TForm1::OpenComparison() { MadeComparison(*this, Comparison)->Open(SlidersOf(FSliders)); }
+
+void TForm1::OpenComparisonWith(const std::vector<TRunSettings>& listed) {
+  MadeComparison(*this, Comparison)->OpenWith(listed);
+}
+
+void TForm1::WatchRun(const TRunSettings& settings, std::uint32_t startState) {
+  SetSliders(settings);
+  FSearch.Random().SetState(startState);
+  Button_createRechtClick();
+  activateWindow();
+  raise();
 }
 
 QString TForm1::OpenRun(const QString& name) {

@@ -20,6 +20,7 @@
 #include "window/throttle.h"
 
 class TTableWindow;
+class TComparisonWindow;
 
 // The main window: the field picture on the left, the commands, sliders and labels on the
 // right. It has the search: it reads the sliders for it, runs a generation whenever the
@@ -74,13 +75,20 @@ class TForm1 : public QWidget {
   TAnnouncer* Announcer;           // tells a screen reader that a run starts and ends
   TRunNarrator* Narrator;          // what a screen reader hears of the run
   TPictureMenu* PictureMenu;
-  THistoryWindow* History = nullptr;  // made when first opened; kept when closed
-  TTableWindow* Table = nullptr;      // the picture as a table, made when first asked for
+  THistoryWindow* History = nullptr;        // made when first opened; kept when closed
+  TTableWindow* Table = nullptr;            // the picture as a table, made when first asked for
+  TComparisonWindow* Comparison = nullptr;  // made when first opened; kept, and runs, when closed
 
   // Opens the history window, or brings it to the front.
   void OpenHistory();
   // The picture as it shows now, as a table in a window of its own.
   void OpenTable();
+  // Opens the comparison, or brings it to the front; from the sliders, or exactly the settings
+  // listed.
+  void OpenComparison();
+  void OpenComparisonWith(const std::vector<TRunSettings>& listed);
+  // Starts a run with the settings from the generator's start state, as a comparison ran it.
+  void WatchRun(const TRunSettings& settings, std::uint32_t startState);
   // Takes up the run saved in the file name where it stood, paused, with the sliders at its
   // settings; what went wrong, in a sentence for the user, or empty, and then nothing changed.
   QString OpenRun(const QString& name);

@@ -46,8 +46,11 @@ TPictureMenu::TPictureMenu(QWidget* window, TSearch& search, TApplicationEvents&
   addSeparator();
   Action_history = addAction("Verlauf …");
   Action_history->setShortcut(Qt::CTRL | Qt::Key_H);
+  Action_compare = addAction("Einstellungen vergleichen …");
+  Action_compare->setShortcut(Qt::CTRL | Qt::Key_E);
   window->addActions({Action_whole, Action_pause, Action_step, Action_copy, Action_save,
-                      Action_table, Action_openRun, Action_saveRun, Action_history});
+                      Action_table, Action_openRun, Action_saveRun, Action_history,
+                      Action_compare});
   connect(Action_watch, &QAction::toggled, this, &TPictureMenu::WatchEveryGenerationToggled);
   connect(Action_whole, &QAction::toggled, this, &TPictureMenu::WholeGenerationToggled);
   connect(Action_pause, &QAction::triggered, this, &TPictureMenu::PauseOrResume);

@@ -49,6 +49,7 @@ class TPictureMenu : public QMenu {
   QAction* Action_openRun;  // "Lauf öffnen …", Ctrl+O: the window opens it
   QAction* Action_saveRun;  // "Lauf speichern unter …", Ctrl+Shift+S
   QAction* Action_history;  // "Verlauf …": the history window, Ctrl+H
+  QAction* Action_compare;  // "Einstellungen vergleichen …": the comparison window, Ctrl+E
 
  private:
   void WatchEveryGenerationToggled(bool on);

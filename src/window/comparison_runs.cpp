@@ -1,0 +1,129 @@
+#include "window/comparison_runs.h"
+
+#include <algorithm>
+#include <set>
+#include <thread>
+#include <utility>
+
+TComparisonRuns::TComparisonRuns() = default;
+
+// The pool's threads drop the runs under way and are waited for: a closing program keeps what
+// finished, and nothing of a run half done.
+TComparisonRuns::~TComparisonRuns() {
+  FWakeUp.reset();
+  FPool.reset();
+}
+
+std::size_t TComparisonRuns::Workers() {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return std::max(1u, cores - 1);
+}
+
+void TComparisonRuns::Start(const TExperimentPlan& plan, TFolder done) {
+  TakeUp(plan, std::move(done));
+  RunTheRest();
+}
+
+void TComparisonRuns::Show(const TExperimentPlan& plan, TFolder done) {
+  TakeUp(plan, std::move(done));
+  SetState(RunsLeft().empty() ? TState::Ended : TState::Paused);
+}
+
+// Drops the comparison there was, with its runs under way.
+void TComparisonRuns::TakeUp(const TExperimentPlan& plan, TFolder done) {
+  FWakeUp.reset();
+  FPool.reset();
+  FPlan = plan;
+  FOrder = RunOrder(FPlan);
+  FDone = std::move(done);
+  FCancelled = false;
+  FGoOn = false;
+}
+
+std::vector<TRunKey> TComparisonRuns::RunsLeft() const {
+  std::set<TRunKey> done;
+  for (const TRunRecord& record : FDone.Records) done.insert(record.Key);
+  std::vector<TRunKey> left;
+  for (const TRunKey& key : FOrder) {
+    if (!done.contains(key)) left.push_back(key);
+  }
+  return left;
+}
+
+void TComparisonRuns::RunTheRest() {
+  const std::vector<TRunKey> left = RunsLeft();
+  if (left.empty()) {
+    SetState(TState::Ended);
+    return;
+  }
+  FPool = std::make_unique<TRunPool>(FPlan, left, std::min(Workers(), left.size()),
+                                     TRunPool::TPriority::Yielding);
+  FWakeUp = std::make_unique<QSocketNotifier>(FPool->WakeUpFd(), QSocketNotifier::Read);
+  QObject::connect(FWakeUp.get(), &QSocketNotifier::activated, [this] { TakeFinished(); });
+  FStarted = std::chrono::steady_clock::now();
+  FFinishedSince = 0;
+  SetState(TState::Running);
+}
+
+void TComparisonRuns::Pause() {
+  FGoOn = false;
+  if (FState != TState::Running) return;
+  FPool->StopTaking();
+  SetState(TState::Stopping);
+}
+
+void TComparisonRuns::Resume() {
+  if (FState == TState::Paused) {
+    RunTheRest();
+  } else if (FState == TState::Stopping && !FCancelled) {
+    // Taken up again before the runs under way ended: the rest starts as soon as they have.
+    FGoOn = true;
+  }
+}
+
+void TComparisonRuns::Cancel() {
+  if (FState == TState::Running || FState == TState::Stopping) {
+    FCancelled = true;
+    FGoOn = false;
+    FPool->StopTaking();
+    SetState(TState::Stopping);
+  } else if (FState == TState::Paused) {
+    SetState(TState::Ended);
+  }
+}
+
+void TComparisonRuns::TakeFinished() {
+  if (!FPool) return;
+  // Read before the runs are taken: all a finished worker added is then taken below.
+  const bool last = FPool->Done();
+  std::deque<TFinishedRun> finished = FPool->Take();
+  for (TFinishedRun& run : finished) {
+    FDone.Add(std::move(run));
+    ++FFinishedSince;
+  }
+  if (last) {
+    FWakeUp.reset();
+    FPool.reset();
+    if (FState == TState::Running || FCancelled || RunsLeft().empty()) {
+      SetState(TState::Ended);
+    } else if (std::exchange(FGoOn, false)) {
+      RunTheRest();
+    } else {
+      SetState(TState::Paused);
+    }
+    return;
+  }
+  if (!finished.empty() && Changed) Changed();
+}
+
+std::optional<double> TComparisonRuns::SecondsLeft() const {
+  if (FFinishedSince == 0) return {};
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - FStarted).count();
+  return elapsed / static_cast<double>(FFinishedSince) * static_cast<double>(RunsLeft().size());
+}
+
+void TComparisonRuns::SetState(TState state) {
+  FState = state;
+  if (Changed) Changed();
+}
