@@ -8,8 +8,9 @@
 
 namespace {
 
-QString Range(long long min, long long max) {
-  return QString("von %1 bis %2").arg(GermanNumber(min), GermanNumber(max));
+QString Outside(long long number, long long min, long long max) {
+  return QString("%1 liegt nicht im Bereich von %2 bis %3.")
+      .arg(GermanNumber(number), GermanNumber(min), GermanNumber(max));
 }
 
 // A whole number without sign, grouped by points in threes or not at all.
@@ -28,14 +29,12 @@ std::variant<std::vector<int>, QString> ReadValueList(const QString& text, int m
   std::vector<int> values;
   for (const QString& part : trimmed.split(',')) {
     const QString value = part.trimmed();
+    if (value.isEmpty()) return QString("Zwischen zwei Kommas oder am Ende fehlt ein Wert.");
     const std::optional<long long> number = ParseGerman(value);
     if (!number) {
-      return QString("„%1“ ist keine ganze Zahl; mehrere Werte durch Kommas trennen.")
-          .arg(value.isEmpty() ? part : value);
+      return QString("„%1“ ist keine ganze Zahl; mehrere Werte durch Kommas trennen.").arg(value);
     }
-    if (*number < min || *number > max) {
-      return QString("%1 liegt nicht %2.").arg(GermanNumber(*number), Range(min, max));
-    }
+    if (*number < min || *number > max) return Outside(*number, min, max);
     if (std::find(values.begin(), values.end(), *number) != values.end()) {
       return QString("%1 steht zweimal in der Liste.").arg(*number);
     }
@@ -50,9 +49,7 @@ std::variant<long long, QString> ReadWholeNumber(const QString& text, long long 
   if (trimmed.isEmpty()) return QString("Bitte eine Zahl eingeben.");
   const std::optional<long long> number = ParseGerman(trimmed);
   if (!number) return QString("„%1“ ist keine ganze Zahl.").arg(trimmed);
-  if (*number < min || *number > max) {
-    return QString("%1 liegt nicht %2.").arg(GermanNumber(*number), Range(min, max));
-  }
+  if (*number < min || *number > max) return Outside(*number, min, max);
   return *number;
 }
 

@@ -110,7 +110,10 @@ std::string FigureSvg(const TFigure& figure, const TFileNotes& notes) {
   // The texts as Tahoma's outlines, where the PNG sets them: a viewer without Tahoma (it lies
   // outside fontconfig's folders on Debian) would set a wider font, out of its place, and
   // renderers differ in whether they squeeze a text into a width asked for.
-  const QFont font = TahomaOfHeight(PlotFontPixels);
+  // Unhinted: hinting follows the screen and the font's earlier use in the process, and the same
+  // picture must be the same file from whichever program writes it.
+  QFont font = TahomaOfHeight(PlotFontPixels);
+  font.setHintingPreference(QFont::PreferNoHinting);
   const QFontMetricsF metrics(font);
   for (const TPlotText& text : figure.Texts) {
     if (text.Backed) {

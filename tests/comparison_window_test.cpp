@@ -1,0 +1,292 @@
+// The comparison window as a user meets it: a form that says why beside each field what it
+// cannot take, runs in the background that are lurdan-experiment's runs, paused, taken up and
+// cancelled, a folder saved that is the tool's and one of the tool's opened, a setting's median
+// run watched in the main window, and the history's runs of different settings compared.
+
+#include "window/comparison_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+#include <sstream>
+
+#include "event_loop.h"
+#include "experiment/comparison_sentence.h"
+#include "trace_run.h"
+#include "window/comparison_form.h"
+#include "window/history_window.h"
+#include "window/main_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TState = TComparisonRuns::TState;
+
+class ComparisonWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Form = std::make_unique<TForm1>();
+    Form->show();
+    PressOnTheMainWindow(Qt::Key_E);
+    Window = Form->Comparison;
+    ASSERT_NE(Window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Window));
+  }
+
+  // Ctrl and key on the main window, made the active one first, as a user's key would reach it.
+  void PressOnTheMainWindow(Qt::Key key) {
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    QTest::keyClick(Form->ScrollBar_Size, key, Qt::ControlModifier);
+  }
+
+  // A small comparison whose runs end within a few hundred generations.
+  void Fill(const QString& mutate, const QString& runs, const QString& budget) {
+    Window->Edit_numbers->setText("15");
+    Window->Edit_size->setText("50");
+    Window->Edit_mutate->setText(mutate);
+    Window->Edit_variation->setText("1");
+    Window->Edit_runs->setText(runs);
+    Window->Edit_budget->setText(budget);
+  }
+
+  bool RunsToTheEnd() {
+    return RunUntil([&] { return Window->Runs.State() == TState::Ended; });
+  }
+
+  std::unique_ptr<TForm1> Form;
+  TComparisonWindow* Window = nullptr;
+};
+
+// Each file of folder by its name within it, runs.csv without the seconds (the machine's own).
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes = Slurp(entry.path());
+    if (entry.path().filename() == "runs.csv") {
+      std::istringstream lines(bytes);
+      bytes.clear();
+      for (std::string line; std::getline(lines, line);) {
+        bytes += line.substr(0, line.rfind(',')) + "\n";
+      }
+    }
+    files[fs::relative(entry.path(), folder).string()] = bytes;
+  }
+  return files;
+}
+
+TEST_F(ComparisonWindowTest, TheFormSaysBesideAFieldWhyItCannotStart) {
+  EXPECT_EQ(Window->windowTitle(), "Lurdan 1.01 – Vergleich");
+  EXPECT_EQ(Window->Edit_numbers->text(), "15") << "prefilled with the sliders";
+  EXPECT_EQ(Window->Edit_size->text(), "61");
+  EXPECT_EQ(Window->Edit_runs->text(), "30");
+  EXPECT_EQ(Window->Edit_budget->text(), "100.000");
+  EXPECT_TRUE(Window->Button_start->isEnabled());
+  struct TCase {
+    QLineEdit* TComparisonWindow::*Field;
+    const char* Typed;
+    const char* Problem;  // empty where Starten may be pressed
+  };
+  const TCase cases[] = {
+      {&TComparisonWindow::Edit_mutate, "0, 1, 2, 5, 10", ""},
+      {&TComparisonWindow::Edit_mutate, "0,1", ""},
+      {&TComparisonWindow::Edit_mutate, "0, 51", "51 liegt nicht im Bereich von 0 bis 50."},
+      {&TComparisonWindow::Edit_mutate, "", "Bitte einen Wert oder eine Liste eingeben."},
+      {&TComparisonWindow::Edit_mutate, "1,,2",
+       "Zwischen zwei Kommas oder am Ende fehlt ein Wert."},
+      {&TComparisonWindow::Edit_mutate, "1; 2",
+       "„1; 2“ ist keine ganze Zahl; mehrere Werte durch Kommas trennen."},
+      {&TComparisonWindow::Edit_mutate, "2, 2", "2 steht zweimal in der Liste."},
+      {&TComparisonWindow::Edit_size, "-1",
+       "„-1“ ist keine ganze Zahl; mehrere Werte durch "
+       "Kommas trennen."},
+      {&TComparisonWindow::Edit_budget, "20000", ""},
+      {&TComparisonWindow::Edit_budget, "1.000.000.001",
+       "1.000.000.001 liegt nicht im Bereich von 1 bis 1.000.000.000."},
+      {&TComparisonWindow::Edit_budget, "10.00", "„10.00“ ist keine ganze Zahl."},
+      {&TComparisonWindow::Edit_runs, "0", "0 liegt nicht im Bereich von 1 bis 1.000.000."},
+      {&TComparisonWindow::Edit_startState, "4294967295", ""},
+      {&TComparisonWindow::Edit_startState, "4294967296",
+       "4.294.967.296 liegt nicht im Bereich von 0 bis 4.294.967.295."},
+  };
+  for (const TCase& c : cases) {
+    QLineEdit* field = Window->*c.Field;
+    const QString before = field->text();
+    field->setText(c.Typed);
+    const QString problem = c.Problem;
+    EXPECT_EQ(Window->Button_start->isEnabled(), problem.isEmpty()) << c.Typed;
+    // The problem stands in the label beside the field, and is what a screen reader hears of it.
+    EXPECT_EQ(field->accessibleDescription().toStdString(),
+              (problem.isEmpty() ? field->toolTip() : problem).toStdString())
+        << c.Typed;
+    field->setText(before);
+  }
+  // Too large a plan is said beside the runs.
+  Window->Edit_numbers->setText("1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11");
+  Window->Edit_variation->setText("1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
+  EXPECT_FALSE(Window->Button_start->isEnabled());
+  EXPECT_EQ(Window->Edit_runs->accessibleDescription().toStdString(),
+            "110 Einstellungen, mehr als die 100, die ein Vergleich haben kann.");
+}
+
+// The window's comparison, saved, is the folder lurdan-experiment makes of the same plan; the
+// tool's folder, opened, shows the same table; a folder that is not a whole one is refused.
+TEST_F(ComparisonWindowTest, ItsFolderIsTheToolsAndTheToolsIsOpened) {
+  Fill("0, 1", "6", "4.000");
+  QTest::mouseClick(Window->Button_start, Qt::LeftButton);
+  EXPECT_EQ(Window->Runs.State(), TState::Running);
+  ASSERT_TRUE(RunsToTheEnd());
+  EXPECT_EQ(Window->Runs.Done().Records.size(), 12u);
+  EXPECT_EQ(Window->Sentence().toStdString(),
+            "Mutationsrate 1 endet am häufigsten und am schnellsten: 6 von 6 Läufen, erwartet "
+            "nach 118 Generationen; sicher besser als 0.");
+  const fs::path saved = OwnFolder() / "saved";
+  EXPECT_EQ(Window->SaveTo(QString::fromStdString(saved.string())), "");
+  const fs::path tool = OwnFolder() / "tool";
+  const TRun run = RunTrace(
+      "--numbers 15 --size 50 --mutate 0,1 --runs 6 --budget 4000 --quiet "
+      "--out '" +
+          tool.string() + "'",
+      "", "", LURDAN_EXPERIMENT);
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  const auto savedFiles = FolderFiles(saved);
+  const auto toolFiles = FolderFiles(tool);
+  EXPECT_EQ(savedFiles.size(), 12u + 9u) << "a course each, the plan, runs, summary, pictures";
+  ASSERT_EQ(savedFiles.size(), toolFiles.size());
+  for (const auto& [name, bytes] : toolFiles) {
+    EXPECT_TRUE(savedFiles.contains(name) && savedFiles.at(name) == bytes) << name;
+  }
+
+  // Opened in a fresh program, the tool's folder shows the same comparison, ended.
+  Form.reset();
+  SetUp();
+  EXPECT_EQ(Window->OpenFrom(QString::fromStdString(tool.string())), "");
+  EXPECT_EQ(Window->Runs.State(), TState::Ended);
+  EXPECT_EQ(Window->Edit_mutate->text(), "0, 1");
+  EXPECT_EQ(Window->Edit_budget->text(), "4.000");
+  ASSERT_EQ(Window->Table->rowCount(), 2);
+  EXPECT_EQ(Window->Table->item(1, 0)->text(), "Mutationsrate 1");
+  EXPECT_EQ(Window->Table->item(1, 2)->text(), "6");
+  EXPECT_EQ(Window->Table->item(1, 3)->text(), "100,0 %");
+  EXPECT_EQ(Window->Table->item(1, 5)->text(), "116") << "the tool's median, 116";
+  EXPECT_EQ(Window->Table->item(1, 7)->text(), "118");
+  EXPECT_EQ(Window->Table->item(1, 8)->text(), "beste");
+
+  // A course missing: refused, in one sentence, and the comparison shown stays.
+  fs::remove(tool / "courses" / "setting-2-run-3.csv");
+  const QString refused = Window->OpenFrom(QString::fromStdString(tool.string()));
+  EXPECT_TRUE(
+      refused.endsWith("ist kein ganzes Experiment: 1 Lauf ohne ganzen Verlauf in "
+                       "courses."))
+      << refused.toStdString();
+  EXPECT_EQ(Window->Runs.Done().Records.size(), 12u);
+  const fs::path none = OwnFolder() / "none";
+  fs::create_directory(none);
+  EXPECT_TRUE(Window->OpenFrom(QString::fromStdString(none.string()))
+                  .endsWith("ist kein ganzes Experiment: ihm fehlt die Datei experiment.txt."));
+  // Nor is the comparison saved over a folder of other things.
+  std::ofstream(none / "notes.txt") << "mine";
+  EXPECT_TRUE(
+      Window->SaveTo(QString::fromStdString(none.string())).contains("enthält schon anderes"));
+  EXPECT_EQ(Slurp(none / "notes.txt"), "mine");
+  EXPECT_FALSE(fs::exists(none / "experiment.txt"));
+}
+
+// Paused, the runs under way end and are kept and no other starts; "Weiter" runs the rest and
+// "Abbrechen" keeps what is done. Closing the window pauses it.
+TEST_F(ComparisonWindowTest, PausedTakenUpAndCancelledItKeepsItsRuns) {
+  Fill("0, 1", "200", "4.000");
+  QTest::mouseClick(Window->Button_start, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return !Window->Runs.Done().Records.empty(); }));
+  EXPECT_EQ(Window->Button_pause->text(), "Anhalten");
+  QTest::mouseClick(Window->Button_pause, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return Window->Runs.State() == TState::Paused; }));
+  EXPECT_EQ(Window->Button_pause->text(), "Weiter");
+  const std::size_t paused = Window->Runs.Done().Records.size();
+  EXPECT_LT(paused, 400u);
+  EXPECT_EQ(Window->Runs.RunsLeft().size(), 400u - paused);
+  // Each run kept is the one the run order gives, none twice.
+  std::set<TRunKey> keys;
+  for (const TRunRecord& record : Window->Runs.Done().Records) keys.insert(record.Key);
+  EXPECT_EQ(keys.size(), paused);
+  QTest::mouseClick(Window->Button_pause, Qt::LeftButton);
+  EXPECT_EQ(Window->Runs.State(), TState::Running);
+  ASSERT_TRUE(RunUntil([&] { return Window->Runs.Done().Records.size() > paused; }));
+  Window->close();
+  ASSERT_TRUE(RunUntil([&] { return Window->Runs.State() == TState::Paused; }));
+  const std::size_t closed = Window->Runs.Done().Records.size();
+  PressOnTheMainWindow(Qt::Key_E);
+  EXPECT_TRUE(Window->isVisible());
+  EXPECT_EQ(Window->Edit_runs->text(), "200") << "the comparison is shown again";
+  QTest::mouseClick(Window->Button_pause, Qt::LeftButton);
+  EXPECT_EQ(Window->Runs.State(), TState::Running);
+  QTest::mouseClick(Window->Button_cancel, Qt::LeftButton);
+  ASSERT_TRUE(RunsToTheEnd());
+  EXPECT_GE(Window->Runs.Done().Records.size(), closed);
+  EXPECT_FALSE(Window->Runs.RunsLeft().empty());
+  EXPECT_TRUE(Window->Sentence().startsWith("Bisher: ")) << Window->Sentence().toStdString();
+  EXPECT_TRUE(Window->Button_start->isEnabled());
+}
+
+// A setting's median run, watched in the main window, ends exactly as the comparison's did.
+TEST_F(ComparisonWindowTest, ASettingsMedianRunEndsInTheMainWindowAsItDidInTheComparison) {
+  Fill("0, 1", "5", "4.000");
+  QTest::mouseClick(Window->Button_start, Qt::LeftButton);
+  ASSERT_TRUE(RunsToTheEnd());
+  Window->Table->setCurrentCell(1, 0);
+  ASSERT_TRUE(Window->Button_watch->isEnabled());
+  // The median of five runs by cost: the third.
+  std::vector<TRunRecord> runs;
+  for (const TRunRecord& r : Window->Runs.Done().Records) {
+    if (r.Key.Setting == 1) runs.push_back(r);
+  }
+  std::sort(runs.begin(), runs.end(),
+            [](const TRunRecord& a, const TRunRecord& b) { return a.Generations < b.Generations; });
+  const TRunRecord median = runs[2];
+  QTest::mouseClick(Window->Button_watch, Qt::LeftButton);
+  EXPECT_EQ(Form->ScrollBar_Size->Position(), 50);
+  EXPECT_EQ(Form->ScrollBar_Mutate->Position(), 1);
+  ASSERT_TRUE(RunUntil([&] { return Form->Search().State() == TRunState::Ended; }));
+  EXPECT_EQ(Form->Search().Generation(), median.Generations);
+  EXPECT_EQ(Form->Search().Score(), median.BestScore);
+  EXPECT_EQ(Form->Search().History().Current()->StartState(), median.StartState);
+}
+
+// Runs of two settings in the history: it says that single runs cannot tell them apart, and
+// its button compares exactly those two settings.
+TEST_F(ComparisonWindowTest, TheHistorysRunsOfDifferentSettingsAreComparedAsThey) {
+  Window->close();
+  const auto runFor = [&](long long generations) {
+    Form->Button_createRechtClick();
+    while (Form->Search().Running() && Form->Search().Generation() < generations) {
+      Form->Search().RunGeneration();
+    }
+  };
+  runFor(50);
+  PressOnTheMainWindow(Qt::Key_H);
+  THistoryWindow* history = Form->History;
+  ASSERT_NE(history, nullptr);
+  EXPECT_FALSE(history->Button_compare->isVisible()) << "one run, nothing to compare";
+  Form->ScrollBar_Mutate->setValue(3);
+  Form->ScrollBar_Numbers->setValue(20);
+  runFor(50);
+  Form->Search().Pause();
+  history->Follow();
+  ASSERT_TRUE(history->Button_compare->isVisible());
+  EXPECT_TRUE(history->Label_compare->isVisible());
+  QTest::mouseClick(history->Button_compare, Qt::LeftButton);
+  EXPECT_TRUE(Window->isVisible());
+  EXPECT_FALSE(Window->Edit_mutate->isVisible()) << "the settings listed, not lists";
+  EXPECT_TRUE(Window->Label_listed->text().contains("15 Rechtecke, Größe 61, Mutationsrate 1"))
+      << Window->Label_listed->text().toStdString();
+  QTest::mouseClick(Window->Button_start, Qt::LeftButton);
+  const std::vector<TRunSettings> listed{{15, 61, 1, 1}, {20, 61, 1, 3}};
+  EXPECT_EQ(Window->Runs.Plan().Settings(), listed);
+  EXPECT_EQ(Window->Runs.RunsInAll(), 60u);
+  Window->Runs.Cancel();
+  ASSERT_TRUE(RunsToTheEnd());
+}
+
+}  // namespace
