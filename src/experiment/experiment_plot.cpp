@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 
 #include "output/german_number.h"
 #include "output/plot/elements.h"
@@ -171,15 +172,44 @@ TQuartileSeries MedianSeries(const TExperimentRuns& runs) {
   TQuartileSeries series{ColumnGenerations(GenerationScale(last), last),
                          std::vector<TQuartiles>(runs.Summaries.size())};
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
-    std::vector<const TRunCourse*> courses;
+    std::vector<const std::vector<TImprovement>*> courses;
     for (const auto& [key, course] : runs.Courses) {
-      if (key.Setting == static_cast<int>(s)) courses.push_back(&course);
+      if (key.Setting == static_cast<int>(s)) courses.push_back(&course.Improvements);
     }
     if (courses.empty()) continue;
-    std::vector<double> scores(courses.size());
+    // From one column to the next the runs' best scores are found by walking on through their
+    // improvements, and their order is mended where a few runs improved, not sorted anew: a
+    // comparison redraws this while its runs come in.
+    const std::size_t n = courses.size();
+    std::vector<std::size_t> passed(n, 0);  // each run's improvements up to the generation
+    std::vector<int> best(n);
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<double> scores(n);
+    const auto byBest = [&](std::size_t a, std::size_t b) { return best[a] < best[b]; };
     for (const long long g : series.Generations) {
-      for (std::size_t r = 0; r < courses.size(); ++r) scores[r] = courses[r]->BestAt(g);
-      std::sort(scores.begin(), scores.end());
+      std::size_t improved = 0;
+      for (std::size_t r = 0; r < n; ++r) {
+        const std::vector<TImprovement>& improvements = *courses[r];
+        const std::size_t before = passed[r];
+        while (passed[r] < improvements.size() && improvements[passed[r]].Generation <= g) {
+          ++passed[r];
+        }
+        improved += passed[r] != before;
+        best[r] = passed[r] == 0 ? improvements.front().Score : improvements[passed[r] - 1].Score;
+      }
+      // Where more than a few runs improved (in the first generations all do), each of them may
+      // pass the others: sorting anew is then quicker.
+      if (improved > 8) {
+        std::sort(order.begin(), order.end(), byBest);
+      } else if (improved > 0) {
+        for (std::size_t i = 1; i < n; ++i) {
+          for (std::size_t j = i; j > 0 && byBest(order[j], order[j - 1]); --j) {
+            std::swap(order[j - 1], order[j]);
+          }
+        }
+      }
+      for (std::size_t k = 0; k < n; ++k) scores[k] = best[order[k]];
       series.Settings[s].Low.push_back(Quantile(scores, 0.25));
       series.Settings[s].Median.push_back(Quantile(scores, 0.5));
       series.Settings[s].High.push_back(Quantile(scores, 0.75));
