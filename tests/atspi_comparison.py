@@ -60,6 +60,15 @@ def type_in(window, text):
     subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
 
 
+def paste_in(dialog, path):
+    """Pastes path into the dialog's name field and presses Return: typed, keys can be lost
+    while the name's list of completions opens."""
+    subprocess.run(["xclip", "-selection", "clipboard", "-i"], input=path.encode(), check=True)
+    wait_for(lambda: subprocess.run(["xclip", "-selection", "clipboard", "-o"],
+                                    capture_output=True).stdout.decode() == path)
+    press_in(dialog, "ctrl+a", "ctrl+v", "Return")
+
+
 def by_name(window, name, role):
     return next((n for n in descendants(window) if n.name == name and n.getRoleName() == role),
                 None)
@@ -164,9 +173,7 @@ saved.mkdir()
 by_name(window, "Vergleich speichern unter …", "push button").queryAction().doAction(0)
 dialog = find_window(app, "Vergleich speichern unter")
 check("the save dialog opens", dialog is not None)
-press_in(dialog, "ctrl+a")
-type_in(dialog, str(saved))
-press_in(dialog, "Return")
+paste_in(dialog, str(saved))
 
 
 def files(folder):
@@ -201,9 +208,7 @@ try:
     again = find_window(other, TITLE)
     by_name(again, "Vergleich öffnen …", "push button").queryAction().doAction(0)
     dialog = find_window(other, "Vergleich öffnen")
-    press_in(dialog, "ctrl+a")
-    type_in(dialog, str(tool))
-    press_in(dialog, "Return")
+    paste_in(dialog, str(tool))
     shown = wait_for(lambda: [r[:8] for r in table_rows(again)[1]] == expected, 30)
     check("the tool's folder, opened in a fresh program, shows the same table", shown,
           str(table_rows(again)[1]))

@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -91,23 +93,32 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   setWindowTitle("Lurdan 1.01 – Vergleich");
   setFont(TahomaOfHeight(12));
 
-  auto* grid = new QGridLayout;
-  Edit_numbers = AddField(grid, "Rechtecke per Click:", "von 1 bis 100", "15");
-  Edit_size = AddField(grid, "Rechteckgröße:", "von 0 bis 100", "61");
-  Edit_mutate = AddField(grid, "Mutationsrate:", "von 0 bis 50", "1");
-  Edit_variation = AddField(grid, "Variationsweite:", "von 1 bis 100", "1");
+  // The sliders' values on the left, or the settings taken from the history; how many runs of
+  // each, and from where, on the right.
+  auto* sliders = new QGridLayout;
+  Edit_numbers = AddField(sliders, "Rechtecke per Click:", "von 1 bis 100", "15");
+  Edit_size = AddField(sliders, "Rechteckgröße:", "von 0 bis 100", "61");
+  Edit_mutate = AddField(sliders, "Mutationsrate:", "von 0 bis 50", "1");
+  Edit_variation = AddField(sliders, "Variationsweite:", "von 1 bis 100", "1");
   Label_listed = new QLabel(this);
   Label_listed->setWordWrap(true);
   Label_listed->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   Button_ownValues = new QPushButton("Eigene Werte eingeben", this);
-  grid->addWidget(Label_listed, grid->rowCount(), 0, 1, 2);
-  grid->addWidget(Button_ownValues, grid->rowCount() - 1, 2);
-  Edit_runs = AddField(grid, "Läufe je Einstellung:", "von 1 bis 1.000.000", "30");
+  sliders->addWidget(Label_listed, sliders->rowCount(), 0, 1, 3);
+  sliders->addWidget(Button_ownValues, sliders->rowCount(), 0);
+  sliders->setColumnStretch(2, 1);
+  sliders->setRowStretch(sliders->rowCount(), 1);
+  auto* plan = new QGridLayout;
+  Edit_runs = AddField(plan, "Läufe je Einstellung:", "von 1 bis 1.000.000", "30");
   Edit_budget =
-      AddField(grid, "Höchstens Generationen je Lauf:", "von 1 bis 1.000.000.000", "100.000");
-  Edit_startState = AddField(grid, "Startzustand:", "von 0 bis 4.294.967.295",
+      AddField(plan, "Höchstens Generationen je Lauf:", "von 1 bis 1.000.000.000", "100.000");
+  Edit_startState = AddField(plan, "Startzustand:", "von 0 bis 4.294.967.295",
                              QString::number(TRandom::FixedState));
-  grid->setColumnStretch(2, 1);
+  plan->setColumnStretch(2, 1);
+  plan->setRowStretch(plan->rowCount(), 1);
+  auto* form = new QHBoxLayout;
+  form->addLayout(sliders, 1);
+  form->addLayout(plan, 1);
 
   Button_start = new QPushButton("Starten", this);
   Button_pause = new QPushButton("Anhalten", this);
@@ -159,7 +170,7 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   Announcer = new TAnnouncer(this);
 
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(grid);
+  layout->addLayout(form);
   layout->addLayout(commands);
   auto* progress = new QHBoxLayout;
   progress->addWidget(Progress, 1);
@@ -167,11 +178,16 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   layout->addLayout(progress);
   layout->addWidget(Label_sentence);
   layout->addWidget(Table, 1);
+  // Room for five settings' rows before the table scrolls.
+  Table->setMinimumHeight(Table->horizontalHeader()->sizeHint().height() +
+                          5 * Table->verticalHeader()->defaultSectionSize() +
+                          2 * Table->frameWidth() +
+                          Table->horizontalScrollBar()->sizeHint().height());
   auto* watch = new QHBoxLayout;
   watch->addStretch(1);
   watch->addWidget(Button_watch);
   layout->addLayout(watch);
-  layout->addWidget(pictures, 2);
+  layout->addWidget(pictures);
 
   auto* close = new QAction("Schließen", this);
   close->setShortcut(Qt::Key_Escape);
@@ -200,7 +216,8 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   ShowListed({});
   Refresh();
   FollowRuns();
-  resize(980, 860);
+  Table->horizontalHeader()->setStretchLastSection(true);
+  resize(1040, 900);
 }
 
 TComparisonWindow::~TComparisonWindow() { Runs.Changed = nullptr; }
@@ -226,6 +243,14 @@ QLineEdit* TComparisonWindow::AddField(QGridLayout* grid, const QString& label,
   return edit;
 }
 
+// Shown first, the window fits the screen's free area.
+void TComparisonWindow::ShowFitting() {
+  if (!isVisible()) resize(size().boundedTo(screen()->availableGeometry().size() - QSize(16, 40)));
+  show();
+  raise();
+  activateWindow();
+}
+
 void TComparisonWindow::Open(const TRunSettings& sliders) {
   if (Runs.State() == TComparisonRuns::TState::None) {
     ShowListed({});
@@ -234,9 +259,7 @@ void TComparisonWindow::Open(const TRunSettings& sliders) {
     Edit_mutate->setText(QString::number(sliders.Mutation));
     Edit_variation->setText(QString::number(sliders.Variation));
   }
-  show();
-  raise();
-  activateWindow();
+  ShowFitting();
   if (Runs.State() == TComparisonRuns::TState::None) {
     Edit_numbers->setFocus(Qt::ActiveWindowFocusReason);
   }
@@ -246,9 +269,7 @@ void TComparisonWindow::OpenWith(const std::vector<TRunSettings>& listed) {
   const bool busy = Runs.State() == TComparisonRuns::TState::Running ||
                     Runs.State() == TComparisonRuns::TState::Stopping;
   if (!busy) ShowListed(listed);
-  show();
-  raise();
-  activateWindow();
+  ShowFitting();
   if (!busy) Edit_runs->setFocus(Qt::ActiveWindowFocusReason);
 }
 
@@ -458,7 +479,7 @@ void TComparisonWindow::ShowTable() {
                                       "Ende: 3. Quartil",
                                       "erwartete Laufzeit",
                                       "gegen die beste: p",
-                                      "von der besten zu unterscheiden"};
+                                      "von der besten unterscheidbar"};
   const int current = Table->currentRow(), column = Table->currentColumn();
   Table->setColumnCount(static_cast<int>(headers.size()));
   Table->setHorizontalHeaderLabels(headers);

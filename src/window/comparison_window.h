@@ -80,6 +80,7 @@ class TComparisonWindow : public QWidget {
     QLabel* Problem;
   };
 
+  void ShowFitting();
   QLineEdit* AddField(class QGridLayout* grid, const QString& label, const QString& range,
                       const QString& text);
   // The plan the form makes, or none; each field's problem shown beside it.
