@@ -75,8 +75,8 @@ int RunExperiment(const TArguments& args, const char* programPath) {
   WriteOrFail(out / "experiment.txt", plan.Text());
   MakeCoursesFolder(args.Out);
 
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t jobs = std::min<std::size_t>(args.Jobs > 0 ? args.Jobs : cores, todo.size());
+  const std::size_t jobs =
+      std::min<std::size_t>(args.Jobs > 0 ? args.Jobs : UsableCores(), todo.size());
   TRunPool pool(plan, todo, jobs);
   const auto failWrite = [&](const std::filesystem::path& path, const std::string& bytes) {
     const std::string reason = ReplaceFile(path.string(), bytes);

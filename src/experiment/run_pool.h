@@ -10,6 +10,9 @@
 #include "experiment/plan.h"
 #include "experiment/run_record.h"
 
+// The cores this process may run on (taskset, a container's or a batch system's share), at least 1.
+std::size_t UsableCores();
+
 // Runs an experiment's runs on several threads at once, each run a search of its own with its
 // own generator, in the order given. Finished runs are handed to one reader, which is woken
 // through a file descriptor it can wait on beside others (a signalfd, say). A thread whose run

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <thread>
 #include <utility>
 
 TComparisonRuns::TComparisonRuns() = default;
@@ -15,8 +14,7 @@ TComparisonRuns::~TComparisonRuns() {
 }
 
 std::size_t TComparisonRuns::Workers() {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  return std::max(1u, cores - 1);
+  return std::max<std::size_t>(1, UsableCores() - 1);
 }
 
 void TComparisonRuns::Start(const TExperimentPlan& plan, TFolder done) {
