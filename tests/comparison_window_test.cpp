@@ -252,6 +252,15 @@ TEST_F(ComparisonWindowTest, ASettingsMedianRunEndsInTheMainWindowAsItDidInTheCo
   EXPECT_EQ(Form->Search().Generation(), median.Generations);
   EXPECT_EQ(Form->Search().Score(), median.BestScore);
   EXPECT_EQ(Form->Search().History().Current()->StartState(), median.StartState);
+  // Its end picture is the trace's of the same run.
+  const auto file = OwnFolder() / "median-run.png";
+  const TRun trace = RunTrace("--numbers 15 --size 50 --mutate 1 --variation 1 --start-state " +
+                              std::to_string(median.StartState) + " --generations 4000 --picture '" +
+                              file.string() + "'");
+  ASSERT_EQ(trace.Status, 0) << trace.Err;
+  QApplication::processEvents();
+  EXPECT_EQ(Form->ImagePaint->Picture().convertToFormat(QImage::Format_RGB32),
+            QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32));
 }
 
 // Runs of two settings in the history: it says that single runs cannot tell them apart, and
