@@ -199,3 +199,48 @@ xdotool key Return
 step "Ctrl+O, a cut file's name typed, Return: refused, and why" "konnte nicht geöffnet werden"
 xdotool key Return
 step "Return: the message closed, back in the window" "Lurdan 1.01"
+# The comparison by keys: a rate out of range refused, two rates of a quick setting compared,
+# the answer heard, the table walked.
+xdotool key ctrl+e
+eventually window_titled "Lurdan 1.01 – Vergleich" || fail "Ctrl+E opened no comparison"
+comparison=$found
+eventually focused "$comparison" || fail "the comparison never got the focus"
+step "Ctrl+E: the comparison, the focus in its first field" "Rechtecke per Click: text"
+xdotool key Tab ctrl+a
+xdotool type --delay 20 "50"
+step "Tab, 50: the size" "50"
+xdotool key Tab ctrl+a
+xdotool type --delay 20 "0, 51"
+step "Tab, 0, 51: the mutation rates, one out of range" "51"
+xdotool key Tab
+step "Tab: to the next field" "Variationsweite"
+xdotool key shift+Tab
+step "Shift+Tab: back to the rates, and why they are refused" "Mutationsrate"
+xdotool key ctrl+a
+xdotool type --delay 20 "0, 1"
+xdotool key Tab Tab ctrl+a
+xdotool type --delay 20 "6"
+xdotool key Tab ctrl+a
+xdotool type --delay 20 "4.000"
+step "0, 1 for the rates, 6 runs, 4.000 generations" "4.000"
+xdotool key Return
+step "Return: the comparison starts" "Vergleich gestartet"
+patience=120 step "its end, with the answer" "Vergleich beendet"
+xdotool key Tab
+step "Tab: to the start state" "Startzustand"
+xdotool key Tab
+step "Tab: to Starten" "Starten"
+xdotool key Tab
+step "Tab: to opening a comparison" "Vergleich öffnen"
+xdotool key Tab
+step "Tab: to saving it" "Vergleich speichern"
+xdotool key Tab
+step "Tab: the answer" "Ergebnis"
+xdotool key Tab
+step "Tab: the table, its first cell under its header" "Einstellung"
+xdotool key Down
+step "Down: the second setting's row" "Mutationsrate 1"
+xdotool key Right Right Right
+step "Right three times: its share of runs ended, under its header" "Anteil beendet"
+xdotool key Escape
+step "Escape: the comparison closed, back in the main window" "Lurdan 1.01"

@@ -142,6 +142,15 @@ TEST_F(ComparisonWindowTest, ItsFolderIsTheToolsAndTheToolsIsOpened) {
   EXPECT_EQ(Window->Sentence().toStdString(),
             "Mutationsrate 1 endet am häufigsten und am schnellsten: 6 von 6 Läufen, erwartet "
             "nach 118 Generationen; sicher besser als 0.");
+  // Tab goes from the commands to the answer, then into the table at its first cell.
+  Window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
+  Window->Button_save->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(Window->Button_save, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Window->Label_sentence);
+  QTest::keyClick(Window->Label_sentence, Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Window->Table);
+  EXPECT_EQ(Window->Table->currentRow(), 0);
   const fs::path saved = OwnFolder() / "saved";
   EXPECT_EQ(Window->SaveTo(QString::fromStdString(saved.string())), "");
   const fs::path tool = OwnFolder() / "tool";

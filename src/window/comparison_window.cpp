@@ -123,8 +123,8 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   Button_start = new QPushButton("Starten", this);
   Button_pause = new QPushButton("Anhalten", this);
   Button_cancel = new QPushButton("Abbrechen", this);
-  Button_save = new QPushButton("Vergleich speichern unter …", this);
   Button_open = new QPushButton("Vergleich öffnen …", this);
+  Button_save = new QPushButton("Vergleich speichern unter …", this);
   auto* commands = new QHBoxLayout;
   for (QPushButton* button : {Button_start, Button_pause, Button_cancel}) {
     commands->addWidget(button);
@@ -139,8 +139,9 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   Label_progress = new QLabel(this);
   Label_sentence = new QLabel(this);
   Label_sentence->setWordWrap(true);
-  Label_sentence->setFocusPolicy(Qt::TabFocus);
   Label_sentence->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  // After the flags, which set a label's focus policy of their own: the answer is a stop of Tab.
+  Label_sentence->setFocusPolicy(Qt::StrongFocus);
   Label_sentence->setAccessibleName("Ergebnis");
   QFont bold = font();
   bold.setBold(true);
@@ -211,7 +212,10 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   connect(Table, &QTableWidget::currentCellChanged, this, [this] { FollowRuns(); });
 
   FRefresh = std::make_unique<TThrottle>(250, [this] { Refresh(); });
-  FProgressSpoken = std::make_unique<TThrottle>(10'000, [this] { TellProgress(); });
+  // The progress is heard every ten seconds while the runs go: not at the start, which is
+  // heard as such, and not at the end, which is heard with the answer.
+  FProgressSpoken.setInterval(10'000);
+  connect(&FProgressSpoken, &QTimer::timeout, this, &TComparisonWindow::TellProgress);
   Runs.Changed = [this] { FollowRuns(); };
   ShowListed({});
   Refresh();
@@ -405,7 +409,11 @@ void TComparisonWindow::FollowRuns() {
   ShowProgress();
   const bool changed = state != FShownState;
   FShownState = state;
-  if (state == TState::Running) FProgressSpoken->Ask();
+  if (state != TState::Running) {
+    FProgressSpoken.stop();
+  } else if (!FProgressSpoken.isActive()) {
+    FProgressSpoken.start();
+  }
   if (changed && state == TState::Ended) {
     FRefresh->Now();
     Announcer->Announce("Vergleich beendet. " + FSentence);
@@ -517,7 +525,13 @@ void TComparisonWindow::ShowTable() {
     }
   }
   Table->resizeColumnsToContents();
-  if (current >= 0 && current < Table->rowCount()) Table->setCurrentCell(current, column);
+  // The current cell stays; a table that gets its first rows starts at its first cell, so that
+  // the focus coming to it lands on a cell a screen reader reads with its header.
+  if (current >= 0 && current < Table->rowCount()) {
+    Table->setCurrentCell(current, column);
+  } else if (Table->rowCount() > 0) {
+    Table->setCurrentCell(0, 0);
+  }
 }
 
 void TComparisonWindow::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -104,7 +105,7 @@ class TComparisonWindow : public QWidget {
   TComparison FComparison;
   QString FSentence;
   TComparisonRuns::TState FShownState = TComparisonRuns::TState::None;
-  // Redrawn a few times a second however fast the runs end; progress heard every ten seconds.
+  // Redrawn a few times a second however fast the runs end.
   std::unique_ptr<TThrottle> FRefresh;
-  std::unique_ptr<TThrottle> FProgressSpoken;
+  QTimer FProgressSpoken;
 };
