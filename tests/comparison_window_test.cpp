@@ -239,6 +239,31 @@ TEST_F(ComparisonWindowTest, PausedTakenUpAndCancelledItKeepsItsRuns) {
   EXPECT_TRUE(Window->Button_start->isEnabled());
 }
 
+// A comparison cancelled half way and saved is one lurdan-experiment goes on with: the tool runs
+// only the rest, and ends as the whole experiment does.
+TEST_F(ComparisonWindowTest, ASavedHalfComparisonIsOneTheToolGoesOnWith) {
+  // Runs that never end within their 2.000 generations, so that many are still to come.
+  Fill("0, 1", "60", "2.000");
+  Window->Edit_size->setText("61");
+  QTest::mouseClick(Window->Button_start, Qt::LeftButton);
+  ASSERT_TRUE(RunUntil([&] { return Window->Runs.Done().Records.size() >= 5; }));
+  Window->Runs.Cancel();
+  ASSERT_TRUE(RunsToTheEnd());
+  const std::size_t done = Window->Runs.Done().Records.size();
+  ASSERT_LT(done, 120u);
+  const fs::path half = OwnFolder() / "half";
+  ASSERT_EQ(Window->SaveTo(QString::fromStdString(half.string())), "");
+  const std::string plan = "--numbers 15 --size 61 --mutate 0,1 --runs 60 --budget 2000 --out '";
+  const TRun goneOn = RunTrace(plan + half.string() + "'", "", "", LURDAN_EXPERIMENT);
+  ASSERT_EQ(goneOn.Status, 0) << goneOn.Err;
+  EXPECT_NE(goneOn.Err.find(std::to_string(done) + " done already"), std::string::npos)
+      << goneOn.Err;
+  const fs::path whole = OwnFolder() / "whole";
+  ASSERT_EQ(RunTrace(plan + whole.string() + "' --quiet", "", "", LURDAN_EXPERIMENT).Status, 0);
+  EXPECT_EQ(Slurp(half / "summary.csv"), Slurp(whole / "summary.csv"));
+  EXPECT_EQ(Slurp(half / "median-course.csv"), Slurp(whole / "median-course.csv"));
+}
+
 // A setting's median run, watched in the main window, ends exactly as the comparison's did.
 TEST_F(ComparisonWindowTest, ASettingsMedianRunEndsInTheMainWindowAsItDidInTheComparison) {
   Fill("0, 1", "5", "4.000");
@@ -264,8 +289,8 @@ TEST_F(ComparisonWindowTest, ASettingsMedianRunEndsInTheMainWindowAsItDidInTheCo
   // Its end picture is the trace's of the same run.
   const auto file = OwnFolder() / "median-run.png";
   const TRun trace = RunTrace("--numbers 15 --size 50 --mutate 1 --variation 1 --start-state " +
-                              std::to_string(median.StartState) + " --generations 4000 --picture '" +
-                              file.string() + "'");
+                              std::to_string(median.StartState) +
+                              " --generations 4000 --picture '" + file.string() + "'");
   ASSERT_EQ(trace.Status, 0) << trace.Err;
   QApplication::processEvents();
   EXPECT_EQ(Form->ImagePaint->Picture().convertToFormat(QImage::Format_RGB32),

@@ -13,9 +13,7 @@ TComparisonRuns::~TComparisonRuns() {
   FPool.reset();
 }
 
-std::size_t TComparisonRuns::Workers() {
-  return std::max<std::size_t>(1, UsableCores() - 1);
-}
+std::size_t TComparisonRuns::Workers() { return std::max<std::size_t>(1, UsableCores() - 1); }
 
 void TComparisonRuns::Start(const TExperimentPlan& plan, TFolder done) {
   TakeUp(plan, std::move(done));

@@ -210,6 +210,7 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   connect(Button_open, &QPushButton::clicked, this, &TComparisonWindow::OpenAs);
   connect(Button_watch, &QPushButton::clicked, this, &TComparisonWindow::WatchMedianRun);
   connect(Table, &QTableWidget::currentCellChanged, this, [this] { FollowRuns(); });
+  Table->installEventFilter(this);
 
   FRefresh = std::make_unique<TThrottle>(250, [this] { Refresh(); });
   // The progress is heard every ten seconds while the runs go: not at the start, which is
@@ -464,7 +465,8 @@ void TComparisonWindow::Refresh() {
   const bool finished = Runs.State() == TComparisonRuns::TState::Ended && Runs.RunsLeft().empty();
   FSentence = any ? ComparisonSentence(FSummaries, FComparison, finished) : QString();
   Label_sentence->setText(FSentence);
-  Label_sentence->setAccessibleDescription(FSentence);
+  // A screen reader reads a label by its name: the answer is in it.
+  Label_sentence->setAccessibleName(FSentence.isEmpty() ? "Ergebnis" : "Ergebnis: " + FSentence);
   ShowTable();
   if (any) {
     const TExperimentRuns runs{FSummaries, done.Records, done.Courses};
@@ -525,13 +527,18 @@ void TComparisonWindow::ShowTable() {
     }
   }
   Table->resizeColumnsToContents();
-  // The current cell stays; a table that gets its first rows starts at its first cell, so that
-  // the focus coming to it lands on a cell a screen reader reads with its header.
-  if (current >= 0 && current < Table->rowCount()) {
-    Table->setCurrentCell(current, column);
-  } else if (Table->rowCount() > 0) {
+  if (current >= 0 && current < Table->rowCount()) Table->setCurrentCell(current, column);
+}
+
+// The focus coming to the table lands on a cell, which a screen reader reads with its header:
+// its first, where none was chosen. Chosen only then, not as the rows come in, so that a screen
+// reader is not read a row while the focus is elsewhere.
+bool TComparisonWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Table && event->type() == QEvent::FocusIn && Table->currentRow() < 0 &&
+      Table->rowCount() > 0) {
     Table->setCurrentCell(0, 0);
   }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TComparisonWindow::closeEvent(QCloseEvent* event) {
