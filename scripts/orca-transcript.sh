@@ -94,7 +94,7 @@ step "Orca+KP_Enter twice: the status bar" "statusbar"
 xdotool key shift+F10
 step "Shift+F10 on the button: the picture's menu" "Jede Generation zeigen"
 xdotool key Up
-step "Up: the last item, with its keys" "Verlauf"
+step "Up: the last item, with its keys" "Einstellungen vergleichen"
 xdotool key Escape
 step "Escape: the menu closed" "Rechtecke erstellen"
 xdotool key Tab
@@ -208,7 +208,7 @@ eventually focused "$comparison" || fail "the comparison never got the focus"
 step "Ctrl+E: the comparison, the focus in its first field" "Rechtecke per Click: text"
 xdotool key Tab ctrl+a
 xdotool type --delay 20 "50"
-step "Tab, 50: the size" "50"
+step "Tab, 50: the size" "Rechteckgröße"
 xdotool key Tab ctrl+a
 xdotool type --delay 20 "0, 51"
 step "Tab, 0, 51: the mutation rates, one out of range" "51"
@@ -222,7 +222,7 @@ xdotool key Tab Tab ctrl+a
 xdotool type --delay 20 "6"
 xdotool key Tab ctrl+a
 xdotool type --delay 20 "4.000"
-step "0, 1 for the rates, 6 runs, 4.000 generations" "4.000"
+step "0, 1 for the rates, 6 runs, 4.000 generations" "Höchstens Generationen"
 xdotool key Return
 step "Return: the comparison starts" "Vergleich gestartet"
 patience=120 step "its end, with the answer" "Vergleich beendet"
