@@ -7,6 +7,7 @@ folder opened in a fresh program shows the same table.
     atspi_comparison.py PATH/TO/lurdan PATH/TO/lurdan-experiment"""
 
 import csv
+import math
 import os
 import pathlib
 import subprocess
@@ -91,19 +92,24 @@ def table_rows(window):
 
 
 def german(number):
-    return f"{round(float(number)):,}".replace(",", ".")
+    """A number as the window writes it: rounded half away from zero (as C++'s llround, not
+    Python's round), thousands grouped by points."""
+    return f"{math.floor(float(number) + 0.5):,}".replace(",", ".")
 
 
 def expected_row(row):
     """A row of summary.csv as the window's table shows it."""
     def generations(value):
         return german(value) if value else "> 20.000"
+    ended = row["expected_running_time"] != ""
     return [f"Mutationsrate {row['mutate']}", row["runs"], row["ended"],
             f"{100 * float(row['success_rate']):.1f} %".replace(".", ","),
+            f"{german(100 * float(row['success_low']))}–{german(100 * float(row['success_high']))} %",
             generations(row["generations_q1"]), generations(row["generations_median"]),
             generations(row["generations_q3"]),
-            german(row["expected_running_time"]) if row["expected_running_time"]
-            else "kein Lauf beendet"]
+            german(row["expected_running_time"]) if ended else "kein Lauf beendet",
+            (german(row["ert_low"]) + "–" + (german(row["ert_high"]) if row["ert_high"] else "∞"))
+            if ended else "–"]
 
 
 heard = []
@@ -164,7 +170,7 @@ headers, rows = table_rows(window)
 check("the table's columns are headed", headers[:4] == ["Einstellung", "Läufe", "beendet",
                                                          "Anteil beendet"], " | ".join(headers))
 expected = [expected_row(row) for row in summary]
-check("the table is the tool's summary.csv, cell by cell", [r[:8] for r in rows] == expected,
+check("the table is the tool's summary.csv, cell by cell", [r[:10] for r in rows] == expected,
       f"{rows} against {expected}")
 
 # Saved through the dialog into an empty folder: the tool's folder, runs.csv without seconds.
@@ -209,7 +215,7 @@ try:
     by_name(again, "Vergleich öffnen …", "push button").queryAction().doAction(0)
     dialog = find_window(other, "Vergleich öffnen")
     paste_in(dialog, str(tool))
-    shown = wait_for(lambda: [r[:8] for r in table_rows(again)[1]] == expected, 30)
+    shown = wait_for(lambda: [r[:10] for r in table_rows(again)[1]] == expected, 30)
     check("the tool's folder, opened in a fresh program, shows the same table", shown,
           str(table_rows(again)[1]))
 finally:

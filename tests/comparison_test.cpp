@@ -22,7 +22,7 @@ struct TCompared {
   TComparison Comparison;
 };
 
-TCompared Compare(const std::vector<TSettingRuns>& settings, int planned = 0) {
+TCompared Compared(const std::vector<TSettingRuns>& settings, int planned = 0) {
   TExperimentPlan plan;
   plan.Budget = 5000;
   plan.Mutate.clear();
@@ -46,7 +46,7 @@ TCompared Compare(const std::vector<TSettingRuns>& settings, int planned = 0) {
   plan.Runs = std::max(planned, 1);
   TCompared compared;
   compared.Summaries = Summarize(plan, records);
-  compared.Comparison = CompareWithBest(plan, compared.Summaries, records);
+  compared.Comparison = Compare(plan, compared.Summaries, records);
   return compared;
 }
 
@@ -64,8 +64,10 @@ TEST(Comparison, TheSentenceSaysWhatTheRunsSupport) {
     const char* Sentence;
   };
   const TCase cases[] = {
+      // Setting 2's runs end as 1's, in the opposite order of their start states: as often
+      // better as worse, pair by pair.
       {"a clear winner, one setting like it",
-       {{0, Ending(3000, 10, 10, 8)}, {1, Ending(1000, 100, 10)}, {2, Ending(1010, 100, 10)}},
+       {{0, Ending(3000, 10, 10, 8)}, {1, Ending(1000, 100, 10)}, {2, Ending(1900, -100, 10)}},
        true,
        "Mutationsrate 1 endet am häufigsten und am schnellsten: 10 von 10 Läufen, erwartet nach "
        "1.450 Generationen; sicher besser als 0, von 2 noch nicht zu unterscheiden."},
@@ -105,7 +107,7 @@ TEST(Comparison, TheSentenceSaysWhatTheRunsSupport) {
        "sicher besser als 0."},
   };
   for (const TCase& c : cases) {
-    const TCompared compared = Compare(c.Settings);
+    const TCompared compared = Compared(c.Settings);
     EXPECT_EQ(ComparisonSentence(compared.Summaries, compared.Comparison, c.Finished).toStdString(),
               c.Sentence)
         << c.Name;
@@ -115,17 +117,17 @@ TEST(Comparison, TheSentenceSaysWhatTheRunsSupport) {
 TEST(Comparison, HolmsCorrectionKeepsTheWeakerDifferencesUnclaimed) {
   // Against the best, one setting clearly worse and one only a little: with the correction for
   // two comparisons the second's p-value doubles.
-  const TCompared compared = Compare(
+  const TCompared compared = Compared(
       {{1, Ending(1000, 100, 12)}, {0, Ending(1000, 100, 12, 12)}, {2, Ending(1400, 100, 12)}});
-  ASSERT_EQ(compared.Comparison.Best, 0u);
-  const TAgainstBest& clear = compared.Comparison.Against[1];
-  const TAgainstBest& slight = compared.Comparison.Against[2];
+  ASSERT_EQ(compared.Comparison.Reference, 0u);
+  ASSERT_TRUE(compared.Comparison.Against[1] && compared.Comparison.Against[2]);
+  const TAgainstReference& clear = *compared.Comparison.Against[1];
+  const TAgainstReference& slight = *compared.Comparison.Against[2];
   EXPECT_TRUE(clear.ToldApart);
-  ASSERT_TRUE(slight.Test);
-  EXPECT_GT(slight.Test->P, clear.Test->P);
-  EXPECT_DOUBLE_EQ(slight.AdjustedP, std::max(clear.AdjustedP, slight.Test->P));
-  EXPECT_DOUBLE_EQ(clear.AdjustedP, std::min(1.0, 2 * clear.Test->P));
-  EXPECT_FALSE(compared.Comparison.Against[0].Test) << "the best is not tested against itself";
+  EXPECT_GT(slight.P, clear.P);
+  EXPECT_DOUBLE_EQ(slight.AdjustedP, std::max(clear.AdjustedP, slight.P));
+  EXPECT_DOUBLE_EQ(clear.AdjustedP, std::min(1.0, 2 * clear.P));
+  EXPECT_FALSE(compared.Comparison.Against[0]) << "the reference is not tested against itself";
 }
 
 TEST(Comparison, SettingsAreNamedByTheSlidersInWhichTheyDiffer) {

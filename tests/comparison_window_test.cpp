@@ -179,9 +179,11 @@ TEST_F(ComparisonWindowTest, ItsFolderIsTheToolsAndTheToolsIsOpened) {
   EXPECT_EQ(Window->Table->item(1, 0)->text(), "Mutationsrate 1");
   EXPECT_EQ(Window->Table->item(1, 2)->text(), "6");
   EXPECT_EQ(Window->Table->item(1, 3)->text(), "100,0 %");
-  EXPECT_EQ(Window->Table->item(1, 5)->text(), "116") << "the tool's median, 116";
-  EXPECT_EQ(Window->Table->item(1, 7)->text(), "118");
-  EXPECT_EQ(Window->Table->item(1, 8)->text(), "beste");
+  EXPECT_EQ(Window->Table->item(1, 4)->text(), "61–100 %") << "Wilson's interval for 6 of 6";
+  EXPECT_EQ(Window->Table->item(1, 6)->text(), "116") << "the tool's median, 116";
+  EXPECT_EQ(Window->Table->item(1, 8)->text(), "118");
+  EXPECT_EQ(Window->Table->item(1, 10)->text(), "beste");
+  EXPECT_EQ(Window->Table->item(0, 11)->text(), "ja, schlechter");
 
   // A course missing: refused, in one sentence, and the comparison shown stays.
   fs::remove(tool / "courses" / "setting-2-run-3.csv");

@@ -69,18 +69,50 @@ def compare(arguments):
               spent / len(ended) if ended else None, 1e-6)
         check(f"{what}: median best score", number(row["median_best_score"]),
               float(numpy.median([int(r["best_score"]) for r in mine])), 1e-9)
-        costs[s] = [int(r["generations"]) if r["ended"] == "1"
-                    else budget + int(r["best_score"]) for r in mine]
-        if s == "1":
-            for name in ("u", "p_value", "a"):
-                check(f"{what}: {name} against itself", number(row[name]), None, 0)
-            continue
-        test = stats.mannwhitneyu(costs[s], costs["1"], alternative="two-sided",
-                                  method="asymptotic", use_continuity=True)
-        check(f"{what}: U", number(row["u"]), float(test.statistic), 1e-9)
-        check(f"{what}: p", number(row["p_value"]), float(test.pvalue), 1e-5)
-        check(f"{what}: A", number(row["a"]),
-              test.statistic / (len(costs[s]) * len(costs["1"])), 1e-4)
+        costs[s] = {int(r["run"]): int(r["generations"]) if r["ended"] == "1"
+                    else budget + int(r["best_score"]) for r in mine}
+        ci = stats.binomtest(len(ended), len(mine)).proportion_ci(method="wilson")
+        check(f"{what}: success interval low", number(row["success_low"]), ci.low, 1e-4)
+        check(f"{what}: success interval high", number(row["success_high"]), ci.high, 1e-4)
+    # The reference: the least expected running time, fewer unfinished runs and then the lower
+    # median cost breaking ties; every other setting against it, paired by run, Holm-adjusted.
+    def rank(row):
+        ert = number(row["expected_running_time"])
+        return (math.inf if ert is None else ert, -float(row["success_rate"]),
+                float(numpy.median(list(costs[row["setting"]].values()))))
+    candidates = [row for row in summary if row["ended"] != "0"]
+    reference = min(candidates, key=rank)["setting"] if candidates else None
+    for row in summary:
+        check(f"{' '.join(arguments)}, setting {row['setting']}: reference",
+              int(row["reference"]), int(row["setting"] == reference), 0)
+    compared = [row for row in summary if row["setting"] != reference]
+    p_values = []
+    for row in compared:
+        what = f"{' '.join(arguments)}, setting {row['setting']}"
+        runs_both = sorted(set(costs[row["setting"]]) & set(costs[reference]))
+        x = [costs[row["setting"]][r] for r in runs_both]
+        y = [costs[reference][r] for r in runs_both]
+        method = "exact" if row["test"] == "wilcoxon-exact" else "approx"
+        d = numpy.array(x) - numpy.array(y)
+        if numpy.all(d == 0):
+            p = 1.0
+        else:
+            test = stats.wilcoxon(x, y, method=method)
+            check(f"{what}: T", number(row["statistic"]), float(test.statistic), 1e-9)
+            p = float(test.pvalue)
+        check(f"{what}: p", number(row["p_value"]), p, 1e-5)
+        check(f"{what}: pairs", int(row["pairs"]), len(runs_both), 0)
+        check(f"{what}: effect", number(row["effect"]),
+              (numpy.sum(d < 0) + 0.5 * numpy.sum(d == 0)) / len(d), 1e-4)
+        p_values.append(p)
+    order = sorted(range(len(p_values)), key=lambda i: p_values[i])
+    highest = 0.0
+    for k, i in enumerate(order):
+        highest = max(highest, min(1.0, (len(p_values) - k) * p_values[i]))
+        row = compared[i]
+        what = f"{' '.join(arguments)}, setting {row['setting']}"
+        check(f"{what}: Holm's p", number(row["p_adjusted"]), highest, 1e-5)
+        check(f"{what}: told apart", int(row["told_apart"]), int(highest < 0.05), 0)
     return costs
 
 
@@ -88,7 +120,7 @@ def compare(arguments):
 # same generation.
 ties = compare(["--numbers", "8,10", "--size", "35", "--variation", "2,30", "--mutate", "0,20",
                 "--runs", "20", "--budget", "400"])
-if not any(len(set(c)) < len(c) for c in ties.values()):
+if not any(len(set(c.values())) < len(c) for c in ties.values()):
     failures.append("the first experiment has no ties, so the correction for them is untested")
 # The defaults with a short budget: few runs end.
 compare(["--mutate", "0,1,5", "--runs", "12", "--budget", "12000"])

@@ -9,6 +9,7 @@
 #include <set>
 #include <variant>
 
+#include "experiment/comparison.h"
 #include "experiment/plan.h"
 #include "experiment/run_record.h"
 #include "experiment/statistics.h"
@@ -274,10 +275,14 @@ TEST(Statistics, SettingsWithoutEndedRunsHaveNoExpectedRunningTime) {
   EXPECT_TRUE(std::isinf(summaries[0].ExpectedRunningTime));
   EXPECT_EQ(summaries[1].ExpectedRunningTime, 150);
   EXPECT_EQ(summaries[2].ExpectedRunningTime, (100 + plan.Budget) / 1.0);
-  EXPECT_FALSE(summaries[0].AgainstFirst);
-  // Every run of setting 2 ended, none of the first: each of its runs costs less.
-  ASSERT_TRUE(summaries[1].AgainstFirst);
-  EXPECT_EQ(summaries[1].AgainstFirst->A, 0);
+  TAnalysis againstFirst;
+  againstFirst.Baseline = 0;
+  const TComparison comparison = Compare(plan, summaries, runs, againstFirst);
+  EXPECT_FALSE(comparison.Against[0]);
+  // Every run of setting 2 ended, none of the first: each of its runs costs less than its pair.
+  ASSERT_TRUE(comparison.Against[1]);
+  EXPECT_EQ(comparison.Against[1]->Effect, 1);
+  EXPECT_EQ(comparison.Against[1]->Pairs, plan.Runs);
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ const TExperimentOption Options[] = {
      "run 1's start state\n(run r starts at N + (r - 1) * 2654435769, modulo 2^32)",
      TWhole<TArguments, std::uint32_t>{&TArguments::StartState, 0,
                                        std::numeric_limits<std::uint32_t>::max()}},
+    {"--baseline", "K", "the setting the others are tested against",
+     TWhole<TArguments, int>{&TArguments::Baseline, 1, 100, "the best"}},
+    {"--test", "NAME", "the test: paired by start state, or unpaired",
+     TChoice<TArguments>{&TArguments::Test, {"signed-rank", "mann-whitney"}}},
     {"--jobs", "J", "runs at the same time",
      TWhole<TArguments, int>{&TArguments::Jobs, 1, 1024, "every core"}},
     {"--shard", "K/N", "run only the K-th of N interleaved slices of the runs",
@@ -59,21 +63,37 @@ std::string UsageText() {
   return "usage: lurdan-experiment [--numbers LIST] [--size LIST] [--mutate LIST]\n"
          "                         [--variation LIST] | --setting N,S,M,V...\n"
          "                         [--runs R] [--budget G]\n"
-         "                         [--start-state N] [--jobs J] [--shard K/N] [--quiet]\n"
-         "                         --out DIR\n"
-         "       lurdan-experiment --merge DIR... --out DIR [--quiet]\n"
+         "                         [--start-state N] [--baseline K] [--test NAME]\n"
+         "                         [--jobs J] [--shard K/N] [--quiet] --out DIR\n"
+         "       lurdan-experiment --merge DIR... --out DIR [--baseline K] [--test NAME]\n"
+         "                         [--quiet]\n"
          "       lurdan-experiment --help | --version\n"
          "\n"
          "Runs R runs of every combination of the listed slider values, run r of every setting\n"
          "from the same start state, each exactly as lurdan-trace --start-state S --generations G\n"
          "would, and compares the settings. A LIST is one value or several, comma-separated.\n"
          "Settings given one by one with --setting are run as they are, in the order given.\n"
+         "Every setting is tested against the reference: the best (least expected running\n"
+         "time) unless --baseline names one, by its runs' costs, paired run by run.\n"
          "\n" +
          OptionLines(Options, 18) +
          "\n"
          "Exit status: 0 on success, 1 if an output could not be written, 2 on a wrong\n"
          "invocation, 128 + N when stopped by signal N (Ctrl-C: 130).\n";
 }
+
+}  // namespace
+
+void CheckBaseline(const TArguments& args, const TExperimentPlan& plan) {
+  const std::size_t settings = plan.Settings().size();
+  if (args.Baseline > 0 && static_cast<std::size_t>(args.Baseline) > settings) {
+    Fail(WrongInvocation, "--baseline " + std::to_string(args.Baseline) + ": the experiment has " +
+                              std::to_string(settings) +
+                              (settings == 1 ? " setting" : " settings"));
+  }
+}
+
+namespace {
 
 // Reads the command line; exits on --help, --version or a wrong argument.
 TArguments ParseArguments(int argc, char** argv) {
@@ -91,9 +111,11 @@ TArguments ParseArguments(int argc, char** argv) {
   if (const std::string problem = args.Problem(); !merging && !problem.empty()) {
     Fail(WrongInvocation, "the plan is too large: " + problem);
   }
+  if (!merging) CheckBaseline(args, args);
   for (std::size_t i = 0; merging && i < std::size(Options); ++i) {
     const std::string name = Options[i].Name;
-    if (seen[i] && name != "--merge" && name != "--out" && name != "--quiet") {
+    if (seen[i] && name != "--merge" && name != "--out" && name != "--quiet" &&
+        name != "--baseline" && name != "--test") {
       Fail(WrongInvocation, name + ": a merge takes the experiment from its folders");
     }
   }

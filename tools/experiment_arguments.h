@@ -5,13 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "experiment/comparison.h"
 #include "experiment/plan.h"
 
-// The plan, and how this process runs it.
+// The plan, and how this process runs it and compares its settings.
 struct TArguments : TExperimentPlan {
   int Jobs = 0;  // 0: every core
   TShard Shard;
   bool Quiet = false;
+  int Baseline = 0;  // the reference setting, from 1; 0: the best
+  std::string Test = "signed-rank";
   std::string Out;
   std::vector<std::string> Merge;  // the shards' folders, when merging
+
+  TAnalysis Analysis() const {
+    TAnalysis analysis;
+    if (Baseline > 0) analysis.Baseline = static_cast<std::size_t>(Baseline - 1);
+    analysis.Test = Test == "mann-whitney" ? TTestKind::MannWhitney : TTestKind::SignedRank;
+    return analysis;
+  }
 };
+
+// Refuses a --baseline beyond the plan's settings.
+void CheckBaseline(const TArguments& args, const TExperimentPlan& plan);

@@ -48,6 +48,7 @@ int MergeShards(const TArguments& args, const char* programPath) {
       }
     }
   }
+  CheckBaseline(args, *plan);
   OpenOutFolder(args.Out);
   const TFolder held = CheckOutFolder(args.Out, *plan);
   for (const TRunRecord& record : held.Records) {
@@ -61,7 +62,7 @@ int MergeShards(const TArguments& args, const char* programPath) {
   WriteOrFail(out / "experiment.txt", plan->Text());
   MakeCoursesFolder(args.Out);
   for (const auto& [key, bytes] : merged.CourseFiles) WriteOrFail(out / CourseFileName(key), bytes);
-  WriteResults(out, *plan, merged, programPath);
+  WriteResults(out, *plan, merged, args.Analysis(), programPath);
   const std::size_t all = RunOrder(*plan).size();
   if (merged.Records.size() < all && !args.Quiet) {
     Say(std::to_string(merged.Records.size()) + " of the experiment's " + std::to_string(all) +

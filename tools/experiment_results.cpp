@@ -19,6 +19,7 @@ namespace {
 // nothing of Qt's left behind.
 std::vector<std::pair<std::string, std::string>> Files(const TExperimentPlan& plan,
                                                        const TFolder& folder,
+                                                       const TAnalysis& analysis,
                                                        const char* programPath) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
@@ -29,14 +30,18 @@ std::vector<std::pair<std::string, std::string>> Files(const TExperimentPlan& pl
   const QGuiApplication application(qtArgc, qtArgv);
   qInstallMessageHandler(said);
   AddTahoma();
-  return ResultFiles(plan, folder, ExperimentProgram);
+  return ResultFiles(plan, folder, ExperimentProgram, analysis);
 }
 
 }  // namespace
 
 // runs.csv, the summary and the pictures of the runs done, and the table on standard output.
 void WriteResults(const std::filesystem::path& out, const TExperimentPlan& plan,
-                  const TFolder& folder, const char* programPath) {
-  for (const auto& [name, bytes] : Files(plan, folder, programPath)) WriteOrFail(out / name, bytes);
-  PrintOrFail(SummaryTable(Summarize(plan, folder.Records)));
+                  const TFolder& folder, const TAnalysis& analysis, const char* programPath) {
+  for (const auto& [name, bytes] : Files(plan, folder, analysis, programPath)) {
+    WriteOrFail(out / name, bytes);
+  }
+  const std::vector<TSettingSummary> summaries = Summarize(plan, folder.Records);
+  PrintOrFail(
+      SummaryTable(summaries, Compare(plan, summaries, folder.Records, analysis), plan.Budget));
 }

@@ -12,4 +12,4 @@ inline constexpr const char* ExperimentProgram = "lurdan-experiment " LURDAN_VER
 // Writes the results of the runs done into out and prints the table; fails with WriteFailed on
 // the first file or output that cannot be written.
 void WriteResults(const std::filesystem::path& out, const TExperimentPlan& plan,
-                  const TFolder& folder, const char* programPath);
+                  const TFolder& folder, const TAnalysis& analysis, const char* programPath);

@@ -164,7 +164,7 @@ int RunExperiment(const TArguments& args, const char* programPath) {
   }
   if (onTerminal && !args.Quiet) std::fputs("\n", stderr);
 
-  WriteResults(out, plan, folder, programPath);
+  WriteResults(out, plan, folder, args.Analysis(), programPath);
   // A signal that came after the last run still says how the program ended.
   if (stopSignal == 0) stopSignal = TakeStopSignal();
   if (stopSignal != 0) {

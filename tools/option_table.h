@@ -58,6 +58,12 @@ template <typename TArgs>
 struct TSettingOf {
   std::vector<TRunSettings> TArgs::*Value;
 };
+// One word of a few, the first being the default.
+template <typename TArgs>
+struct TChoice {
+  std::string TArgs::*Value;
+  std::vector<std::string> Words;
+};
 // No value: the option is set.
 template <typename TArgs>
 struct TSwitch {
@@ -72,7 +78,7 @@ template <typename TArgs>
 using TOptionKind =
     std::variant<TWhole<TArgs, int>, TWhole<TArgs, long long>, TWhole<TArgs, std::uint32_t>,
                  TWholeList<TArgs>, TShardOf<TArgs>, TFileName<TArgs>, TFolderName<TArgs>,
-                 TFolderNames<TArgs>, TSettingOf<TArgs>, TSwitch<TArgs>, TText>;
+                 TFolderNames<TArgs>, TSettingOf<TArgs>, TChoice<TArgs>, TSwitch<TArgs>, TText>;
 
 template <typename TArgs>
 struct TOption {
@@ -105,6 +111,13 @@ void Read(const std::string& name, const std::string& value, const TOptionKind<T
             }
           }
           args.*k.Value = *values;
+        } else if constexpr (std::is_same_v<TKind, TChoice<TArgs>>) {
+          if (std::find(k.Words.begin(), k.Words.end(), value) == k.Words.end()) {
+            std::string words;
+            for (const std::string& word : k.Words) words += (words.empty() ? "" : " or ") + word;
+            Fail(WrongInvocation, name + ": expected " + words + ", got '" + value + "'");
+          }
+          args.*k.Value = value;
         } else if constexpr (std::is_same_v<TKind, TSettingOf<TArgs>>) {
           const std::optional<TRunSettings> setting = ParseSetting(value);
           if (!setting) {
@@ -199,6 +212,10 @@ std::string OptionLines(const TOption<TArgs> (&table)[Count], std::size_t nameCo
           if constexpr (std::is_same_v<TKind, TWholeList<TArgs>>) {
             return ", " + std::to_string(k.Min) + " to " + std::to_string(k.Max) + " (" +
                    WholeListText(defaults.*k.Value) + ")";
+          } else if constexpr (std::is_same_v<TKind, TChoice<TArgs>>) {
+            std::string words;
+            for (const std::string& word : k.Words) words += (words.empty() ? "" : ", ") + word;
+            return ": " + words + " (" + k.Words.front() + ")";
           } else if constexpr (requires { k.DefaultText; }) {
             return ", " + std::to_string(k.Min) + " to " + std::to_string(k.Max) + " (" +
                    (k.DefaultText ? std::string(k.DefaultText)

@@ -65,10 +65,10 @@ QString ComparisonSentence(const std::vector<TSettingSummary>& summaries,
   int runs = 0;
   for (const TSettingSummary& m : summaries) runs += m.Runs;
   if (runs == 0) return "Noch ist kein Lauf fertig.";
-  if (!comparison.Best) {
+  if (!comparison.Reference) {
     return sofar + "Kein Lauf hat das Ziel erreicht: mehr Generationen je Lauf nötig.";
   }
-  const std::size_t best = *comparison.Best;
+  const std::size_t best = *comparison.Reference;
   const TSettingSummary& b = summaries[best];
   const QString figures = QString("%1 von %2 Läufen, erwartet nach %3 Generationen")
                               .arg(b.Ended)
@@ -82,7 +82,7 @@ QString ComparisonSentence(const std::vector<TSettingSummary>& summaries,
   for (std::size_t s = 0; s < summaries.size(); ++s) {
     if (s == best) continue;
     if (summaries[s].SuccessRate > b.SuccessRate) mostOften = false;
-    (comparison.Against[s].ToldApart ? better : alike).push_back(s);
+    (comparison.WorseThanReference(s) ? better : alike).push_back(s);
   }
   if (better.empty()) return sofar + "Noch nicht zu unterscheiden: mehr Läufe nötig.";
   QString sentence =

@@ -77,11 +77,13 @@ std::variant<TFolder, std::string> ReadRunsIn(const std::filesystem::path& dir,
 
 std::vector<std::pair<std::string, std::string>> ResultFiles(const TExperimentPlan& plan,
                                                              const TFolder& folder,
-                                                             const std::string& program) {
+                                                             const std::string& program,
+                                                             const TAnalysis& analysis) {
   std::vector<std::pair<std::string, std::string>> files;
   files.emplace_back("runs.csv", RunsCsv(folder.Records));
   const std::vector<TSettingSummary> summaries = Summarize(plan, folder.Records);
-  files.emplace_back("summary.csv", SummaryCsv(summaries));
+  files.emplace_back("summary.csv",
+                     SummaryCsv(summaries, Compare(plan, summaries, folder.Records, analysis)));
   const TExperimentRuns runs{summaries, folder.Records, folder.Courses};
   std::string experiment = "Experiment: " + plan.Text();
   std::replace(experiment.begin(), experiment.end(), '\n', ' ');

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "experiment/comparison.h"
 #include "experiment/plan.h"
 #include "experiment/run_record.h"
 
@@ -41,4 +42,5 @@ std::variant<TFolder, std::string> ReadRunsIn(const std::filesystem::path& dir,
 // are drawn with Qt's fonts: a QGuiApplication must be there.
 std::vector<std::pair<std::string, std::string>> ResultFiles(const TExperimentPlan& plan,
                                                              const TFolder& folder,
-                                                             const std::string& program);
+                                                             const std::string& program,
+                                                             const TAnalysis& analysis = {});

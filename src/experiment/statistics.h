@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "experiment/intervals.h"
 #include "experiment/plan.h"
 #include "experiment/run_record.h"
 
@@ -18,17 +19,6 @@ double Quantile(const std::vector<double>& sorted, double p);
 // behind every finished one, and the nearer it came the better.
 double RunCost(const TRunRecord& run, long long budget);
 
-// The Mann–Whitney U test of x against y, two-sided, by the normal approximation with the
-// correction for ties and for continuity (scipy's method 'asymptotic'), and the effect size of
-// Vargha and Delaney: A = U / (nx ny), the chance that a value of x is larger than one of y,
-// ties counting half.
-struct TRankTest {
-  double U;  // of x: the pairs in which x is larger, ties counting half
-  double P;
-  double A;
-};
-TRankTest MannWhitney(const std::vector<double>& x, const std::vector<double>& y);
-
 // One setting's runs, summed up.
 struct TSettingSummary {
   TRunSettings Settings;
@@ -43,8 +33,9 @@ struct TSettingSummary {
   // the generations it takes, restarts included, to see one run end. Infinite if none ended.
   double ExpectedRunningTime = 0;
   double MedianBestScore = 0;  // at the end or the budget
-  // The runs' costs (RunCost) against the first setting's; none for the first setting itself.
-  std::optional<TRankTest> AgainstFirst;
+  // 95 % intervals: Wilson's for the share ended, the bootstrap's for the expected running time.
+  TInterval SuccessInterval{0, 1};
+  TInterval RunningTimeInterval{0, 0};
 };
 
 // A summary per setting of the plan, in its order, of the runs there are.

@@ -3,10 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "experiment/comparison.h"
 #include "experiment/statistics.h"
 
 // The summaries written out: summary.csv, a row per setting, and the table the program prints.
-// A figure that is infinite (a quantile never reached, no run ended) is an empty CSV field and a
-// "-" in the table; so is the test against the first setting, for the first setting itself.
-std::string SummaryCsv(const std::vector<TSettingSummary>& summaries);
-std::string SummaryTable(const std::vector<TSettingSummary>& summaries);
+// In summary.csv a figure that is infinite (a quantile never reached, no run ended) is an empty
+// field, as are the test's for the reference itself; the table gives a quartile beyond the
+// budget as "> budget", and p with two significant digits.
+std::string SummaryCsv(const std::vector<TSettingSummary>& summaries,
+                       const TComparison& comparison);
+std::string SummaryTable(const std::vector<TSettingSummary>& summaries,
+                         const TComparison& comparison, long long budget);
+// p as the table and the window give it: two significant digits, "< 0.0001" below; with
+// decimal as the decimal separator.
+std::string PValueText(double p, char decimal = '.');

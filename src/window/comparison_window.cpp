@@ -21,6 +21,7 @@
 
 #include "experiment/comparison_sentence.h"
 #include "experiment/experiment_plot.h"
+#include "experiment/summary.h"
 #include "output/fonts.h"
 #include "output/german_number.h"
 #include "output/replace_file.h"
@@ -47,9 +48,20 @@ QString Generations(double generations, long long budget) {
   return GermanNumber(std::llround(generations));
 }
 
-QString PValue(double p) {
-  if (p < 0.0001) return "< " + German().toString(0.0001, 'f', 4);
-  return German().toString(p, 'f', 4);
+QString PValue(double p) { return QString::fromStdString(PValueText(p, ',')); }
+
+// A 95 % interval of shares, "63–90 %".
+QString ShareInterval(const TInterval& interval) {
+  return QString("%1–%2 %")
+      .arg(std::llround(100 * interval.Low))
+      .arg(std::llround(100 * interval.High));
+}
+
+// A 95 % interval of generations, "34.123–70.456", its end "∞" where resamples without an ended
+// run reach it.
+QString GenerationsInterval(const TInterval& interval) {
+  return GermanNumber(std::llround(interval.Low)) + "–" +
+         (std::isinf(interval.High) ? QString("∞") : GermanNumber(std::llround(interval.High)));
 }
 
 QString Duration(double seconds) {
@@ -150,9 +162,10 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   Table = new QTableWidget(this);
   Table->setAccessibleName("Einstellungen");
   Table->setAccessibleDescription(
-      "Eine Zeile je Einstellung: ihre Läufe, wie viele davon endeten, nach wie vielen "
-      "Generationen (Quartile; „>“ für mehr als das Höchste je Lauf), die erwartete Laufzeit "
-      "und der Vergleich mit der besten Einstellung");
+      "Eine Zeile je Einstellung: ihre Läufe, wie viele davon endeten, mit 95-%-Intervall, nach "
+      "wie vielen Generationen (Quartile; „>“ für mehr als das Höchste je Lauf), die erwartete "
+      "Laufzeit mit 95-%-Intervall und der Vergleich mit der besten Einstellung, Lauf für Lauf "
+      "vom selben Startzustand");
   Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Table->setSelectionBehavior(QAbstractItemView::SelectItems);
   Table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -461,7 +474,7 @@ void TComparisonWindow::Refresh() {
   const bool any = Runs.State() != TComparisonRuns::TState::None;
   const TExperimentPlan& plan = Runs.Plan();
   FSummaries = any ? Summarize(plan, done.Records) : std::vector<TSettingSummary>{};
-  FComparison = CompareWithBest(plan, FSummaries, done.Records);
+  FComparison = Compare(plan, FSummaries, done.Records);
   const bool finished = Runs.State() == TComparisonRuns::TState::Ended && Runs.RunsLeft().empty();
   FSentence = any ? ComparisonSentence(FSummaries, FComparison, finished) : QString();
   Label_sentence->setText(FSentence);
@@ -484,10 +497,12 @@ void TComparisonWindow::ShowTable() {
                                       "Läufe",
                                       "beendet",
                                       "Anteil beendet",
+                                      "Anteil: 95-%-Intervall",
                                       "Ende: 1. Quartil",
                                       "Ende: Median",
                                       "Ende: 3. Quartil",
                                       "erwartete Laufzeit",
+                                      "Laufzeit: 95-%-Intervall",
                                       "gegen die beste: p",
                                       "von der besten unterscheidbar"};
   const int current = Table->currentRow(), column = Table->currentColumn();
@@ -497,24 +512,27 @@ void TComparisonWindow::ShowTable() {
   const long long budget = Runs.Plan().Budget;
   for (std::size_t s = 0; s < FSummaries.size(); ++s) {
     const TSettingSummary& m = FSummaries[s];
-    const TAgainstBest& against = FComparison.Against[s];
-    const bool best = FComparison.Best == s;
+    const std::optional<TAgainstReference>& against = FComparison.Against[s];
+    const bool best = FComparison.Reference == s;
     const QString cells[] = {
         SettingName(FSummaries, s),
         GermanNumber(m.Runs),
         GermanNumber(m.Ended),
         m.Runs > 0 ? Percent(m.SuccessRate) : "–",
+        m.Runs > 0 ? ShareInterval(m.SuccessInterval) : "–",
         m.Runs > 0 ? Generations(m.GenerationsQ1, budget) : "–",
         m.Runs > 0 ? Generations(m.GenerationsMedian, budget) : "–",
         m.Runs > 0 ? Generations(m.GenerationsQ3, budget) : "–",
         m.Ended > 0 ? GermanNumber(std::llround(m.ExpectedRunningTime)) : "kein Lauf beendet",
-        best           ? "beste"
-        : against.Test ? PValue(against.AdjustedP)
-                       : "–",
-        best                ? "beste"
-        : against.ToldApart ? "ja, schlechter"
-        : against.Test      ? "noch nicht"
-                            : "–"};
+        m.Ended > 0 ? GenerationsInterval(m.RunningTimeInterval) : "–",
+        best      ? "beste"
+        : against ? PValue(against->AdjustedP)
+                  : "–",
+        best                                ? "beste"
+        : FComparison.WorseThanReference(s) ? "ja, schlechter"
+        : against && against->ToldApart     ? "ja, besser"
+        : against                           ? "noch nicht"
+                                            : "–"};
     for (int c = 0; c < static_cast<int>(std::size(cells)); ++c) {
       QTableWidgetItem* item = Table->item(static_cast<int>(s), c);
       if (item == nullptr) {
