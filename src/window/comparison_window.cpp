@@ -163,9 +163,10 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   Table->setAccessibleName("Einstellungen");
   Table->setAccessibleDescription(
       "Eine Zeile je Einstellung: ihre Läufe, wie viele davon endeten, mit 95-%-Intervall, nach "
-      "wie vielen Generationen (Quartile; „>“ für mehr als das Höchste je Lauf), die erwartete "
-      "Laufzeit mit 95-%-Intervall und der Vergleich mit der besten Einstellung, Lauf für Lauf "
-      "vom selben Startzustand");
+      "wie vielen Generationen (erstes Quartil Q1, Median, drittes Quartil Q3; „>“ für mehr als "
+      "das Höchste je Lauf), die erwartete Laufzeit mit 95-%-Intervall, und der Vergleich mit "
+      "der besten Einstellung, Lauf für Lauf vom selben Startzustand: p nach Holm, und ob sie "
+      "von der besten zu unterscheiden ist");
   Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Table->setSelectionBehavior(QAbstractItemView::SelectItems);
   Table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -497,14 +498,14 @@ void TComparisonWindow::ShowTable() {
                                       "Läufe",
                                       "beendet",
                                       "Anteil beendet",
-                                      "Anteil: 95-%-Intervall",
-                                      "Ende: 1. Quartil",
+                                      "Anteil, 95 %",
+                                      "Ende: Q1",
                                       "Ende: Median",
-                                      "Ende: 3. Quartil",
+                                      "Ende: Q3",
                                       "erwartete Laufzeit",
-                                      "Laufzeit: 95-%-Intervall",
-                                      "gegen die beste: p",
-                                      "von der besten unterscheidbar"};
+                                      "Laufzeit, 95 %",
+                                      "p (Holm)",
+                                      "unterscheidbar"};
   const int current = Table->currentRow(), column = Table->currentColumn();
   Table->setColumnCount(static_cast<int>(headers.size()));
   Table->setHorizontalHeaderLabels(headers);
