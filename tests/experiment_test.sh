@@ -90,7 +90,7 @@ shards_merged() {
   "$experiment" --merge shard1 shard2 shard3 --out merged >merged.table || fail "merging: status $?"
   diff <(results "$whole") <(results merged) >/dev/null || fail "merged, runs.csv differs from the whole"
   local file
-  for file in summary.csv median-course.{png,svg,csv} ended-share.{png,svg,csv}; do
+  for file in summary.csv courses.csv median-course.{png,svg,csv} ended-share.{png,svg,csv}; do
     cmp -s "$whole/$file" "merged/$file" || fail "merged, $file differs from the whole's"
   done
   cmp -s "$reference/whole.table" merged.table || fail "merged, the table differs from the whole's"

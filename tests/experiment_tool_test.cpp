@@ -66,6 +66,9 @@ TEST(Experiment, AWrongInvocationWritesNothing) {
       {"--setting 15,61,51,1", "mutate 51: outside 0 to 50"},
       {"--setting 15,61,1,1 --setting 15,61,1,1", "listed twice"},
       {"--setting 15,61,1,1 --mutate 2", "--mutate: --setting gives the settings one by one"},
+      {"--mutate 0,1 --baseline 3", "--baseline 3: the experiment has 2 settings"},
+      {"--baseline 0", "--baseline"},
+      {"--test t-test", "--test: expected signed-rank or mann-whitney"},
       // Refused by the limits, counted before anything is made, and said in one line.
       {"--numbers 1,2,3,4,5,6,7,8,9,10,11 --variation 1,2,3,4,5,6,7,8,9,10",
        "the plan is too large: 110 settings, more than the 100 an experiment may have"},

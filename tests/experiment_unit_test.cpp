@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <sstream>
 #include <variant>
 
 #include "experiment/comparison.h"
@@ -239,6 +240,37 @@ TEST(RunRecords, ACourseFileMustEndAsItsRunDid) {
   EXPECT_EQ(course.BestAt(6), 900);
   EXPECT_EQ(course.BestAt(7), 300);
   EXPECT_EQ(course.BestAt(100), 300);
+}
+
+// courses.csv holds each run's course file, row for row after its header, behind the run's
+// setting and start state, the runs in their keys' order whatever order they came in.
+TEST(RunRecords, CoursesCsvIsEveryCourseFileInOneTable) {
+  const TExperimentPlan plan = ThreeSettings();
+  const std::atomic<bool> goOn{false};
+  std::vector<TFinishedRun> finished;
+  for (const TRunKey key : {TRunKey{2, 2}, TRunKey{0, 1}}) {
+    finished.push_back(
+        *RunOne(plan, plan.Settings()[static_cast<std::size_t>(key.Setting)], key, goOn));
+  }
+  std::vector<TRunRecord> records;
+  std::map<TRunKey, TRunCourse> courses;
+  std::string expected =
+      "setting,numbers,size,mutate,variation,run,start_state,generation,"
+      "best_score\n";
+  for (const std::size_t k : {1, 0}) {
+    const TFinishedRun& run = finished[k];
+    const std::string prefix = std::to_string(run.Record.Key.Setting + 1) + ",15,61," +
+                               std::to_string(run.Record.Settings.Mutation) + ",1," +
+                               std::to_string(run.Record.Key.Run) + "," +
+                               std::to_string(run.Record.StartState) + ",";
+    std::istringstream lines(run.CourseCsv.substr(run.CourseCsv.find('\n') + 1));
+    for (std::string line; std::getline(lines, line);) expected += prefix + line + "\n";
+  }
+  for (const TFinishedRun& run : finished) {
+    records.push_back(run.Record);
+    courses[run.Record.Key] = run.Course;
+  }
+  EXPECT_EQ(CoursesCsv(records, courses), expected);
 }
 
 // Where runs did not end, the generations to the end are unknown: a quantile that takes any

@@ -81,9 +81,11 @@ std::vector<std::pair<std::string, std::string>> ResultFiles(const TExperimentPl
                                                              const TAnalysis& analysis) {
   std::vector<std::pair<std::string, std::string>> files;
   files.emplace_back("runs.csv", RunsCsv(folder.Records));
+  files.emplace_back("courses.csv", CoursesCsv(folder.Records, folder.Courses));
   const std::vector<TSettingSummary> summaries = Summarize(plan, folder.Records);
-  files.emplace_back("summary.csv",
-                     SummaryCsv(summaries, Compare(plan, summaries, folder.Records, analysis)));
+  files.emplace_back(
+      "summary.csv",
+      SummaryCsv(summaries, Compare(plan, summaries, folder.Records, analysis), plan.Budget));
   const TExperimentRuns runs{summaries, folder.Records, folder.Courses};
   std::string experiment = "Experiment: " + plan.Text();
   std::replace(experiment.begin(), experiment.end(), '\n', ' ');

@@ -90,6 +90,32 @@ std::string RunsCsv(std::vector<TRunRecord> records) {
   return csv;
 }
 
+std::string CoursesCsv(const std::vector<TRunRecord>& records,
+                       const std::map<TRunKey, TRunCourse>& courses) {
+  std::vector<const TRunRecord*> inOrder;
+  for (const TRunRecord& r : records) inOrder.push_back(&r);
+  std::sort(inOrder.begin(), inOrder.end(),
+            [](const TRunRecord* a, const TRunRecord* b) { return a->Key < b->Key; });
+  std::string csv = "setting,numbers,size,mutate,variation,run,start_state,generation,best_score\n";
+  for (const TRunRecord* r : inOrder) {
+    const auto course = courses.find(r->Key);
+    if (course == courses.end()) continue;
+    char head[120];
+    std::snprintf(head, sizeof head, "%d,%d,%d,%d,%d,%d,%u,", r->Key.Setting + 1, r->Settings.Count,
+                  r->Settings.Size, r->Settings.Mutation, r->Settings.Variation, r->Key.Run,
+                  r->StartState);
+    const std::vector<TImprovement>& improvements = course->second.Improvements;
+    for (const TImprovement& i : improvements) {
+      csv += head + std::to_string(i.Generation) + "," + std::to_string(i.Score) + "\n";
+    }
+    if (!improvements.empty() && course->second.LastGeneration > improvements.back().Generation) {
+      csv += head + std::to_string(course->second.LastGeneration) + "," +
+             std::to_string(improvements.back().Score) + "\n";
+    }
+  }
+  return csv;
+}
+
 std::variant<std::vector<TRunRecord>, std::string> ReadRunsCsv(const std::string& text,
                                                                const TExperimentPlan& plan) {
   const std::vector<TRunSettings> settings = plan.Settings();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -48,6 +49,13 @@ std::string CourseFileName(TRunKey key);
 
 // runs.csv: a header, then a row per run in the order of their keys.
 std::string RunsCsv(std::vector<TRunRecord> records);
+// courses.csv: every run's course in one long table, a row an improvement (and a last row for a
+// run whose last generations improved nothing), with the run's setting and start state, for
+// tools that read a table in one line: "setting,numbers,size,mutate,variation,run,start_state,
+// generation,best_score".
+std::string CoursesCsv(const std::vector<TRunRecord>& records,
+                       const std::map<TRunKey, TRunCourse>& courses);
+
 // The rows of runs.csv, each checked against the plan (its settings, start state and bounds,
 // the least score its setting can have, seconds finite and not negative), none twice; or where
 // anything does not fit, the row and why ("row 3: ...").

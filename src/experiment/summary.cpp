@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/constants.h"
+
 namespace {
 
 // value with the given printf format, or what stands for none where it is infinite.
@@ -44,13 +46,13 @@ std::string PValueText(double p, char decimal) {
   return text;
 }
 
-std::string SummaryCsv(const std::vector<TSettingSummary>& summaries,
-                       const TComparison& comparison) {
+std::string SummaryCsv(const std::vector<TSettingSummary>& summaries, const TComparison& comparison,
+                       long long budget) {
   std::string csv =
       "setting,numbers,size,mutate,variation,least_score,runs,ended,success_rate,success_low,"
       "success_high,generations_q1,generations_median,generations_q3,expected_running_time,"
       "ert_low,ert_high,median_best_score,reference,test,pairs,statistic,p_value,p_adjusted,"
-      "effect,told_apart\n";
+      "effect,told_apart,budget,target,cost\n";
   for (std::size_t s = 0; s < summaries.size(); ++s) {
     const TSettingSummary& m = summaries[s];
     const bool any = m.Runs > 0;
@@ -77,7 +79,8 @@ std::string SummaryCsv(const std::vector<TSettingSummary>& summaries,
     } else {
       csv += ",,,,,,";
     }
-    csv += "\n";
+    csv += "," + std::to_string(budget) + "," + std::to_string(ProgramStopScore) +
+           ",generations to the end or budget plus best score\n";
   }
   return csv;
 }

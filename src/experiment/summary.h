@@ -10,8 +10,10 @@
 // In summary.csv a figure that is infinite (a quantile never reached, no run ended) is an empty
 // field, as are the test's for the reference itself; the table gives a quartile beyond the
 // budget as "> budget", and p with two significant digits.
-std::string SummaryCsv(const std::vector<TSettingSummary>& summaries,
-                       const TComparison& comparison);
+// Each row names the plan's budget, the score runs end at and how a run's cost is reckoned, so
+// that the file says what it measured without experiment.txt beside it.
+std::string SummaryCsv(const std::vector<TSettingSummary>& summaries, const TComparison& comparison,
+                       long long budget);
 std::string SummaryTable(const std::vector<TSettingSummary>& summaries,
                          const TComparison& comparison, long long budget);
 // p as the table and the window give it: two significant digits, "< 0.0001" below; with
