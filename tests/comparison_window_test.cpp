@@ -162,8 +162,8 @@ TEST_F(ComparisonWindowTest, ItsFolderIsTheToolsAndTheToolsIsOpened) {
   ASSERT_EQ(run.Status, 0) << run.Err;
   const auto savedFiles = FolderFiles(saved);
   const auto toolFiles = FolderFiles(tool);
-  EXPECT_EQ(savedFiles.size(), 12u + 10u)
-      << "a course each, the plan, runs, the courses, summary, pictures";
+  EXPECT_EQ(savedFiles.size(), 12u + 12u)
+      << "a course each, the plan, runs, the courses, summary, targets, scores, pictures";
   ASSERT_EQ(savedFiles.size(), toolFiles.size());
   for (const auto& [name, bytes] : toolFiles) {
     EXPECT_TRUE(savedFiles.contains(name) && savedFiles.at(name) == bytes) << name;

@@ -50,6 +50,12 @@ def compare(arguments):
             runs = list(csv.DictReader(file))
         with open(f"{folder}/summary.csv") as file:
             summary = list(csv.DictReader(file))
+        with open(f"{folder}/courses.csv") as file:
+            course_rows = list(csv.DictReader(file))
+        with open(f"{folder}/targets.csv") as file:
+            target_rows = list(csv.DictReader(file))
+        with open(f"{folder}/scores-at.csv") as file:
+            at_rows = list(csv.DictReader(file))
     budget = int(arguments[arguments.index("--budget") + 1])
     costs = {}
     for row in summary:
@@ -113,6 +119,32 @@ def compare(arguments):
         what = f"{' '.join(arguments)}, setting {row['setting']}"
         check(f"{what}: Holm's p", number(row["p_adjusted"]), highest, 1e-5)
         check(f"{what}: told apart", int(row["told_apart"]), int(highest < 0.05), 0)
+    # The targets and the generations, from courses.csv's long table.
+    courses = {}
+    for row in course_rows:
+        courses.setdefault((row["setting"], row["run"]), []).append(
+            (int(row["generation"]), int(row["best_score"])))
+    for row in target_rows:
+        what = f"{' '.join(arguments)}, setting {row['setting']}, target {row['target']}"
+        target, spent, reached = int(row["target"]), 0, 0
+        mine = [c for (s, _), c in courses.items() if s == row["setting"]]
+        for course in mine:
+            first = next((g for g, score in course if score <= target), None)
+            reached += first is not None
+            spent += first if first is not None else course[-1][0]
+        check(f"{what}: runs", int(row["runs"]), len(mine), 0)
+        check(f"{what}: reached", int(row["reached"]), reached, 0)
+        # Written with two decimals.
+        check(f"{what}: expected running time", number(row["expected_running_time"]),
+              spent / reached if reached else None, 0.005)
+    for row in at_rows:
+        what = f"{' '.join(arguments)}, setting {row['setting']}, generation {row['generation']}"
+        g = int(row["generation"])
+        best = [[score for generation, score in c if generation <= g][-1]
+                for (s, _), c in courses.items() if s == row["setting"]]
+        for name, p in (("q1", 0.25), ("median", 0.5), ("q3", 0.75)):
+            check(f"{what}: best {name}", number(row[f"best_{name}"]),
+                  float(numpy.percentile(best, 100 * p)), 0.005)
     return costs
 
 

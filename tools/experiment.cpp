@@ -46,6 +46,10 @@ const TExperimentOption Options[] = {
      TWhole<TArguments, int>{&TArguments::Baseline, 1, 100, "the best"}},
     {"--test", "NAME", "the test: paired by start state, or unpaired",
      TChoice<TArguments>{&TArguments::Test, {"signed-rank", "mann-whitney"}}},
+    {"--targets", "LIST", "target scores the runs are judged at besides",
+     TWholeList<TArguments>{&TArguments::Targets, 0, 2'000'000'000}},
+    {"--at", "LIST", "generations the runs' best scores are told at",
+     TWholeList<TArguments>{&TArguments::At, 1, 1'000'000'000}},
     {"--jobs", "J", "runs at the same time",
      TWhole<TArguments, int>{&TArguments::Jobs, 1, 1024, "every core"}},
     {"--shard", "K/N", "run only the K-th of N interleaved slices of the runs",
@@ -64,6 +68,7 @@ std::string UsageText() {
          "                         [--variation LIST] | --setting N,S,M,V...\n"
          "                         [--runs R] [--budget G]\n"
          "                         [--start-state N] [--baseline K] [--test NAME]\n"
+         "                         [--targets LIST] [--at LIST]\n"
          "                         [--jobs J] [--shard K/N] [--quiet] --out DIR\n"
          "       lurdan-experiment --merge DIR... --out DIR [--baseline K] [--test NAME]\n"
          "                         [--quiet]\n"
@@ -115,7 +120,7 @@ TArguments ParseArguments(int argc, char** argv) {
   for (std::size_t i = 0; merging && i < std::size(Options); ++i) {
     const std::string name = Options[i].Name;
     if (seen[i] && name != "--merge" && name != "--out" && name != "--quiet" &&
-        name != "--baseline" && name != "--test") {
+        name != "--baseline" && name != "--test" && name != "--targets" && name != "--at") {
       Fail(WrongInvocation, name + ": a merge takes the experiment from its folders");
     }
   }

@@ -15,6 +15,8 @@ struct TArguments : TExperimentPlan {
   bool Quiet = false;
   int Baseline = 0;  // the reference setting, from 1; 0: the best
   std::string Test = "signed-rank";
+  std::vector<int> Targets;  // none: the defaults
+  std::vector<int> At;
   std::string Out;
   std::vector<std::string> Merge;  // the shards' folders, when merging
 
@@ -22,6 +24,8 @@ struct TArguments : TExperimentPlan {
     TAnalysis analysis;
     if (Baseline > 0) analysis.Baseline = static_cast<std::size_t>(Baseline - 1);
     analysis.Test = Test == "mann-whitney" ? TTestKind::MannWhitney : TTestKind::SignedRank;
+    analysis.Targets.assign(Targets.begin(), Targets.end());
+    analysis.At.assign(At.begin(), At.end());
     return analysis;
   }
 };

@@ -9,6 +9,7 @@
 #include "experiment/experiment_files.h"
 #include "experiment/statistics.h"
 #include "experiment/summary.h"
+#include "experiment/targets.h"
 #include "experiment_folder.h"
 #include "output/fonts.h"
 
@@ -35,7 +36,8 @@ std::vector<std::pair<std::string, std::string>> Files(const TExperimentPlan& pl
 
 }  // namespace
 
-// runs.csv, the summary and the pictures of the runs done, and the table on standard output.
+// The results' files of the runs done, and the table on standard output, with the targets' and
+// the generations' tables where they were asked for.
 void WriteResults(const std::filesystem::path& out, const TExperimentPlan& plan,
                   const TFolder& folder, const TAnalysis& analysis, const char* programPath) {
   for (const auto& [name, bytes] : Files(plan, folder, analysis, programPath)) {
@@ -44,4 +46,13 @@ void WriteResults(const std::filesystem::path& out, const TExperimentPlan& plan,
   const std::vector<TSettingSummary> summaries = Summarize(plan, folder.Records);
   PrintOrFail(
       SummaryTable(summaries, Compare(plan, summaries, folder.Records, analysis), plan.Budget));
+  // The other judgements, where asked for; their files are written always.
+  if (!analysis.Targets.empty()) {
+    PrintOrFail("\n");
+    PrintOrFail(TargetsTable(TargetRows(plan, folder.Records, folder.Courses, analysis.Targets)));
+  }
+  if (!analysis.At.empty()) {
+    PrintOrFail("\n");
+    PrintOrFail(AtTable(AtRows(plan, folder.Records, folder.Courses, analysis.At)));
+  }
 }

@@ -210,8 +210,10 @@ std::string OptionLines(const TOption<TArgs> (&table)[Count], std::size_t nameCo
         [&](const auto& k) -> std::string {
           using TKind = std::decay_t<decltype(k)>;
           if constexpr (std::is_same_v<TKind, TWholeList<TArgs>>) {
-            return ", " + std::to_string(k.Min) + " to " + std::to_string(k.Max) + " (" +
-                   WholeListText(defaults.*k.Value) + ")";
+            // A list empty by default stands for defaults its help tells of.
+            const std::vector<int>& given = defaults.*k.Value;
+            return ", " + std::to_string(k.Min) + " to " + std::to_string(k.Max) +
+                   (given.empty() ? "" : " (" + WholeListText(given) + ")");
           } else if constexpr (std::is_same_v<TKind, TChoice<TArgs>>) {
             std::string words;
             for (const std::string& word : k.Words) words += (words.empty() ? "" : ", ") + word;

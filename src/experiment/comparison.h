@@ -21,10 +21,14 @@ inline constexpr double Significance = 0.05;
 
 enum class TTestKind { SignedRank, MannWhitney };
 
-// How the summary compares its settings: which is the reference (none: the best), by what test.
+// How the summary compares its settings: which is the reference (none: the best), by what test,
+// and at which target scores and generations it judges the runs besides (none: the defaults,
+// DefaultTargets and DefaultGenerations).
 struct TAnalysis {
   std::optional<std::size_t> Baseline;
   TTestKind Test = TTestKind::SignedRank;
+  std::vector<long long> Targets;
+  std::vector<long long> At;
 };
 
 struct TAgainstReference {

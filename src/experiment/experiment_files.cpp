@@ -6,6 +6,7 @@
 #include "experiment/experiment_plot.h"
 #include "experiment/statistics.h"
 #include "experiment/summary.h"
+#include "experiment/targets.h"
 #include "output/plain_file.h"
 #include "output/plot/drawing.h"
 
@@ -86,6 +87,13 @@ std::vector<std::pair<std::string, std::string>> ResultFiles(const TExperimentPl
   files.emplace_back(
       "summary.csv",
       SummaryCsv(summaries, Compare(plan, summaries, folder.Records, analysis), plan.Budget));
+  const std::vector<long long> targets =
+      analysis.Targets.empty() ? DefaultTargets(folder.Courses) : analysis.Targets;
+  const std::vector<long long> at =
+      analysis.At.empty() ? DefaultGenerations(plan.Budget) : analysis.At;
+  files.emplace_back("targets.csv",
+                     TargetsCsv(TargetRows(plan, folder.Records, folder.Courses, targets)));
+  files.emplace_back("scores-at.csv", AtCsv(AtRows(plan, folder.Records, folder.Courses, at)));
   const TExperimentRuns runs{summaries, folder.Records, folder.Courses};
   std::string experiment = "Experiment: " + plan.Text();
   std::replace(experiment.begin(), experiment.end(), '\n', ' ');

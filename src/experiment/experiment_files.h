@@ -38,7 +38,7 @@ std::variant<TFolder, std::string> ReadRunsIn(const std::filesystem::path& dir,
                                               const TExperimentPlan& plan);
 
 // The results of the runs done, by name within the folder: runs.csv, courses.csv, summary.csv,
-// and the
+// targets.csv, scores-at.csv and the
 // pictures as PNG and SVG with their series as CSV, their notes naming program. The pictures
 // are drawn with Qt's fonts: a QGuiApplication must be there.
 std::vector<std::pair<std::string, std::string>> ResultFiles(const TExperimentPlan& plan,

@@ -1,0 +1,145 @@
+#include "experiment/targets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/constants.h"
+#include "experiment/statistics.h"
+
+namespace {
+
+constexpr double Never = std::numeric_limits<double>::infinity();
+
+std::string Number(double value, const char* format, const char* none) {
+  if (std::isinf(value) || std::isnan(value)) return none;
+  char text[40];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+}  // namespace
+
+std::vector<TTargetRow> TargetRows(const TExperimentPlan& plan,
+                                   const std::vector<TRunRecord>& records,
+                                   const std::map<TRunKey, TRunCourse>& courses,
+                                   const std::vector<long long>& targets) {
+  const std::size_t settings = plan.Settings().size();
+  std::vector<TTargetRow> rows;
+  for (std::size_t s = 0; s < settings; ++s) {
+    for (const long long target : targets) {
+      TTargetRow row{s, target, 0, 0, Never};
+      double spent = 0;
+      for (const TRunRecord& record : records) {
+        if (record.Key.Setting != static_cast<int>(s)) continue;
+        const auto course = courses.find(record.Key);
+        if (course == courses.end()) continue;
+        ++row.Runs;
+        const std::vector<TImprovement>& improvements = course->second.Improvements;
+        const auto reached =
+            std::find_if(improvements.begin(), improvements.end(),
+                         [&](const TImprovement& i) { return i.Score <= target; });
+        if (reached != improvements.end()) {
+          ++row.Reached;
+          spent += static_cast<double>(reached->Generation);
+        } else {
+          spent += static_cast<double>(course->second.LastGeneration);
+        }
+      }
+      if (row.Reached > 0) row.ExpectedRunningTime = spent / row.Reached;
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+std::vector<long long> DefaultTargets(const std::map<TRunKey, TRunCourse>& courses) {
+  std::vector<double> first;
+  for (const auto& [key, course] : courses) {
+    if (!course.Improvements.empty()) first.push_back(course.Improvements.front().Score);
+  }
+  std::vector<long long> targets;
+  if (first.empty()) return {ProgramStopScore};
+  std::sort(first.begin(), first.end());
+  const double median = Quantile(first, 0.5);
+  long long decade = 1;
+  while (decade * 10 <= median) decade *= 10;
+  for (; decade > ProgramStopScore; decade /= 10) targets.push_back(decade);
+  targets.push_back(ProgramStopScore);
+  return targets;
+}
+
+std::vector<TAtRow> AtRows(const TExperimentPlan& plan, const std::vector<TRunRecord>& records,
+                           const std::map<TRunKey, TRunCourse>& courses,
+                           const std::vector<long long>& generations) {
+  const std::size_t settings = plan.Settings().size();
+  std::vector<TAtRow> rows;
+  for (std::size_t s = 0; s < settings; ++s) {
+    for (const long long g : generations) {
+      std::vector<double> best;
+      for (const TRunRecord& record : records) {
+        if (record.Key.Setting != static_cast<int>(s)) continue;
+        const auto course = courses.find(record.Key);
+        if (course != courses.end()) best.push_back(course->second.BestAt(g));
+      }
+      std::sort(best.begin(), best.end());
+      const double none = std::numeric_limits<double>::quiet_NaN();
+      rows.push_back({s, g, static_cast<int>(best.size()), best.empty() ? none : Quantile(best, 0.25),
+                      best.empty() ? none : Quantile(best, 0.5),
+                      best.empty() ? none : Quantile(best, 0.75)});
+    }
+  }
+  return rows;
+}
+
+std::vector<long long> DefaultGenerations(long long budget) {
+  std::vector<long long> generations;
+  for (long long g = 10; g < budget; g *= 10) generations.push_back(g);
+  generations.push_back(budget);
+  return generations;
+}
+
+std::string TargetsCsv(const std::vector<TTargetRow>& rows) {
+  std::string csv = "setting,target,runs,reached,share_reached,expected_running_time\n";
+  for (const TTargetRow& r : rows) {
+    csv += std::to_string(r.Setting + 1) + "," + std::to_string(r.Target) + "," +
+           std::to_string(r.Runs) + "," + std::to_string(r.Reached) + "," +
+           Number(r.Runs > 0 ? static_cast<double>(r.Reached) / r.Runs : NAN, "%.4f", "") + "," +
+           Number(r.ExpectedRunningTime, "%.2f", "") + "\n";
+  }
+  return csv;
+}
+
+std::string AtCsv(const std::vector<TAtRow>& rows) {
+  std::string csv = "setting,generation,runs,best_q1,best_median,best_q3\n";
+  for (const TAtRow& r : rows) {
+    csv += std::to_string(r.Setting + 1) + "," + std::to_string(r.Generation) + "," +
+           std::to_string(r.Runs) + "," + Number(r.Q1, "%.2f", "") + "," +
+           Number(r.Median, "%.2f", "") + "," + Number(r.Q3, "%.2f", "") + "\n";
+  }
+  return csv;
+}
+
+std::string TargetsTable(const std::vector<TTargetRow>& rows) {
+  std::string table = "setting    target  reached        ERT\n";
+  for (const TTargetRow& r : rows) {
+    char row[120];
+    std::snprintf(row, sizeof row, "%7zu %9lld %4d/%-4d %10s\n", r.Setting + 1, r.Target,
+                  r.Reached, r.Runs, Number(r.ExpectedRunningTime, "%.0f", "-").c_str());
+    table += row;
+  }
+  return table;
+}
+
+std::string AtTable(const std::vector<TAtRow>& rows) {
+  std::string table = "setting  generation   best q1    median   best q3\n";
+  for (const TAtRow& r : rows) {
+    char row[120];
+    std::snprintf(row, sizeof row, "%7zu %11lld %9s %9s %9s\n", r.Setting + 1, r.Generation,
+                  Number(r.Q1, "%.1f", "-").c_str(), Number(r.Median, "%.1f", "-").c_str(),
+                  Number(r.Q3, "%.1f", "-").c_str());
+    table += row;
+  }
+  return table;
+}
