@@ -11,6 +11,7 @@
 #include "experiment/plan.h"
 #include "experiment_arguments.h"
 #include "experiment_merge.h"
+#include "experiment_race.h"
 #include "experiment_results.h"
 #include "experiment_run.h"
 #include "option_table.h"
@@ -50,6 +51,8 @@ const TExperimentOption Options[] = {
      TWholeList<TArguments>{&TArguments::Targets, 0, 2'000'000'000}},
     {"--at", "LIST", "generations the runs' best scores are told at",
      TWholeList<TArguments>{&TArguments::At, 1, 1'000'000'000}},
+    {"--race", "", "race the settings block by block and drop the worse early",
+     TSwitch<TArguments>{&TArguments::Race}},
     {"--jobs", "J", "runs at the same time",
      TWhole<TArguments, int>{&TArguments::Jobs, 1, 1024, "every core"}},
     {"--shard", "K/N", "run only the K-th of N interleaved slices of the runs",
@@ -68,7 +71,7 @@ std::string UsageText() {
          "                         [--variation LIST] | --setting N,S,M,V...\n"
          "                         [--runs R] [--budget G]\n"
          "                         [--start-state N] [--baseline K] [--test NAME]\n"
-         "                         [--targets LIST] [--at LIST]\n"
+         "                         [--targets LIST] [--at LIST] [--race]\n"
          "                         [--jobs J] [--shard K/N] [--quiet] --out DIR\n"
          "       lurdan-experiment --merge DIR... --out DIR [--baseline K] [--test NAME]\n"
          "                         [--quiet]\n"
@@ -117,6 +120,12 @@ TArguments ParseArguments(int argc, char** argv) {
     Fail(WrongInvocation, "the plan is too large: " + problem);
   }
   if (!merging) CheckBaseline(args, args);
+  if (args.Race && (merging || args.Shard.Count > 1)) {
+    Fail(WrongInvocation, "--race: a race runs whole, neither sharded nor merged");
+  }
+  if (args.Race && args.Settings().size() < 2) {
+    Fail(WrongInvocation, "--race: a race needs two settings or more");
+  }
   for (std::size_t i = 0; merging && i < std::size(Options); ++i) {
     const std::string name = Options[i].Name;
     if (seen[i] && name != "--merge" && name != "--out" && name != "--quiet" &&
@@ -135,5 +144,6 @@ int main(int argc, char** argv) {
   TakeStopSignalsInOrder();
   const TArguments args = ParseArguments(argc, argv);
   if (const int signal = TakeStopSignal(); signal != 0) return 128 + signal;
-  return args.Merge.empty() ? RunExperiment(args, argv[0]) : MergeShards(args, argv[0]);
+  if (!args.Merge.empty()) return MergeShards(args, argv[0]);
+  return args.Race ? RunRace(args, argv[0]) : RunExperiment(args, argv[0]);
 }

@@ -13,6 +13,7 @@ struct TArguments : TExperimentPlan {
   int Jobs = 0;  // 0: every core
   TShard Shard;
   bool Quiet = false;
+  bool Race = false;
   int Baseline = 0;  // the reference setting, from 1; 0: the best
   std::string Test = "signed-rank";
   std::vector<int> Targets;  // none: the defaults

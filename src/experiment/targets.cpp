@@ -37,9 +37,8 @@ std::vector<TTargetRow> TargetRows(const TExperimentPlan& plan,
         if (course == courses.end()) continue;
         ++row.Runs;
         const std::vector<TImprovement>& improvements = course->second.Improvements;
-        const auto reached =
-            std::find_if(improvements.begin(), improvements.end(),
-                         [&](const TImprovement& i) { return i.Score <= target; });
+        const auto reached = std::find_if(improvements.begin(), improvements.end(),
+                                          [&](const TImprovement& i) { return i.Score <= target; });
         if (reached != improvements.end()) {
           ++row.Reached;
           spent += static_cast<double>(reached->Generation);
@@ -85,9 +84,9 @@ std::vector<TAtRow> AtRows(const TExperimentPlan& plan, const std::vector<TRunRe
       }
       std::sort(best.begin(), best.end());
       const double none = std::numeric_limits<double>::quiet_NaN();
-      rows.push_back({s, g, static_cast<int>(best.size()), best.empty() ? none : Quantile(best, 0.25),
-                      best.empty() ? none : Quantile(best, 0.5),
-                      best.empty() ? none : Quantile(best, 0.75)});
+      rows.push_back(
+          {s, g, static_cast<int>(best.size()), best.empty() ? none : Quantile(best, 0.25),
+           best.empty() ? none : Quantile(best, 0.5), best.empty() ? none : Quantile(best, 0.75)});
     }
   }
   return rows;
@@ -125,8 +124,8 @@ std::string TargetsTable(const std::vector<TTargetRow>& rows) {
   std::string table = "setting    target  reached        ERT\n";
   for (const TTargetRow& r : rows) {
     char row[120];
-    std::snprintf(row, sizeof row, "%7zu %9lld %4d/%-4d %10s\n", r.Setting + 1, r.Target,
-                  r.Reached, r.Runs, Number(r.ExpectedRunningTime, "%.0f", "-").c_str());
+    std::snprintf(row, sizeof row, "%7zu %9lld %4d/%-4d %10s\n", r.Setting + 1, r.Target, r.Reached,
+                  r.Runs, Number(r.ExpectedRunningTime, "%.0f", "-").c_str());
     table += row;
   }
   return table;

@@ -1,0 +1,88 @@
+#include "experiment/race.h"
+
+#include <algorithm>
+#include <boost/math/distributions/chi_squared.hpp>
+#include <boost/math/distributions/students_t.hpp>
+#include <cmath>
+#include <numeric>
+
+#include "experiment/rank_tests.h"
+
+namespace {
+
+// The ranks of one block's costs, 1 the least, ties sharing the mean of their ranks; adds each
+// group of t ties' t^3 - t to ties.
+std::vector<double> BlockRanks(const std::vector<double>& costs, double& ties) {
+  std::vector<std::size_t> order(costs.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return costs[a] < costs[b]; });
+  std::vector<double> ranks(costs.size());
+  for (std::size_t first = 0; first < order.size();) {
+    std::size_t last = first;
+    while (last + 1 < order.size() && costs[order[last + 1]] == costs[order[first]]) ++last;
+    for (std::size_t k = first; k <= last; ++k) {
+      ranks[order[k]] = (static_cast<double>(first + last) + 2) / 2;
+    }
+    const double t = static_cast<double>(last - first + 1);
+    ties += t * t * t - t;
+    first = last + 1;
+  }
+  return ranks;
+}
+
+}  // namespace
+
+TRaceStep RaceStep(const std::vector<std::size_t>& settings,
+                   const std::vector<std::vector<double>>& costs) {
+  TRaceStep step;
+  step.Settings = settings;
+  const std::size_t k = settings.size();
+  const std::size_t blocks = k == 0 ? 0 : costs.front().size();
+  step.Blocks = static_cast<int>(blocks);
+  step.RankSums.assign(k, 0);
+  if (k < 2 || blocks == 0) return step;
+  double squares = 0, ties = 0;
+  for (std::size_t b = 0; b < blocks; ++b) {
+    std::vector<double> block(k);
+    for (std::size_t i = 0; i < k; ++i) block[i] = costs[i][b];
+    const std::vector<double> ranks = BlockRanks(block, ties);
+    for (std::size_t i = 0; i < k; ++i) {
+      step.RankSums[i] += ranks[i];
+      squares += ranks[i] * ranks[i];
+    }
+  }
+  const std::size_t least =
+      std::min_element(step.RankSums.begin(), step.RankSums.end()) - step.RankSums.begin();
+  if (k == 2) {
+    step.Friedman = false;
+    const TSignedRankTest test = WilcoxonSignedRank(costs[0], costs[1]);
+    step.Statistic = test.T;
+    step.P = test.P;
+    if (step.P < RaceSignificance && step.RankSums[0] != step.RankSums[1]) {
+      step.Dropped.push_back(settings[least == 0 ? 1 : 0]);
+    }
+    return step;
+  }
+  const double n = static_cast<double>(blocks);
+  const double kk = static_cast<double>(k);
+  double sumOfSquaredSums = 0;
+  for (const double r : step.RankSums) sumOfSquaredSums += r * r;
+  const double correction = 1 - ties / (kk * (kk * kk - 1) * n);
+  if (correction <= 0) return step;  // every block all ties: nothing to tell apart
+  step.Statistic = (12 / (kk * n * (kk + 1)) * sumOfSquaredSums - 3 * n * (kk + 1)) / correction;
+  const boost::math::chi_squared chi(kk - 1);
+  step.P = boost::math::cdf(boost::math::complement(chi, std::max(0.0, step.Statistic)));
+  if (step.P >= RaceSignificance || blocks < 2) return step;
+  const double a = squares;
+  const double c = n * kk * (kk + 1) * (kk + 1) / 4;
+  const double freedom = (n - 1) * (kk - 1);
+  const boost::math::students_t t(freedom);
+  const double quantile = boost::math::quantile(t, 1 - RaceSignificance / 2);
+  const double inner = 2 * n * (a - c) * (1 - step.Statistic / (n * (kk - 1))) / freedom;
+  step.Bound = quantile * std::sqrt(std::max(0.0, inner));
+  for (std::size_t i = 0; i < k; ++i) {
+    if (step.RankSums[i] - step.RankSums[least] > step.Bound) step.Dropped.push_back(settings[i]);
+  }
+  return step;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// A race among settings, as the field's automatic configurators run one (F-race): the settings
+// still in it run block by block, run r of each from the same start state, and after each block
+// from the fifth on the blocks' costs decide which settings are worse than the best beyond
+// chance, and leave the race.
+
+inline constexpr int RaceFirstTest = 5;  // blocks before the first test
+inline constexpr double RaceSignificance = 0.05;
+
+struct TRaceStep {
+  int Blocks = 0;
+  std::vector<std::size_t> Settings;  // those in the race, in the plan's order
+  std::vector<double> RankSums;       // of each over the blocks, ranked within each block
+  bool Friedman = true;               // else the signed-rank test of the last two
+  double Statistic = 0;               // Friedman's, tie-corrected, or the signed-rank test's T
+  double P = 1;
+  // Conover's bound on a difference of rank sums beyond chance, where Friedman's test rejects;
+  // 0 otherwise.
+  double Bound = 0;
+  std::vector<std::size_t> Dropped;
+};
+
+// The step after the blocks whose costs are given: costs[i][b], setting Settings[i] in block b,
+// every setting in every block. Friedman's test over the blocks (as scipy's friedmanchisquare,
+// its statistic corrected for ties); where it rejects at RaceSignificance, each setting whose
+// rank sum exceeds the least by more than Conover's bound
+//   t(1 - a/2, (b-1)(k-1)) sqrt(2 b (A - C) (1 - T / (b (k-1))) / ((b-1)(k-1))),
+// A the sum of the squared ranks, C = b k (k+1)^2 / 4, T Friedman's statistic, leaves. Of two
+// settings, the signed-rank test decides, and the one of the larger rank sum leaves.
+TRaceStep RaceStep(const std::vector<std::size_t>& settings,
+                   const std::vector<std::vector<double>>& costs);
