@@ -229,6 +229,8 @@ patience=120 step "its end, with the answer" "Vergleich beendet"
 xdotool key Tab
 step "Tab: to the start state" "Startzustand"
 xdotool key Tab
+step "Tab: to the score runs end at" "Ende bei Fläche"
+xdotool key Tab
 step "Tab: to Starten" "Starten"
 xdotool key Tab
 step "Tab: to opening a comparison" "Vergleich öffnen"

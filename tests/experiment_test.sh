@@ -123,6 +123,28 @@ listed_settings_run_as_in_the_combinations() {
   grep -qx "setting 15,61,5,3" listed/experiment.txt || fail "experiment.txt does not list them"
 }
 
+# A target other than 100 ends each run as the trace with the same target ends it, and is written
+# into the plan, so that shards of another target are another experiment.
+a_target_ends_runs_as_the_trace() {
+  "$experiment" --mutate 0,1 --runs 3 --budget 5000 --target 1000 --quiet --out target >/dev/null ||
+    fail "--target 1000: status $?"
+  grep -qx "target 1000" target/experiment.txt || fail "experiment.txt does not name the target"
+  local setting numbers size mutate variation run start ended generations best rest
+  while IFS=, read -r setting numbers size mutate variation run start ended generations best rest; do
+    "$trace" --numbers "$numbers" --size "$size" --mutate "$mutate" --variation "$variation" \
+      --start-state "$start" --generations 5000 --target 1000 --course course.csv >scores
+    cmp -s course.csv "target/courses/setting-$setting-run-$run.csv" ||
+      fail "setting $setting run $run: the course differs from the trace's with --target 1000"
+    ((ended == (best <= 1000))) || fail "setting $setting run $run: ended $ended, best $best"
+  done < <(tail -n +2 target/runs.csv)
+  "$experiment" --mutate 0,1 --runs 3 --budget 5000 --quiet --shard 1/2 --out other >/dev/null ||
+    fail "the shard of target 100: status $?"
+  local status=0
+  "$experiment" --merge target other --out merged >/dev/null 2>merged.err || status=$?
+  ((status == 2)) && grep -q "target 1000" merged.err ||
+    fail "a shard of another target was not refused with the line that differs"
+}
+
 case $case_name in
   RunWholeAsTheReference) run_whole ;;
   EachRunIsTheTraceRun) runs_are_the_trace_runs ;;
@@ -130,6 +152,7 @@ case $case_name in
   ShardsUnderParallelMergedEndAsTheWhole) shards_merged ;;
   AnotherExperimentsShardIsRefused) another_experiments_shard_refused ;;
   ListedSettingsRunAsInTheCombinations) listed_settings_run_as_in_the_combinations ;;
+  ATargetEndsRunsAsTheTrace) a_target_ends_runs_as_the_trace ;;
   *) fail "no case $case_name" ;;
 esac
 echo "experiment, $case_name: all checks passed"

@@ -72,6 +72,26 @@ TEST(ExperimentPlan, ItsTextGivesItBackAndNothingElseIsOne) {
   }
 }
 
+// A target other than the program's is part of the plan's text; the program's own is left out,
+// so that the plans written before it was one read as they were.
+TEST(ExperimentPlan, ATargetIsPartOfThePlanOnlyWhereItIsNotTheProgramsOwn) {
+  TExperimentPlan plan;
+  EXPECT_EQ(plan.Text().find("target"), std::string::npos);
+  plan.Target = 1000;
+  ASSERT_NE(plan.Text().find("\nbudget 100000\ntarget 1000\nstart-state"), std::string::npos)
+      << plan.Text();
+  const std::optional<TExperimentPlan> back = TExperimentPlan::FromText(plan.Text());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->Target, 1000);
+  TExperimentPlan other;
+  other.Target = 100;
+  std::string written = other.Text();
+  written.insert(written.find("start-state"), "target 100\n");
+  EXPECT_FALSE(TExperimentPlan::FromText(written)) << "the program's own target is never written";
+  plan.Target = -1;
+  EXPECT_EQ(plan.Problem(), "target -1: outside 0 to 2000000000");
+}
+
 TEST(ExperimentPlan, SettingsListedOneByOneAreRunAsListedAndReadBack) {
   TExperimentPlan plan;
   plan.Listed = {{15, 61, 1, 0}, {20, 40, 1, 1}, {15, 40, 3, 0}};

@@ -39,6 +39,8 @@ const TExperimentOption Options[] = {
     {"--runs", "R", "runs per setting", TWhole<TArguments, int>{&TArguments::Runs, 1, 1'000'000}},
     {"--budget", "G", "generations at most per run",
      TWhole<TArguments, long long>{&TArguments::Budget, 1, 1'000'000'000}},
+    {"--target", "T", "a run ends at this best score or less",
+     TWhole<TArguments, int>{&TArguments::Target, 0, 2'000'000'000}},
     {"--start-state", "N",
      "run 1's start state\n(run r starts at N + (r - 1) * 2654435769, modulo 2^32)",
      TWhole<TArguments, std::uint32_t>{&TArguments::StartState, 0,
@@ -69,7 +71,7 @@ const TExperimentOption Options[] = {
 std::string UsageText() {
   return "usage: lurdan-experiment [--numbers LIST] [--size LIST] [--mutate LIST]\n"
          "                         [--variation LIST] | --setting N,S,M,V...\n"
-         "                         [--runs R] [--budget G]\n"
+         "                         [--runs R] [--budget G] [--target T]\n"
          "                         [--start-state N] [--baseline K] [--test NAME]\n"
          "                         [--targets LIST] [--at LIST] [--race]\n"
          "                         [--jobs J] [--shard K/N] [--quiet] --out DIR\n"

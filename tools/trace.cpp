@@ -70,6 +70,8 @@ const TTraceOption Options[] = {
      TNumber{&TTraceSettings::Variation, 1, 100}},
     {"--generations", "G", "at most this many generations",
      TNumber{&TTraceSettings::Generations, 1, 1'000'000'000}},
+    {"--target", "T", "the run ends at this best score or less",
+     TNumber{&TTraceSettings::Stop, 0, 2'000'000'000}},
     {"--start-state", "N", "the random generator's state when the squares are seeded",
      TState{&TTraceSettings::StartState, 0, MaxState}},
     {"--run", "FILE", "go on from the run saved in FILE, with its settings, for G more generations",

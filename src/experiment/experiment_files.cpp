@@ -86,15 +86,15 @@ std::vector<std::pair<std::string, std::string>> ResultFiles(const TExperimentPl
   const std::vector<TSettingSummary> summaries = Summarize(plan, folder.Records);
   files.emplace_back(
       "summary.csv",
-      SummaryCsv(summaries, Compare(plan, summaries, folder.Records, analysis), plan.Budget));
+      SummaryCsv(summaries, Compare(plan, summaries, folder.Records, analysis), plan));
   const std::vector<long long> targets =
-      analysis.Targets.empty() ? DefaultTargets(folder.Courses) : analysis.Targets;
+      analysis.Targets.empty() ? DefaultTargets(folder.Courses, plan.Target) : analysis.Targets;
   const std::vector<long long> at =
       analysis.At.empty() ? DefaultGenerations(plan.Budget) : analysis.At;
   files.emplace_back("targets.csv",
                      TargetsCsv(TargetRows(plan, folder.Records, folder.Courses, targets)));
   files.emplace_back("scores-at.csv", AtCsv(AtRows(plan, folder.Records, folder.Courses, at)));
-  const TExperimentRuns runs{summaries, folder.Records, folder.Courses};
+  const TExperimentRuns runs{summaries, folder.Records, folder.Courses, plan.Target};
   std::string experiment = "Experiment: " + plan.Text();
   std::replace(experiment.begin(), experiment.end(), '\n', ' ');
   // Each picture with the series it plots beside it as CSV, and, in its notes, what it shows.

@@ -85,7 +85,7 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& s
   const TLogScale axis = GenerationScale(last);
   const std::vector<long long>& columns = series.Generations;
   const std::vector<TQuartiles>& quartiles = series.Settings;
-  double lowest = ProgramStopScore, highest = 10;
+  double lowest = runs.Target, highest = 10;
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
     if (quartiles[s].Median.empty()) continue;
     highest = std::max(highest, quartiles[s].High.front());
@@ -110,7 +110,7 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& s
   AddValueTicks(figure, Frame, decades);
   AddValueLabel(figure, Frame, {Frame.Bottom, "0"});
   AddGenerationAxis(figure, axis, last);
-  AddStopLine(figure, Frame, y(ProgramStopScore), ProgramStopScore, TPlotStyle::Experiment);
+  AddStopLine(figure, Frame, y(runs.Target), runs.Target, TPlotStyle::Experiment);
 
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
     const TQuartiles& q = quartiles[s];

@@ -17,6 +17,7 @@ struct TExperimentRuns {
   std::vector<TSettingSummary> Summaries;  // a setting each, in the plan's order
   std::vector<TRunRecord> Records;
   std::map<TRunKey, TRunCourse> Courses;  // every record's
+  int Target = ProgramStopScore;          // the score the runs end at
 };
 
 // The median course's series: the generations at the picture's pixel columns, and per setting

@@ -77,6 +77,9 @@ std::string TExperimentPlan::Problem() const {
   if (Budget < 1 || Budget > 1'000'000'000) {
     return "budget " + std::to_string(Budget) + ": outside 1 to 1000000000";
   }
+  if (Target < 0 || Target > 2'000'000'000) {
+    return "target " + std::to_string(Target) + ": outside 0 to 2000000000";
+  }
   // Counted without making them: a plan far too large is refused as fast as a small one.
   const unsigned long long settings = !Listed.empty()
                                           ? Listed.size()
@@ -126,6 +129,8 @@ std::string TExperimentPlan::Text() const {
   }
   text += "\nruns " + std::to_string(Runs);
   text += "\nbudget " + std::to_string(Budget);
+  // Written only where it is not the program's own, so that the plans of before stay as they were.
+  if (Target != ProgramStopScore) text += "\ntarget " + std::to_string(Target);
   text += "\nstart-state " + std::to_string(StartState);
   text += '\n';
   return text;
@@ -159,6 +164,8 @@ std::optional<TExperimentPlan> TExperimentPlan::FromText(const std::string& text
        field("variation", value) && ReadList(value, plan.Variation));
   const bool read = lists && field("runs", value) && ReadWhole(value, plan.Runs) &&
                     field("budget", value) && ReadWhole(value, plan.Budget) &&
+                    (!field("target", value) ||
+                     (ReadWhole(value, plan.Target) && plan.Target != ProgramStopScore)) &&
                     field("start-state", value) && ReadWhole(value, plan.StartState);
   if (!read || next != lines.size()) return {};
   return plan;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/constants.h"
 #include "engine/course.h"
 #include "output/terminal_text.h"
 
@@ -22,7 +23,8 @@ struct TExperimentPlan {
   // different settings compared as they are, not every mix of their values.
   std::vector<TRunSettings> Listed;
   int Runs = 30;
-  long long Budget = 100'000;  // generations at most per run
+  long long Budget = 100'000;     // generations at most per run
+  int Target = ProgramStopScore;  // a run ends at this best score or less
   std::uint32_t StartState = TRandom::FixedState;
 
   // The listed settings, or every combination, the last slider's values changing fastest; the

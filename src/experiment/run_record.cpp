@@ -21,6 +21,7 @@ std::optional<TFinishedRun> RunOne(const TExperimentPlan& plan, const TRunSettin
   const auto started = std::chrono::steady_clock::now();
   TFixedSettings sliders;
   SetSliders(sliders, settings);
+  sliders.Stop = plan.Target;
   // Of the course's layouts it keeps the fewest: the experiment writes only its steps. Nor does
   // it make a picture, which nothing would paint: a buffer that size, taken and given back for
   // every run, would make each thread's giving back stall the others (the system clears the
@@ -161,7 +162,7 @@ std::variant<std::vector<TRunRecord>, std::string> ReadRunsCsv(const std::string
     if (!ofThePlan) return refused("not a run of this experiment's settings and start states");
     const bool fits = (ended == 0 || ended == 1) && r.Generations >= 1 &&
                       r.Generations <= plan.Budget && (r.Ended || r.Generations == plan.Budget) &&
-                      (r.BestScore <= ProgramStopScore) == r.Ended;
+                      (r.BestScore <= plan.Target) == r.Ended;
     if (!fits) return refused("its generations, end and best score do not fit the budget");
     if (r.LeastScore != leastScores[r.Key.Setting]) {
       return refused("least_score " + std::to_string(r.LeastScore) + " is not its setting's " +

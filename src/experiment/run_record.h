@@ -15,7 +15,7 @@ struct TRunRecord {
   TRunKey Key;
   TRunSettings Settings;
   std::uint32_t StartState;
-  bool Ended;             // scored ProgramStopScore or less within the budget
+  bool Ended;             // scored the plan's target or less within the budget
   long long Generations;  // those it took to end, or the budget
   int BestScore;          // at its end or at the budget
   long long LeastScore;   // the least any layout of the setting can score

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/constants.h"
-
 namespace {
 
 // value with the given printf format, or what stands for none where it is infinite.
@@ -47,7 +45,7 @@ std::string PValueText(double p, char decimal) {
 }
 
 std::string SummaryCsv(const std::vector<TSettingSummary>& summaries, const TComparison& comparison,
-                       long long budget) {
+                       const TExperimentPlan& plan) {
   std::string csv =
       "setting,numbers,size,mutate,variation,least_score,runs,ended,success_rate,success_low,"
       "success_high,generations_q1,generations_median,generations_q3,expected_running_time,"
@@ -79,7 +77,7 @@ std::string SummaryCsv(const std::vector<TSettingSummary>& summaries, const TCom
     } else {
       csv += ",,,,,,";
     }
-    csv += "," + std::to_string(budget) + "," + std::to_string(ProgramStopScore) +
+    csv += "," + std::to_string(plan.Budget) + "," + std::to_string(plan.Target) +
            ",generations to the end or budget plus best score\n";
   }
   return csv;

@@ -13,7 +13,7 @@
 // Each row names the plan's budget, the score runs end at and how a run's cost is reckoned, so
 // that the file says what it measured without experiment.txt beside it.
 std::string SummaryCsv(const std::vector<TSettingSummary>& summaries, const TComparison& comparison,
-                       long long budget);
+                       const TExperimentPlan& plan);
 std::string SummaryTable(const std::vector<TSettingSummary>& summaries,
                          const TComparison& comparison, long long budget);
 // p as the table and the window give it: two significant digits, "< 0.0001" below; with

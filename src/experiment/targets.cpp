@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/constants.h"
 #include "experiment/statistics.h"
 
 namespace {
@@ -53,19 +52,19 @@ std::vector<TTargetRow> TargetRows(const TExperimentPlan& plan,
   return rows;
 }
 
-std::vector<long long> DefaultTargets(const std::map<TRunKey, TRunCourse>& courses) {
+std::vector<long long> DefaultTargets(const std::map<TRunKey, TRunCourse>& courses, int stop) {
   std::vector<double> first;
   for (const auto& [key, course] : courses) {
     if (!course.Improvements.empty()) first.push_back(course.Improvements.front().Score);
   }
   std::vector<long long> targets;
-  if (first.empty()) return {ProgramStopScore};
+  if (first.empty()) return {stop};
   std::sort(first.begin(), first.end());
   const double median = Quantile(first, 0.5);
   long long decade = 1;
   while (decade * 10 <= median) decade *= 10;
-  for (; decade > ProgramStopScore; decade /= 10) targets.push_back(decade);
-  targets.push_back(ProgramStopScore);
+  for (; decade > stop; decade /= 10) targets.push_back(decade);
+  targets.push_back(stop);
   return targets;
 }
 

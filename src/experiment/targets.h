@@ -26,8 +26,8 @@ std::vector<TTargetRow> TargetRows(const TExperimentPlan& plan,
                                    const std::vector<long long>& targets);
 
 // The decades from the median best score of the runs' first generation down to the score runs
-// end at: 100000, 10000, 1000, 100 at the defaults.
-std::vector<long long> DefaultTargets(const std::map<TRunKey, TRunCourse>& courses);
+// end at, and that: 100000, 10000, 1000, 100 at the defaults.
+std::vector<long long> DefaultTargets(const std::map<TRunKey, TRunCourse>& courses, int stop);
 
 // Per setting and generation: the quartiles of the runs' best scores by then (a run that ended
 // before keeps its last best).

@@ -126,6 +126,8 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
       AddField(plan, "Höchstens Generationen je Lauf:", "von 1 bis 1.000.000.000", "100.000");
   Edit_startState = AddField(plan, "Startzustand:", "von 0 bis 4.294.967.295",
                              QString::number(TRandom::FixedState));
+  Edit_target = AddField(plan, "Ende bei Fläche:", "von 0 bis 2.000.000.000",
+                         QString::number(ProgramStopScore));
   plan->setColumnStretch(2, 1);
   plan->setRowStretch(plan->rowCount(), 1);
   auto* form = new QHBoxLayout;
@@ -354,6 +356,7 @@ std::optional<TExperimentPlan> TComparisonWindow::ReadForm() {
   whole(4, 1, 1'000'000, plan.Runs);
   whole(5, 1, 1'000'000'000, plan.Budget);
   whole(6, 0, 4'294'967'295LL, plan.StartState);
+  whole(7, 0, 2'000'000'000, plan.Target);
   if (!right) return {};
   // Too large a plan is said beside the runs, which are what a user lowers first.
   if (const QString tooLarge = PlanTooLarge(plan); !tooLarge.isEmpty()) {
@@ -381,6 +384,7 @@ void TComparisonWindow::FillForm(const TExperimentPlan& plan) {
   Edit_runs->setText(GermanNumber(plan.Runs));
   Edit_budget->setText(GermanNumber(plan.Budget));
   Edit_startState->setText(QString::number(plan.StartState));
+  Edit_target->setText(GermanNumber(plan.Target));
 }
 
 void TComparisonWindow::Start() {
@@ -483,7 +487,7 @@ void TComparisonWindow::Refresh() {
   Label_sentence->setAccessibleName(FSentence.isEmpty() ? "Ergebnis" : "Ergebnis: " + FSentence);
   ShowTable();
   if (any) {
-    const TExperimentRuns runs{FSummaries, done.Records, done.Courses};
+    const TExperimentRuns runs{FSummaries, done.Records, done.Courses, plan.Target};
     const TQuartileSeries medians = MedianSeries(runs);
     const TEndedSeries ended = EndedSeries(runs);
     MedianPicture->Show(MedianCourseFigure(runs, medians),
@@ -494,18 +498,10 @@ void TComparisonWindow::Refresh() {
 }
 
 void TComparisonWindow::ShowTable() {
-  static const QStringList headers = {"Einstellung",
-                                      "Läufe",
-                                      "beendet",
-                                      "Anteil beendet",
-                                      "Anteil, 95 %",
-                                      "Ende: Q1",
-                                      "Ende: Median",
-                                      "Ende: Q3",
-                                      "erwartete Laufzeit",
-                                      "Laufzeit, 95 %",
-                                      "p (Holm)",
-                                      "unterscheidbar"};
+  static const QStringList headers = {"Einstellung",    "Läufe",        "beendet",
+                                      "Anteil beendet", "Anteil, 95 %", "Ende: Q1",
+                                      "Ende: Median",   "Ende: Q3",     "erwartete Laufzeit",
+                                      "Laufzeit, 95 %", "p (Holm)",     "unterscheidbar"};
   const int current = Table->currentRow(), column = Table->currentColumn();
   Table->setColumnCount(static_cast<int>(headers.size()));
   Table->setHorizontalHeaderLabels(headers);

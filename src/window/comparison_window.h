@@ -50,7 +50,8 @@ class TComparisonWindow : public QWidget {
   QLineEdit* Edit_runs;
   QLineEdit* Edit_budget;
   QLineEdit* Edit_startState;
-  QLabel* Label_listed;  // the settings taken from the history, in place of the four lists
+  QLineEdit* Edit_target;  // the score the runs end at
+  QLabel* Label_listed;    // the settings taken from the history, in place of the four lists
   QPushButton* Button_ownValues;
   QPushButton* Button_start;
   QPushButton* Button_pause;  // "Anhalten", or "Weiter"
