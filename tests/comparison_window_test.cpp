@@ -77,6 +77,22 @@ std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
   return files;
 }
 
+// Runs lurdan-experiment with arguments into a folder of its own, and expects the saved folder
+// to be the tool's, file for file; the number of files.
+std::size_t ExpectTheToolsFolder(const fs::path& saved, const std::string& arguments) {
+  const fs::path tool = OwnFolder() / ("tool-" + saved.filename().string());
+  const TRun run =
+      RunTrace(arguments + " --quiet --out '" + tool.string() + "'", "", "", LURDAN_EXPERIMENT);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const auto toolFiles = FolderFiles(tool);
+  const auto savedFiles = FolderFiles(saved);
+  EXPECT_EQ(savedFiles.size(), toolFiles.size());
+  for (const auto& [name, bytes] : toolFiles) {
+    EXPECT_TRUE(savedFiles.contains(name) && savedFiles.at(name) == bytes) << name;
+  }
+  return savedFiles.size();
+}
+
 TEST_F(ComparisonWindowTest, TheFormSaysBesideAFieldWhyItCannotStart) {
   EXPECT_EQ(Window->windowTitle(), "Lurdan 1.01 – Vergleich");
   EXPECT_EQ(Window->Edit_numbers->text(), "15") << "prefilled with the sliders";
@@ -153,21 +169,11 @@ TEST_F(ComparisonWindowTest, ItsFolderIsTheToolsAndTheToolsIsOpened) {
   EXPECT_EQ(Window->Table->currentRow(), 0);
   const fs::path saved = OwnFolder() / "saved";
   EXPECT_EQ(Window->SaveTo(QString::fromStdString(saved.string())), "");
-  const fs::path tool = OwnFolder() / "tool";
-  const TRun run = RunTrace(
-      "--numbers 15 --size 50 --mutate 0,1 --runs 6 --budget 4000 --quiet "
-      "--out '" +
-          tool.string() + "'",
-      "", "", LURDAN_EXPERIMENT);
-  ASSERT_EQ(run.Status, 0) << run.Err;
-  const auto savedFiles = FolderFiles(saved);
-  const auto toolFiles = FolderFiles(tool);
-  EXPECT_EQ(savedFiles.size(), 12u + 12u)
+  EXPECT_EQ(
+      ExpectTheToolsFolder(saved, "--numbers 15 --size 50 --mutate 0,1 --runs 6 --budget 4000"),
+      12u + 12u)
       << "a course each, the plan, runs, the courses, summary, targets, scores, pictures";
-  ASSERT_EQ(savedFiles.size(), toolFiles.size());
-  for (const auto& [name, bytes] : toolFiles) {
-    EXPECT_TRUE(savedFiles.contains(name) && savedFiles.at(name) == bytes) << name;
-  }
+  const fs::path tool = OwnFolder() / "tool-saved";
 
   // Opened in a fresh program, the tool's folder shows the same comparison, ended.
   Form.reset();
@@ -265,6 +271,24 @@ TEST_F(ComparisonWindowTest, ASavedHalfComparisonIsOneTheToolGoesOnWith) {
   ASSERT_EQ(RunTrace(plan + whole.string() + "' --quiet", "", "", LURDAN_EXPERIMENT).Status, 0);
   EXPECT_EQ(Slurp(half / "summary.csv"), Slurp(whole / "summary.csv"));
   EXPECT_EQ(Slurp(half / "median-course.csv"), Slurp(whole / "median-course.csv"));
+}
+
+// "Schlechtere früh aufgeben" races the settings as lurdan-experiment --race does: the same
+// steps, the same runs kept (none of those that went ahead of the race), the same folder.
+TEST_F(ComparisonWindowTest, ARaceInTheWindowIsTheToolsRace) {
+  Fill("1, 2, 5", "20", "5.000");
+  Window->Edit_size->setText("45, 50");
+  Window->Check_race->setChecked(true);
+  QTest::mouseClick(Window->Button_start, Qt::LeftButton);
+  ASSERT_TRUE(RunsToTheEnd());
+  EXPECT_LT(Window->Runs.Done().Records.size(), 120u) << "the race spared runs";
+  ASSERT_FALSE(Window->Runs.LeftTheRace().empty());
+  const std::size_t dropped = Window->Runs.LeftTheRace().begin()->first;
+  EXPECT_TRUE(Window->Table->item(static_cast<int>(dropped), 0)->text().contains("aufgegeben nach"))
+      << Window->Table->item(static_cast<int>(dropped), 0)->text().toStdString();
+  const fs::path raced = OwnFolder() / "raced";
+  ASSERT_EQ(Window->SaveTo(QString::fromStdString(raced.string())), "");
+  ExpectTheToolsFolder(raced, "--size 45,50 --mutate 1,2,5 --runs 20 --budget 5000 --race");
 }
 
 // A setting's median run, watched in the main window, ends exactly as the comparison's did.

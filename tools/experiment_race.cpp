@@ -14,38 +14,6 @@
 #include "experiment_results.h"
 #include "experiment_run.h"
 
-namespace {
-
-std::string Listed(const std::vector<std::size_t>& settings) {
-  std::string text;
-  for (const std::size_t s : settings) {
-    if (!text.empty()) text += ' ';  // appended apart: GCC 12 warns wrongly of a sum here
-    text += std::to_string(s + 1);
-  }
-  return text;
-}
-
-std::string RankSums(const TRaceStep& step) {
-  std::string text;
-  for (const double r : step.RankSums) {
-    char sum[32];
-    std::snprintf(sum, sizeof sum, "%s%g", text.empty() ? "" : " ", r);
-    text += sum;
-  }
-  return text;
-}
-
-// race.csv's row of a step.
-std::string RaceRow(const TRaceStep& step) {
-  char figures[96];
-  std::snprintf(figures, sizeof figures, ",%s,%.6g,%.6g,%.6g,",
-                step.Friedman ? "friedman" : "wilcoxon", step.Statistic, step.P, step.Bound);
-  return std::to_string(step.Blocks) + "," + Listed(step.Settings) + "," + RankSums(step) +
-         figures + Listed(step.Dropped) + "\n";
-}
-
-}  // namespace
-
 int RunRace(const TArguments& args, const char* programPath) {
   const TExperimentPlan& plan = args;
   OpenOutFolder(args.Out);
@@ -56,7 +24,7 @@ int RunRace(const TArguments& args, const char* programPath) {
   const std::size_t all = plan.Settings().size();
   std::vector<std::size_t> alive(all);
   for (std::size_t s = 0; s < all; ++s) alive[s] = s;
-  std::string log = "blocks,settings,rank_sums,test,statistic,p_value,bound,dropped\n";
+  std::vector<TRaceStep> steps;
   int stopSignal = 0;
   int block = 1;
   for (; block <= plan.Runs && alive.size() > 1 && stopSignal == 0; ++block) {
@@ -86,24 +54,16 @@ int RunRace(const TArguments& args, const char* programPath) {
     }
     stopSignal = TakeStopSignal();
     if (block < RaceFirstTest) continue;
-    // Each setting's costs in blocks 1 to block.
-    std::vector<std::vector<double>> costs(alive.size(), std::vector<double>(block, 0));
-    for (const TRunRecord& record : folder.Records) {
-      const auto at =
-          std::find(alive.begin(), alive.end(), static_cast<std::size_t>(record.Key.Setting));
-      if (at != alive.end() && record.Key.Run <= block) {
-        costs[at - alive.begin()][record.Key.Run - 1] = RunCost(record, plan.Budget);
-      }
-    }
-    const TRaceStep step = RaceStep(alive, costs);
-    log += RaceRow(step);
+    const TRaceStep step = RaceStep(alive, BlockCosts(alive, folder.Records, block, plan.Budget));
+    steps.push_back(step);
     if (!args.Quiet) {
-      Say("after block " + std::to_string(block) + ": settings " + Listed(alive) + ", rank sums " +
-          RankSums(step) + (step.Dropped.empty() ? "" : "; dropped " + Listed(step.Dropped)));
+      Say("after block " + std::to_string(block) + ": settings " + SettingList(alive) +
+          ", rank sums " + RankSumList(step) +
+          (step.Dropped.empty() ? "" : "; dropped " + SettingList(step.Dropped)));
     }
     for (const std::size_t s : step.Dropped) alive.erase(std::find(alive.begin(), alive.end(), s));
   }
-  WriteOrFail(out / "race.csv", log);
+  WriteOrFail(out / "race.csv", RaceCsv(steps));
   WriteResults(out, plan, folder, args.Analysis(), programPath);
   const std::size_t spent = folder.Records.size();
   const std::size_t grid = all * static_cast<std::size_t>(plan.Runs);
@@ -111,6 +71,6 @@ int RunRace(const TArguments& args, const char* programPath) {
   std::snprintf(saved, sizeof saved, "%zu of the grid's %zu runs spent (%.0f%% saved)", spent, grid,
                 100.0 * static_cast<double>(grid - spent) / static_cast<double>(grid));
   PrintOrFail("\nrace: " + std::string(alive.size() == 1 ? "survivor" : "survivors") + " " +
-              Listed(alive) + "; " + saved + "\n");
+              SettingList(alive) + "; " + saved + "\n");
   return stopSignal != 0 ? 128 + stopSignal : Success;
 }

@@ -4,9 +4,11 @@
 #include <boost/math/distributions/chi_squared.hpp>
 #include <boost/math/distributions/students_t.hpp>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 #include "experiment/rank_tests.h"
+#include "experiment/statistics.h"
 
 namespace {
 
@@ -32,6 +34,53 @@ std::vector<double> BlockRanks(const std::vector<double>& costs, double& ties) {
 }
 
 }  // namespace
+
+std::vector<std::vector<double>> BlockCosts(const std::vector<std::size_t>& settings,
+                                            const std::vector<TRunRecord>& runs, int blocks,
+                                            long long budget) {
+  std::vector<std::vector<double>> costs(settings.size(),
+                                         std::vector<double>(static_cast<std::size_t>(blocks), 0));
+  for (const TRunRecord& run : runs) {
+    const auto at =
+        std::find(settings.begin(), settings.end(), static_cast<std::size_t>(run.Key.Setting));
+    if (at != settings.end() && run.Key.Run <= blocks) {
+      costs[static_cast<std::size_t>(at - settings.begin())]
+           [static_cast<std::size_t>(run.Key.Run - 1)] = RunCost(run, budget);
+    }
+  }
+  return costs;
+}
+
+std::string SettingList(const std::vector<std::size_t>& settings) {
+  std::string text;
+  for (const std::size_t s : settings) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(s + 1);
+  }
+  return text;
+}
+
+std::string RankSumList(const TRaceStep& step) {
+  std::string text;
+  for (const double r : step.RankSums) {
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "%s%g", text.empty() ? "" : " ", r);
+    text += sum;
+  }
+  return text;
+}
+
+std::string RaceCsv(const std::vector<TRaceStep>& steps) {
+  std::string csv = "blocks,settings,rank_sums,test,statistic,p_value,bound,dropped\n";
+  for (const TRaceStep& step : steps) {
+    char figures[96];
+    std::snprintf(figures, sizeof figures, ",%s,%.6g,%.6g,%.6g,",
+                  step.Friedman ? "friedman" : "wilcoxon", step.Statistic, step.P, step.Bound);
+    csv += std::to_string(step.Blocks) + "," + SettingList(step.Settings) + "," +
+           RankSumList(step) + figures + SettingList(step.Dropped) + "\n";
+  }
+  return csv;
+}
 
 TRaceStep RaceStep(const std::vector<std::size_t>& settings,
                    const std::vector<std::vector<double>>& costs) {

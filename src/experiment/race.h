@@ -1,6 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
+
+#include "experiment/run_record.h"
+
 #include <vector>
 
 // A race among settings, as the field's automatic configurators run one (F-race): the settings
@@ -33,3 +38,16 @@ struct TRaceStep {
 // settings, the signed-rank test decides, and the one of the larger rank sum leaves.
 TRaceStep RaceStep(const std::vector<std::size_t>& settings,
                    const std::vector<std::vector<double>>& costs);
+
+// The costs RaceStep takes: of each setting given, in blocks 1 to blocks, from the runs done.
+std::vector<std::vector<double>> BlockCosts(const std::vector<std::size_t>& settings,
+                                            const std::vector<TRunRecord>& runs, int blocks,
+                                            long long budget);
+
+// race.csv: a row a step, the settings numbered from 1 and listed with spaces: "blocks,settings,
+// rank_sums,test,statistic,p_value,bound,dropped".
+std::string RaceCsv(const std::vector<TRaceStep>& steps);
+// The settings, numbered from 1, with spaces between: "1 3 4".
+std::string SettingList(const std::vector<std::size_t>& settings);
+// A step's rank sums, with spaces between.
+std::string RankSumList(const TRaceStep& step);

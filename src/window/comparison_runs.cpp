@@ -1,6 +1,7 @@
 #include "window/comparison_runs.h"
 
 #include <algorithm>
+#include <numeric>
 #include <set>
 #include <utility>
 
@@ -15,8 +16,10 @@ TComparisonRuns::~TComparisonRuns() {
 
 std::size_t TComparisonRuns::Workers() { return std::max<std::size_t>(1, UsableCores() - 1); }
 
-void TComparisonRuns::Start(const TExperimentPlan& plan, TFolder done) {
+void TComparisonRuns::Start(const TExperimentPlan& plan, TFolder done, bool racing) {
   TakeUp(plan, std::move(done));
+  FRacing = racing && FPlan.Settings().size() > 1;
+  Race();
   RunTheRest();
 }
 
@@ -34,14 +37,64 @@ void TComparisonRuns::TakeUp(const TExperimentPlan& plan, TFolder done) {
   FDone = std::move(done);
   FCancelled = false;
   FGoOn = false;
+  FRacing = false;
+  FAlive.resize(FPlan.Settings().size());
+  std::iota(FAlive.begin(), FAlive.end(), 0);
+  FSteps.clear();
+  FDecided = 0;
+  FLeftAfter.clear();
+}
+
+bool TComparisonRuns::BeyondTheRace(const TRunKey& key) const {
+  if (!FRacing) return false;
+  if (const auto left = FLeftAfter.find(static_cast<std::size_t>(key.Setting));
+      left != FLeftAfter.end()) {
+    return key.Run > left->second;
+  }
+  return FAlive.size() <= 1 && key.Run > FDecided;
+}
+
+void TComparisonRuns::Race() {
+  if (!FRacing) return;
+  std::set<TRunKey> done;
+  for (const TRunRecord& record : FDone.Records) done.insert(record.Key);
+  while (FAlive.size() > 1 && FDecided < FPlan.Runs) {
+    const int block = FDecided + 1;
+    for (const std::size_t s : FAlive) {
+      if (!done.contains({static_cast<int>(s), block})) return;
+    }
+    FDecided = block;
+    if (block < RaceFirstTest) continue;
+    TRaceStep step = RaceStep(FAlive, BlockCosts(FAlive, FDone.Records, block, FPlan.Budget));
+    for (const std::size_t s : step.Dropped) {
+      FAlive.erase(std::find(FAlive.begin(), FAlive.end(), s));
+      FLeftAfter[s] = block;
+    }
+    // Runs that went ahead of the race are none of it: as lurdan-experiment --race, which never
+    // runs them, the comparison keeps none.
+    std::erase_if(FDone.Records, [&](const TRunRecord& r) {
+      const bool beyond = BeyondTheRace(r.Key);
+      if (beyond) {
+        FDone.CourseFiles.erase(r.Key);
+        FDone.Courses.erase(r.Key);
+      }
+      return beyond;
+    });
+    // The pool goes on with the settings left; those that left take no new runs.
+    if (!step.Dropped.empty() && FPool) FPool->StopTaking();
+    FSteps.push_back(std::move(step));
+  }
 }
 
 std::vector<TRunKey> TComparisonRuns::RunsLeft() const {
+  if (FRacing && FAlive.size() <= 1) return {};
   std::set<TRunKey> done;
   for (const TRunRecord& record : FDone.Records) done.insert(record.Key);
   std::vector<TRunKey> left;
   for (const TRunKey& key : FOrder) {
-    if (!done.contains(key)) left.push_back(key);
+    const bool inTheRace = std::find(FAlive.begin(), FAlive.end(),
+                                     static_cast<std::size_t>(key.Setting)) != FAlive.end();
+    if (!done.contains(key) && inTheRace) left.push_back(key);
   }
   return left;
 }
@@ -94,13 +147,16 @@ void TComparisonRuns::TakeFinished() {
   const bool last = FPool->Done();
   std::deque<TFinishedRun> finished = FPool->Take();
   for (TFinishedRun& run : finished) {
-    FDone.Add(std::move(run));
     ++FFinishedSince;
+    if (!BeyondTheRace(run.Record.Key)) FDone.Add(std::move(run));
   }
+  Race();
   if (last) {
     FWakeUp.reset();
     FPool.reset();
-    if (FState == TState::Running || FCancelled || RunsLeft().empty()) {
+    if (FState == TState::Running && !RunsLeft().empty()) {
+      RunTheRest();  // the race dropped a setting: the rest without it
+    } else if (FState == TState::Running || FCancelled || RunsLeft().empty()) {
       SetState(TState::Ended);
     } else if (std::exchange(FGoOn, false)) {
       RunTheRest();

@@ -3,11 +3,13 @@
 #include <QSocketNotifier>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
 #include "experiment/experiment_files.h"
 #include "experiment/plan.h"
+#include "experiment/race.h"
 #include "experiment/run_pool.h"
 
 // A comparison's runs in the background: exactly the runs lurdan-experiment runs for the plan,
@@ -29,8 +31,10 @@ class TComparisonRuns {
   TComparisonRuns(const TComparisonRuns&) = delete;
   TComparisonRuns& operator=(const TComparisonRuns&) = delete;
 
-  // Starts a comparison of plan, taking up the runs of it done already.
-  void Start(const TExperimentPlan& plan, TFolder done = {});
+  // Starts a comparison of plan, taking up the runs of it done already. Racing, the settings
+  // run block by block as lurdan-experiment --race runs them, and each that the race finds worse
+  // leaves it, its runs beyond the block it left after dropped.
+  void Start(const TExperimentPlan& plan, TFolder done = {}, bool racing = false);
   // Shows a comparison read back, paused (or ended, where every run is done).
   void Show(const TExperimentPlan& plan, TFolder done);
   void Pause();
@@ -41,6 +45,11 @@ class TComparisonRuns {
   TState State() const { return FState; }
   const TExperimentPlan& Plan() const { return FPlan; }
   const TFolder& Done() const { return FDone; }
+  bool Racing() const { return FRacing; }
+  // The race's steps so far, and the settings still in it.
+  const std::vector<TRaceStep>& RaceSteps() const { return FSteps; }
+  const std::vector<std::size_t>& InTheRace() const { return FAlive; }
+  const std::map<std::size_t, int>& LeftTheRace() const { return FLeftAfter; }
   std::size_t RunsInAll() const { return FOrder.size(); }
   // The runs not done yet, in the order they go.
   std::vector<TRunKey> RunsLeft() const;
@@ -54,6 +63,11 @@ class TComparisonRuns {
 
  private:
   void TakeUp(const TExperimentPlan& plan, TFolder done);
+  // Takes the race's steps for every block that all settings in it have finished.
+  void Race();
+  // Whether a run lies beyond the race: of a setting after the block it left after, or of any
+  // once the race is decided.
+  bool BeyondTheRace(const TRunKey& key) const;
   void TakeFinished();
   void RunTheRest();
   void SetState(TState state);
@@ -65,7 +79,14 @@ class TComparisonRuns {
   std::unique_ptr<QSocketNotifier> FWakeUp;
   TState FState = TState::None;
   bool FCancelled = false;
-  bool FGoOn = false;  // taken up again while stopping: the rest runs once the pool is done
+  bool FGoOn = false;
+  bool FRacing = false;
+  std::vector<std::size_t> FAlive;
+  std::vector<TRaceStep> FSteps;
+  int FDecided = 0;  // the blocks the race has looked at
+  std::map<std::size_t, int>
+      FLeftAfter;  // each setting dropped, and the block it left after  // taken up again while
+                   // stopping: the rest runs once the pool is done
   // This session's pace: the runs finished since the runs last started, and when that was.
   std::chrono::steady_clock::time_point FStarted;
   std::size_t FFinishedSince = 0;

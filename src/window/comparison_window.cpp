@@ -87,10 +87,11 @@ std::optional<QString> AskForFolder(QWidget* window, const QString& title) {
 
 // The names in folder that are neither the experiment's own files nor temporaries.
 bool HoldsOthers(const QDir& folder) {
-  static const QStringList own = {"experiment.txt",    "runs.csv",          "summary.csv",
-                                  "courses",           "median-course.png", "median-course.svg",
-                                  "median-course.csv", "ended-share.png",   "ended-share.svg",
-                                  "ended-share.csv"};
+  static const QStringList own = {"experiment.txt",    "runs.csv",          "courses.csv",
+                                  "summary.csv",       "targets.csv",       "scores-at.csv",
+                                  "race.csv",          "courses",           "median-course.png",
+                                  "median-course.svg", "median-course.csv", "ended-share.png",
+                                  "ended-share.svg",   "ended-share.csv"};
   for (const QString& name :
        folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
     if (!own.contains(name) && !IsTemporaryName(name.toStdString())) return true;
@@ -128,6 +129,12 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
                              QString::number(TRandom::FixedState));
   Edit_target = AddField(plan, "Ende bei Fläche:", "von 0 bis 2.000.000.000",
                          QString::number(ProgramStopScore));
+  Check_race = new QCheckBox("Schlechtere früh aufgeben", this);
+  Check_race->setToolTip(
+      "Die Einstellungen Block für Block laufen lassen und jede, die der Friedman-Test nach "
+      "dem fünften Block als schlechter erkennt, nicht weiter laufen lassen");
+  Check_race->setAccessibleDescription(Check_race->toolTip());
+  plan->addWidget(Check_race, plan->rowCount(), 0, 1, 3);
   plan->setColumnStretch(2, 1);
   plan->setRowStretch(plan->rowCount(), 1);
   auto* form = new QHBoxLayout;
@@ -391,7 +398,7 @@ void TComparisonWindow::Start() {
   const std::optional<TExperimentPlan> plan = ReadForm();
   if (!plan || !Button_start->isEnabled()) return;
   const std::size_t settings = plan->Settings().size();
-  Runs.Start(*plan);
+  Runs.Start(*plan, {}, Check_race->isChecked());
   Announcer->Announce(
       QString("Vergleich gestartet: %1, je %2")
           .arg(Counted(static_cast<long long>(settings), "Einstellung", "Einstellungen"),
@@ -423,6 +430,7 @@ void TComparisonWindow::FollowRuns() {
                            Table->currentRow() < static_cast<int>(FSummaries.size()) &&
                            FSummaries[static_cast<std::size_t>(Table->currentRow())].Runs > 0);
   for (const TField& field : FFields) field.Edit->setReadOnly(busy);
+  Check_race->setEnabled(!busy);
   Button_ownValues->setEnabled(!busy);
   CheckForm();
   ShowProgress();
@@ -511,8 +519,12 @@ void TComparisonWindow::ShowTable() {
     const TSettingSummary& m = FSummaries[s];
     const std::optional<TAgainstReference>& against = FComparison.Against[s];
     const bool best = FComparison.Reference == s;
+    const auto left = Runs.LeftTheRace().find(s);
     const QString cells[] = {
-        SettingName(FSummaries, s),
+        SettingName(FSummaries, s) +
+            (left != Runs.LeftTheRace().end()
+                 ? QString(" (aufgegeben nach %1)").arg(Counted(left->second, "Lauf", "Läufen"))
+                 : QString()),
         GermanNumber(m.Runs),
         GermanNumber(m.Ended),
         m.Runs > 0 ? Percent(m.SuccessRate) : "–",
@@ -610,6 +622,11 @@ QString TComparisonWindow::SaveTo(const QString& folder) {
   }
   for (const auto& [name, bytes] : ResultFiles(plan, done, FolderProgram)) {
     if (QString why = write(path / name, bytes); !why.isEmpty()) return why;
+  }
+  if (Runs.Racing()) {
+    if (QString why = write(path / "race.csv", RaceCsv(Runs.RaceSteps())); !why.isEmpty()) {
+      return why;
+    }
   }
   return "";
 }

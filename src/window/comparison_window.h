@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -51,6 +52,7 @@ class TComparisonWindow : public QWidget {
   QLineEdit* Edit_budget;
   QLineEdit* Edit_startState;
   QLineEdit* Edit_target;  // the score the runs end at
+  QCheckBox* Check_race;  // "Schlechtere früh aufgeben": the settings raced
   QLabel* Label_listed;    // the settings taken from the history, in place of the four lists
   QPushButton* Button_ownValues;
   QPushButton* Button_start;
