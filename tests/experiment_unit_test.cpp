@@ -2,6 +2,9 @@
 // and reads back, and the statistics' rules that no reference sees (runs that never ended).
 
 #include <gtest/gtest.h>
+#include <poll.h>
+
+#include <chrono>
 
 #include <atomic>
 #include <cmath>
@@ -12,6 +15,7 @@
 
 #include "experiment/comparison.h"
 #include "experiment/plan.h"
+#include "experiment/run_pool.h"
 #include "experiment/run_record.h"
 #include "experiment/statistics.h"
 
@@ -291,6 +295,31 @@ TEST(RunRecords, CoursesCsvIsEveryCourseFileInOneTable) {
     courses[run.Record.Key] = run.Course;
   }
   EXPECT_EQ(CoursesCsv(records, courses), expected);
+}
+
+// A reader that looked at Done() just before the last thread ended, and then took the runs,
+// must still be woken: once every thread has ended the pool's descriptor stays readable, taken or
+// not, as long as the pool lives.
+TEST(RunPool, ItsDescriptorStaysReadableOnceEveryThreadHasEnded) {
+  TExperimentPlan plan = ThreeSettings();
+  plan.Runs = 1;
+  plan.Budget = 50;
+  TRunPool pool(plan, RunOrder(plan), 2);
+  std::size_t taken = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!pool.Done() && std::chrono::steady_clock::now() < deadline) {
+    pollfd wakeUp{pool.WakeUpFd(), POLLIN, 0};
+    poll(&wakeUp, 1, 1000);
+    taken += pool.Take().size();
+  }
+  ASSERT_TRUE(pool.Done());
+  taken += pool.Take().size();
+  EXPECT_EQ(taken, 3u);
+  for (int look = 0; look < 3; ++look) {
+    pollfd wakeUp{pool.WakeUpFd(), POLLIN, 0};
+    EXPECT_EQ(poll(&wakeUp, 1, 0), 1) << "look " << look << ": a reader would wait for ever";
+    EXPECT_TRUE(pool.Take().empty());
+  }
 }
 
 // Where runs did not end, the generations to the end are unknown: a quantile that takes any

@@ -88,5 +88,9 @@ std::deque<TFinishedRun> TRunPool::Take() {
     taken = std::exchange(FFinished, {});
   }
   FRoom.notify_all();
+  // Once every thread has ended the descriptor stays readable, as it promises: taken here, the
+  // last thread's wake-up would leave a reader that looked at Done() just before it waiting for
+  // ever.
+  if (Done()) WakeUp();
   return taken;
 }

@@ -35,8 +35,23 @@ double RunCost(const TRunRecord& run, long long budget) {
   return static_cast<double>(run.Ended ? run.Generations : budget + run.BestScore);
 }
 
+TInterval RunningTimeIntervalOf(const std::vector<TRunRecord>& runs, std::size_t setting) {
+  // In the runs' order, whatever order they finished in: the same runs, the same interval.
+  std::vector<const TRunRecord*> mine;
+  for (const TRunRecord& run : runs) {
+    if (run.Key.Setting == static_cast<int>(setting)) mine.push_back(&run);
+  }
+  std::sort(mine.begin(), mine.end(),
+            [](const TRunRecord* a, const TRunRecord* b) { return a->Key.Run < b->Key.Run; });
+  std::vector<TRunLength> lengths;
+  for (const TRunRecord* run : mine) {
+    lengths.push_back({static_cast<double>(run->Generations), run->Ended});
+  }
+  return ExpectedRunningTimeInterval(lengths);
+}
+
 std::vector<TSettingSummary> Summarize(const TExperimentPlan& plan,
-                                       const std::vector<TRunRecord>& runs) {
+                                       const std::vector<TRunRecord>& runs, bool bootstrap) {
   const std::vector<TRunSettings> settings = plan.Settings();
   std::vector<TSettingSummary> summaries;
   for (std::size_t s = 0; s < settings.size(); ++s) {
@@ -45,7 +60,6 @@ std::vector<TSettingSummary> Summarize(const TExperimentPlan& plan,
     summary.LeastScore =
         LeastOverlapSum(settings[s].Count, settings[s].Size, FieldWidth, FieldHeight);
     std::vector<double> toEnd, best;
-    std::vector<std::pair<int, TRunLength>> lengths;  // by run, for the bootstrap
     double spent = 0;
     for (const TRunRecord& run : runs) {
       if (run.Key.Setting != static_cast<int>(s)) continue;
@@ -54,7 +68,6 @@ std::vector<TSettingSummary> Summarize(const TExperimentPlan& plan,
       spent += static_cast<double>(run.Generations);
       toEnd.push_back(run.Ended ? static_cast<double>(run.Generations) : Never);
       best.push_back(run.BestScore);
-      lengths.push_back({run.Key.Run, {static_cast<double>(run.Generations), run.Ended}});
     }
     if (summary.Runs > 0) {
       summary.SuccessRate = static_cast<double>(summary.Ended) / summary.Runs;
@@ -65,12 +78,7 @@ std::vector<TSettingSummary> Summarize(const TExperimentPlan& plan,
       summary.ExpectedRunningTime = summary.Ended > 0 ? spent / summary.Ended : Never;
       summary.MedianBestScore = Median(best);
       summary.SuccessInterval = WilsonInterval(summary.Ended, summary.Runs);
-      // In the runs' order, whatever order they finished in: the same runs, the same interval.
-      std::sort(lengths.begin(), lengths.end(),
-                [](const auto& a, const auto& b) { return a.first < b.first; });
-      std::vector<TRunLength> inOrder;
-      for (const auto& [run, length] : lengths) inOrder.push_back(length);
-      summary.RunningTimeInterval = ExpectedRunningTimeInterval(inOrder);
+      if (bootstrap) summary.RunningTimeInterval = RunningTimeIntervalOf(runs, s);
     }
     summaries.push_back(summary);
   }

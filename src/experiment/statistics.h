@@ -38,6 +38,10 @@ struct TSettingSummary {
   TInterval RunningTimeInterval{0, 0};
 };
 
-// A summary per setting of the plan, in its order, of the runs there are.
+// A summary per setting of the plan, in its order, of the runs there are; without the
+// bootstrap, the expected running time's interval is left to RunningTimeIntervalOf (a window
+// that sums up as runs come in works it out only for the settings whose runs changed).
 std::vector<TSettingSummary> Summarize(const TExperimentPlan& plan,
-                                       const std::vector<TRunRecord>& runs);
+                                       const std::vector<TRunRecord>& runs, bool bootstrap = true);
+// The expected running time's bootstrap interval of a setting's runs, taken in their order.
+TInterval RunningTimeIntervalOf(const std::vector<TRunRecord>& runs, std::size_t setting);

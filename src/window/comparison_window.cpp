@@ -486,7 +486,22 @@ void TComparisonWindow::Refresh() {
   const TFolder& done = Runs.Done();
   const bool any = Runs.State() != TComparisonRuns::TState::None;
   const TExperimentPlan& plan = Runs.Plan();
-  FSummaries = any ? Summarize(plan, done.Records) : std::vector<TSettingSummary>{};
+  FSummaries = any ? Summarize(plan, done.Records, false) : std::vector<TSettingSummary>{};
+  // The bootstrap only for the settings whose runs changed since the last refresh (the same runs
+  // give the same interval), known by what their runs add up to.
+  std::vector<std::pair<long long, long long>> runsOf(FSummaries.size());
+  for (const TRunRecord& r : done.Records) {
+    auto& [count, sum] = runsOf[static_cast<std::size_t>(r.Key.Setting)];
+    ++count;
+    sum += r.Key.Run * 1'000'003LL + r.Generations;
+  }
+  FIntervals.resize(FSummaries.size());
+  for (std::size_t s = 0; s < FSummaries.size(); ++s) {
+    if (FIntervals[s].Runs != runsOf[s] || FIntervals[s].Plan != plan.Text()) {
+      FIntervals[s] = {runsOf[s], plan.Text(), RunningTimeIntervalOf(done.Records, s)};
+    }
+    FSummaries[s].RunningTimeInterval = FIntervals[s].Interval;
+  }
   FComparison = Compare(plan, FSummaries, done.Records);
   const bool finished = Runs.State() == TComparisonRuns::TState::Ended && Runs.RunsLeft().empty();
   FSentence = any ? ComparisonSentence(FSummaries, FComparison, finished) : QString();

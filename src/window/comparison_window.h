@@ -106,6 +106,12 @@ class TComparisonWindow : public QWidget {
   std::vector<TField> FFields;
   std::vector<TRunSettings> FListed;
   std::vector<TSettingSummary> FSummaries;
+  struct TKnownInterval {
+    std::pair<long long, long long> Runs{-1, 0};  // how many, and what they add up to
+    std::string Plan;
+    TInterval Interval{0, 0};
+  };
+  std::vector<TKnownInterval> FIntervals;  // each setting's bootstrap, and of how many runs
   TComparison FComparison;
   QString FSentence;
   TComparisonRuns::TState FShownState = TComparisonRuns::TState::None;
