@@ -170,8 +170,10 @@ headers, rows = table_rows(window)
 check("the table's columns are headed", headers[:4] == ["Einstellung", "Läufe", "beendet",
                                                          "Anteil beendet"], " | ".join(headers))
 expected = [expected_row(row) for row in summary]
-check("the table is the tool's summary.csv, cell by cell", [r[:10] for r in rows] == expected,
-      f"{rows} against {expected}")
+# The intervals' bootstraps come in a pass of the event loop each, just after the end.
+check("the table is the tool's summary.csv, cell by cell",
+      wait_for(lambda: [r[:10] for r in table_rows(window)[1]] == expected, 30),
+      f"{table_rows(window)[1]} against {expected}")
 
 # Saved through the dialog into an empty folder: the tool's folder, runs.csv without seconds.
 saved = work / "saved"

@@ -236,6 +236,9 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   Table->installEventFilter(this);
 
   FRefresh = std::make_unique<TThrottle>(250, [this] { Refresh(); });
+  FIntervalsDue.setSingleShot(true);
+  FIntervalsDue.setInterval(0);
+  connect(&FIntervalsDue, &QTimer::timeout, this, &TComparisonWindow::RefreshAnInterval);
   // The progress is heard every ten seconds while the runs go: not at the start, which is
   // heard as such, and not at the end, which is heard with the answer.
   FProgressSpoken.setInterval(10'000);
@@ -487,19 +490,8 @@ void TComparisonWindow::Refresh() {
   const bool any = Runs.State() != TComparisonRuns::TState::None;
   const TExperimentPlan& plan = Runs.Plan();
   FSummaries = any ? Summarize(plan, done.Records, false) : std::vector<TSettingSummary>{};
-  // The bootstrap only for the settings whose runs changed since the last refresh (the same runs
-  // give the same interval), known by what their runs add up to.
-  std::vector<std::pair<long long, long long>> runsOf(FSummaries.size());
-  for (const TRunRecord& r : done.Records) {
-    auto& [count, sum] = runsOf[static_cast<std::size_t>(r.Key.Setting)];
-    ++count;
-    sum += r.Key.Run * 1'000'003LL + r.Generations;
-  }
   FIntervals.resize(FSummaries.size());
   for (std::size_t s = 0; s < FSummaries.size(); ++s) {
-    if (FIntervals[s].Runs != runsOf[s] || FIntervals[s].Plan != plan.Text()) {
-      FIntervals[s] = {runsOf[s], plan.Text(), RunningTimeIntervalOf(done.Records, s)};
-    }
     FSummaries[s].RunningTimeInterval = FIntervals[s].Interval;
   }
   FComparison = Compare(plan, FSummaries, done.Records);
@@ -517,6 +509,30 @@ void TComparisonWindow::Refresh() {
                         QString::fromStdString(MedianCourseSentence(runs)));
     EndedPicture->Show(EndedShareFigure(runs, ended),
                        QString::fromStdString(EndedShareSentence(runs)));
+  }
+  FIntervalsDue.start();
+}
+
+// The bootstrap of one setting whose runs changed since its interval was worked out (the same
+// runs give the same interval; a setting is known by what its runs add up to), a setting a pass
+// of the event loop, so that many runs' bootstraps never hold the window up at once.
+void TComparisonWindow::RefreshAnInterval() {
+  const TFolder& done = Runs.Done();
+  const std::string plan = Runs.Plan().Text();
+  std::vector<std::pair<long long, long long>> runsOf(FSummaries.size());
+  for (const TRunRecord& r : done.Records) {
+    if (static_cast<std::size_t>(r.Key.Setting) >= runsOf.size()) continue;
+    auto& [count, sum] = runsOf[static_cast<std::size_t>(r.Key.Setting)];
+    ++count;
+    sum += r.Key.Run * 1'000'003LL + r.Generations;
+  }
+  for (std::size_t s = 0; s < FSummaries.size(); ++s) {
+    if (FIntervals[s].Runs == runsOf[s] && FIntervals[s].Plan == plan) continue;
+    FIntervals[s] = {runsOf[s], plan, RunningTimeIntervalOf(done.Records, s)};
+    FSummaries[s].RunningTimeInterval = FIntervals[s].Interval;
+    ShowTable();
+    FIntervalsDue.start();  // the next, in a pass of its own
+    return;
   }
 }
 

@@ -52,7 +52,7 @@ class TComparisonWindow : public QWidget {
   QLineEdit* Edit_budget;
   QLineEdit* Edit_startState;
   QLineEdit* Edit_target;  // the score the runs end at
-  QCheckBox* Check_race;  // "Schlechtere früh aufgeben": the settings raced
+  QCheckBox* Check_race;   // "Schlechtere früh aufgeben": the settings raced
   QLabel* Label_listed;    // the settings taken from the history, in place of the four lists
   QPushButton* Button_ownValues;
   QPushButton* Button_start;
@@ -95,6 +95,7 @@ class TComparisonWindow : public QWidget {
   void ShowListed(const std::vector<TRunSettings>& listed);
   void FollowRuns();
   void Refresh();
+  void RefreshAnInterval();
   void ShowTable();
   void ShowProgress();
   void TellProgress();
@@ -118,4 +119,5 @@ class TComparisonWindow : public QWidget {
   // Redrawn a few times a second however fast the runs end.
   std::unique_ptr<TThrottle> FRefresh;
   QTimer FProgressSpoken;
+  QTimer FIntervalsDue;  // a setting's bootstrap is due, in a pass of the event loop of its own
 };
