@@ -231,6 +231,8 @@ step "Tab: to the start state" "Startzustand"
 xdotool key Tab
 step "Tab: to the score runs end at" "Ende bei Fläche"
 xdotool key Tab
+step "Tab: to racing the settings" "Schlechtere früh aufgeben"
+xdotool key Tab
 step "Tab: to Starten" "Starten"
 xdotool key Tab
 step "Tab: to opening a comparison" "Vergleich öffnen"
