@@ -14,7 +14,6 @@
 #include <memory>
 #include <numeric>
 
-#include <poll.h>
 #include <sched.h>
 
 #include "engine/fixed_settings.h"
@@ -409,13 +408,7 @@ double PoolSeconds(const TExperimentPlan& plan, std::size_t jobs) {
   const auto start = std::chrono::steady_clock::now();
   TRunPool pool(plan, RunOrder(plan), jobs);
   std::size_t taken = 0;
-  for (;;) {
-    const bool done = pool.Done();
-    taken += pool.Take().size();
-    if (done) break;
-    pollfd wakeUp{pool.WakeUpFd(), POLLIN, 0};
-    poll(&wakeUp, 1, -1);
-  }
+  pool.TakeEach([&](TFinishedRun&) { ++taken; });
   if (taken != RunOrder(plan).size()) std::abort();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -13,7 +13,6 @@
 #include <chrono>
 #include <thread>
 
-#include <poll.h>
 
 #include "experiment/experiment_plot.h"
 #include "experiment/run_pool.h"
@@ -55,13 +54,7 @@ void BM_ComparisonThroughput(benchmark::State& state) {
     const auto poolStart = Clock::now();
     TRunPool pool(plan, RunOrder(plan), jobs, TRunPool::TPriority::Yielding);
     std::size_t taken = 0;
-    for (;;) {
-      const bool done = pool.Done();
-      taken += pool.Take().size();
-      if (done) break;
-      pollfd wakeUp{pool.WakeUpFd(), POLLIN, 0};
-      poll(&wakeUp, 1, -1);
-    }
+    pool.TakeEach([&](TFinishedRun&) { ++taken; });
     const double poolRate = static_cast<double>(taken) / Seconds(poolStart);
     ratios.push_back(poolRate / (static_cast<double>(jobs) * aloneRate));
   }

@@ -282,8 +282,8 @@ TEST_F(ComparisonWindowTest, ARaceInTheWindowIsTheToolsRace) {
   QTest::mouseClick(Window->Button_start, Qt::LeftButton);
   ASSERT_TRUE(RunsToTheEnd());
   EXPECT_LT(Window->Runs.Done().Records.size(), 120u) << "the race spared runs";
-  ASSERT_FALSE(Window->Runs.LeftTheRace().empty());
-  const std::size_t dropped = Window->Runs.LeftTheRace().begin()->first;
+  ASSERT_TRUE(Window->Runs.Race() && !Window->Runs.Race()->LeftAfter().empty());
+  const std::size_t dropped = Window->Runs.Race()->LeftAfter().begin()->first;
   EXPECT_TRUE(Window->Table->item(static_cast<int>(dropped), 0)->text().contains("aufgegeben nach"))
       << Window->Table->item(static_cast<int>(dropped), 0)->text().toStdString();
   const fs::path raced = OwnFolder() / "raced";

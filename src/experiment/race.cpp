@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numeric>
+#include <set>
 
 #include "experiment/rank_tests.h"
 #include "experiment/statistics.h"
@@ -49,6 +50,41 @@ std::vector<std::vector<double>> BlockCosts(const std::vector<std::size_t>& sett
     }
   }
   return costs;
+}
+
+TRace::TRace(std::size_t settings, int blocks) : FAlive(settings), FBlocks(blocks) {
+  std::iota(FAlive.begin(), FAlive.end(), 0);
+}
+
+bool TRace::InTheRace(std::size_t setting) const {
+  return std::find(FAlive.begin(), FAlive.end(), setting) != FAlive.end();
+}
+
+bool TRace::Beyond(const TRunKey& key) const {
+  if (const auto left = FLeftAfter.find(static_cast<std::size_t>(key.Setting));
+      left != FLeftAfter.end()) {
+    return key.Run > left->second;
+  }
+  return FAlive.size() <= 1 && key.Run > FDecided;
+}
+
+void TRace::Decide(const std::vector<TRunRecord>& runs, long long budget) {
+  std::set<TRunKey> done;
+  for (const TRunRecord& run : runs) done.insert(run.Key);
+  while (!Over()) {
+    const int block = FDecided + 1;
+    for (const std::size_t s : FAlive) {
+      if (!done.contains({static_cast<int>(s), block})) return;
+    }
+    FDecided = block;
+    if (block < RaceFirstTest) continue;
+    TRaceStep step = RaceStep(FAlive, BlockCosts(FAlive, runs, block, budget));
+    for (const std::size_t s : step.Dropped) {
+      FAlive.erase(std::find(FAlive.begin(), FAlive.end(), s));
+      FLeftAfter[s] = block;
+    }
+    FSteps.push_back(std::move(step));
+  }
 }
 
 std::string SettingList(const std::vector<std::size_t>& settings) {

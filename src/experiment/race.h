@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,37 @@ TRaceStep RaceStep(const std::vector<std::size_t>& settings,
 std::vector<std::vector<double>> BlockCosts(const std::vector<std::size_t>& settings,
                                             const std::vector<TRunRecord>& runs, int blocks,
                                             long long budget);
+
+// A race under way: the settings still in it, the steps taken, and where each setting that left
+// left. It decides a block once every setting in the race has run it, whoever runs the runs and
+// in whatever order they finish (lurdan-experiment block by block, the window's comparison on
+// every core at once).
+class TRace {
+ public:
+  TRace(std::size_t settings, int blocks);
+
+  // Takes the steps of every block, from the next undecided one on, that every setting in the
+  // race has run; the costs reckoned with budget.
+  void Decide(const std::vector<TRunRecord>& runs, long long budget);
+  // One setting left, or every block decided.
+  bool Over() const { return FAlive.size() <= 1 || FDecided >= FBlocks; }
+  bool InTheRace(std::size_t setting) const;
+  // Whether a run lies beyond the race: of a setting after the block it left after, or of any
+  // once one setting is left. lurdan-experiment --race never runs those.
+  bool Beyond(const TRunKey& key) const;
+
+  const std::vector<std::size_t>& Alive() const { return FAlive; }
+  const std::vector<TRaceStep>& Steps() const { return FSteps; }
+  const std::map<std::size_t, int>& LeftAfter() const { return FLeftAfter; }
+  int Decided() const { return FDecided; }
+
+ private:
+  std::vector<std::size_t> FAlive;
+  std::vector<TRaceStep> FSteps;
+  std::map<std::size_t, int> FLeftAfter;  // each setting that left, and the block it left after
+  int FBlocks;
+  int FDecided = 0;  // the blocks the race has looked at
+};
 
 // race.csv: a row a step, the settings numbered from 1 and listed with spaces: "blocks,settings,
 // rank_sums,test,statistic,p_value,bound,dropped".

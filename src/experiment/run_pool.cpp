@@ -1,5 +1,6 @@
 #include "experiment/run_pool.h"
 
+#include <poll.h>
 #include <sched.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
@@ -77,6 +78,17 @@ void TRunPool::Work(TCount& count, TPriority priority) {
 void TRunPool::WakeUp() {
   const std::uint64_t one = 1;
   [[maybe_unused]] const auto written = write(FWakeUp, &one, sizeof one);
+}
+
+void TRunPool::TakeEach(const std::function<void(TFinishedRun& run)>& each) {
+  for (;;) {
+    // Read before the runs are taken: all a finished thread added is then taken below.
+    const bool last = Done();
+    for (TFinishedRun& run : Take()) each(run);
+    if (last) return;
+    pollfd wakeUp{FWakeUp, POLLIN, 0};
+    poll(&wakeUp, 1, -1);
+  }
 }
 
 std::deque<TFinishedRun> TRunPool::Take() {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -39,6 +40,9 @@ class TRunPool {
   int WakeUpFd() const { return FWakeUp; }
   // The runs finished since the last call; does not wait.
   std::deque<TFinishedRun> Take();
+  // Hands each run to each as it finishes, waiting for them, until every thread has ended: for a
+  // reader that waits on nothing else.
+  void TakeEach(const std::function<void(TFinishedRun& run)>& each);
   // Whether every thread has ended: then Take, called after this says so, takes the last runs.
   bool Done() const { return FWorking.load() == 0; }
   // The generations run so far, those of the runs under way included.

@@ -1,7 +1,6 @@
 #include "window/comparison_runs.h"
 
 #include <algorithm>
-#include <numeric>
 #include <set>
 #include <utility>
 
@@ -18,8 +17,8 @@ std::size_t TComparisonRuns::Workers() { return std::max<std::size_t>(1, UsableC
 
 void TComparisonRuns::Start(const TExperimentPlan& plan, TFolder done, bool racing) {
   TakeUp(plan, std::move(done));
-  FRacing = racing && FPlan.Settings().size() > 1;
-  Race();
+  if (racing && FPlan.Settings().size() > 1) FRace.emplace(FPlan.Settings().size(), FPlan.Runs);
+  Decide();
   RunTheRest();
 }
 
@@ -37,63 +36,35 @@ void TComparisonRuns::TakeUp(const TExperimentPlan& plan, TFolder done) {
   FDone = std::move(done);
   FCancelled = false;
   FGoOn = false;
-  FRacing = false;
-  FAlive.resize(FPlan.Settings().size());
-  std::iota(FAlive.begin(), FAlive.end(), 0);
-  FSteps.clear();
-  FDecided = 0;
-  FLeftAfter.clear();
+  FRace.reset();
 }
 
-bool TComparisonRuns::BeyondTheRace(const TRunKey& key) const {
-  if (!FRacing) return false;
-  if (const auto left = FLeftAfter.find(static_cast<std::size_t>(key.Setting));
-      left != FLeftAfter.end()) {
-    return key.Run > left->second;
-  }
-  return FAlive.size() <= 1 && key.Run > FDecided;
-}
-
-void TComparisonRuns::Race() {
-  if (!FRacing) return;
-  std::set<TRunKey> done;
-  for (const TRunRecord& record : FDone.Records) done.insert(record.Key);
-  while (FAlive.size() > 1 && FDecided < FPlan.Runs) {
-    const int block = FDecided + 1;
-    for (const std::size_t s : FAlive) {
-      if (!done.contains({static_cast<int>(s), block})) return;
+void TComparisonRuns::Decide() {
+  if (!FRace) return;
+  const std::size_t before = FRace->LeftAfter().size();
+  FRace->Decide(FDone.Records, FPlan.Budget);
+  if (FRace->LeftAfter().size() == before) return;
+  // Runs that went ahead of the race are none of it: as lurdan-experiment --race, which never
+  // runs them, the comparison keeps none.
+  std::erase_if(FDone.Records, [&](const TRunRecord& r) {
+    const bool beyond = FRace->Beyond(r.Key);
+    if (beyond) {
+      FDone.CourseFiles.erase(r.Key);
+      FDone.Courses.erase(r.Key);
     }
-    FDecided = block;
-    if (block < RaceFirstTest) continue;
-    TRaceStep step = RaceStep(FAlive, BlockCosts(FAlive, FDone.Records, block, FPlan.Budget));
-    for (const std::size_t s : step.Dropped) {
-      FAlive.erase(std::find(FAlive.begin(), FAlive.end(), s));
-      FLeftAfter[s] = block;
-    }
-    // Runs that went ahead of the race are none of it: as lurdan-experiment --race, which never
-    // runs them, the comparison keeps none.
-    std::erase_if(FDone.Records, [&](const TRunRecord& r) {
-      const bool beyond = BeyondTheRace(r.Key);
-      if (beyond) {
-        FDone.CourseFiles.erase(r.Key);
-        FDone.Courses.erase(r.Key);
-      }
-      return beyond;
-    });
-    // The pool goes on with the settings left; those that left take no new runs.
-    if (!step.Dropped.empty() && FPool) FPool->StopTaking();
-    FSteps.push_back(std::move(step));
-  }
+    return beyond;
+  });
+  // The pool goes on with the settings left; those that left take no new runs.
+  if (FPool) FPool->StopTaking();
 }
 
 std::vector<TRunKey> TComparisonRuns::RunsLeft() const {
-  if (FRacing && FAlive.size() <= 1) return {};
+  if (FRace && FRace->Alive().size() <= 1) return {};
   std::set<TRunKey> done;
   for (const TRunRecord& record : FDone.Records) done.insert(record.Key);
   std::vector<TRunKey> left;
   for (const TRunKey& key : FOrder) {
-    const bool inTheRace = std::find(FAlive.begin(), FAlive.end(),
-                                     static_cast<std::size_t>(key.Setting)) != FAlive.end();
+    const bool inTheRace = !FRace || FRace->InTheRace(static_cast<std::size_t>(key.Setting));
     if (!done.contains(key) && inTheRace) left.push_back(key);
   }
   return left;
@@ -148,9 +119,9 @@ void TComparisonRuns::TakeFinished() {
   std::deque<TFinishedRun> finished = FPool->Take();
   for (TFinishedRun& run : finished) {
     ++FFinishedSince;
-    if (!BeyondTheRace(run.Record.Key)) FDone.Add(std::move(run));
+    if (!FRace || !FRace->Beyond(run.Record.Key)) FDone.Add(std::move(run));
   }
-  Race();
+  Decide();
   if (last) {
     FWakeUp.reset();
     FPool.reset();

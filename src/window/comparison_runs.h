@@ -3,7 +3,6 @@
 #include <QSocketNotifier>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 
@@ -45,11 +44,8 @@ class TComparisonRuns {
   TState State() const { return FState; }
   const TExperimentPlan& Plan() const { return FPlan; }
   const TFolder& Done() const { return FDone; }
-  bool Racing() const { return FRacing; }
-  // The race's steps so far, and the settings still in it.
-  const std::vector<TRaceStep>& RaceSteps() const { return FSteps; }
-  const std::vector<std::size_t>& InTheRace() const { return FAlive; }
-  const std::map<std::size_t, int>& LeftTheRace() const { return FLeftAfter; }
+  // The race, where the settings race.
+  const std::optional<TRace>& Race() const { return FRace; }
   std::size_t RunsInAll() const { return FOrder.size(); }
   // The runs not done yet, in the order they go.
   std::vector<TRunKey> RunsLeft() const;
@@ -63,11 +59,9 @@ class TComparisonRuns {
 
  private:
   void TakeUp(const TExperimentPlan& plan, TFolder done);
-  // Takes the race's steps for every block that all settings in it have finished.
-  void Race();
-  // Whether a run lies beyond the race: of a setting after the block it left after, or of any
-  // once the race is decided.
-  bool BeyondTheRace(const TRunKey& key) const;
+  // Takes the race's steps for every block all settings in it have finished, and drops the runs
+  // that went ahead of it.
+  void Decide();
   void TakeFinished();
   void RunTheRest();
   void SetState(TState state);
@@ -79,14 +73,8 @@ class TComparisonRuns {
   std::unique_ptr<QSocketNotifier> FWakeUp;
   TState FState = TState::None;
   bool FCancelled = false;
-  bool FGoOn = false;
-  bool FRacing = false;
-  std::vector<std::size_t> FAlive;
-  std::vector<TRaceStep> FSteps;
-  int FDecided = 0;  // the blocks the race has looked at
-  std::map<std::size_t, int>
-      FLeftAfter;  // each setting dropped, and the block it left after  // taken up again while
-                   // stopping: the rest runs once the pool is done
+  bool FGoOn = false;  // taken up again while stopping: the rest runs once the pool is done
+  std::optional<TRace> FRace;
   // This session's pace: the runs finished since the runs last started, and when that was.
   std::chrono::steady_clock::time_point FStarted;
   std::size_t FFinishedSince = 0;

@@ -550,12 +550,14 @@ void TComparisonWindow::ShowTable() {
     const TSettingSummary& m = FSummaries[s];
     const std::optional<TAgainstReference>& against = FComparison.Against[s];
     const bool best = FComparison.Reference == s;
-    const auto left = Runs.LeftTheRace().find(s);
+    QString name = SettingName(FSummaries, s);
+    if (const std::optional<TRace>& race = Runs.Race()) {
+      if (const auto left = race->LeftAfter().find(s); left != race->LeftAfter().end()) {
+        name += QString(" (aufgegeben nach %1)").arg(Counted(left->second, "Lauf", "Läufen"));
+      }
+    }
     const QString cells[] = {
-        SettingName(FSummaries, s) +
-            (left != Runs.LeftTheRace().end()
-                 ? QString(" (aufgegeben nach %1)").arg(Counted(left->second, "Lauf", "Läufen"))
-                 : QString()),
+        name,
         GermanNumber(m.Runs),
         GermanNumber(m.Ended),
         m.Runs > 0 ? Percent(m.SuccessRate) : "–",
@@ -654,8 +656,8 @@ QString TComparisonWindow::SaveTo(const QString& folder) {
   for (const auto& [name, bytes] : ResultFiles(plan, done, FolderProgram)) {
     if (QString why = write(path / name, bytes); !why.isEmpty()) return why;
   }
-  if (Runs.Racing()) {
-    if (QString why = write(path / "race.csv", RaceCsv(Runs.RaceSteps())); !why.isEmpty()) {
+  if (Runs.Race()) {
+    if (QString why = write(path / "race.csv", RaceCsv(Runs.Race()->Steps())); !why.isEmpty()) {
       return why;
     }
   }
