@@ -3,7 +3,6 @@
 // course and two pictures in the folder given. Stopped, it keeps what is done; run again, it
 // goes on. Shards of one experiment, run anywhere, are merged into one.
 
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,25 +25,28 @@ std::string VersionText() { return std::string(ExperimentProgram) + "\n"; }
 
 // Each option once, in the order the usage shows them.
 const TExperimentOption Options[] = {
-    {"--numbers", "LIST", "squares per layout", TList{&TArguments::Numbers, 1, 100}},
-    {"--size", "LIST", "half a square's side in pixels", TList{&TArguments::Size, 0, 100}},
+    {"--numbers", "LIST", "squares per layout",
+     TList{&TArguments::Numbers, NumbersRange.Min, NumbersRange.Max}},
+    {"--size", "LIST", "half a square's side in pixels",
+     TList{&TArguments::Size, SizeRange.Min, SizeRange.Max}},
     {"--mutate", "LIST", "percent of bred squares thrown to a random place",
-     TList{&TArguments::Mutate, 0, 50}},
+     TList{&TArguments::Mutate, MutateRange.Min, MutateRange.Max}},
     {"--variation", "LIST", "largest shift of a bred square in pixels",
-     TList{&TArguments::Variation, 1, 100}},
+     TList{&TArguments::Variation, VariationRange.Min, VariationRange.Max}},
     {"--setting", "N,S,M,V",
      "one setting, as numbers,size,mutate,variation; again for each further\n"
      "setting, in place of the lists above",
      TSettingOf<TArguments>{&TArguments::Listed}},
-    {"--runs", "R", "runs per setting", TWhole<TArguments, int>{&TArguments::Runs, 1, 1'000'000}},
+    {"--runs", "R", "runs per setting",
+     TWhole<TArguments, int>{&TArguments::Runs, RunsRange.Min, RunsRange.Max}},
     {"--budget", "G", "generations at most per run",
-     TWhole<TArguments, long long>{&TArguments::Budget, 1, 1'000'000'000}},
+     TWhole<TArguments, long long>{&TArguments::Budget, BudgetRange.Min, BudgetRange.Max}},
     {"--target", "T", "a run ends at this best score or less",
-     TWhole<TArguments, int>{&TArguments::Target, 0, 2'000'000'000}},
+     TWhole<TArguments, int>{&TArguments::Target, TargetRange.Min, TargetRange.Max}},
     {"--start-state", "N",
      "run 1's start state\n(run r starts at N + (r - 1) * 2654435769, modulo 2^32)",
-     TWhole<TArguments, std::uint32_t>{&TArguments::StartState, 0,
-                                       std::numeric_limits<std::uint32_t>::max()}},
+     TWhole<TArguments, std::uint32_t>{&TArguments::StartState, StartStateRange.Min,
+                                       StartStateRange.Max}},
     {"--baseline", "K", "the setting the others are tested against",
      TWhole<TArguments, int>{&TArguments::Baseline, 1, 100, "the best"}},
     {"--test", "NAME", "the test: paired by start state, or unpaired",

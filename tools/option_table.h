@@ -31,8 +31,8 @@ struct TWhole {
 template <typename TArgs>
 struct TWholeList {
   std::vector<int> TArgs::*Value;
-  int Min;
-  int Max;
+  long long Min;
+  long long Max;
 };
 // K/N, the K-th of N shards.
 template <typename TArgs>

@@ -22,16 +22,7 @@ std::vector<TRunSettings> TExperimentPlan::Settings() const {
 
 namespace {
 
-// Each slider's range, in the order a setting is written.
-struct TSliderRange {
-  const char* Name;
-  int Min;
-  int Max;
-};
-constexpr TSliderRange NumbersRange{"numbers", 1, 100}, SizeRange{"size", 0, 100},
-    MutateRange{"mutate", 0, 50}, VariationRange{"variation", 1, 100};
-
-std::string Outside(const TSliderRange& range, int value) {
+std::string Outside(const TPlanRange& range, long long value) {
   if (value >= range.Min && value <= range.Max) return "";
   return std::string(range.Name) + " " + std::to_string(value) + ": outside " +
          std::to_string(range.Min) + " to " + std::to_string(range.Max);
@@ -53,7 +44,7 @@ std::string TExperimentPlan::Problem() const {
     }
   } else {
     const struct {
-      const TSliderRange& Range;
+      const TPlanRange& Range;
       const std::vector<int>& Values;
     } lists[] = {{NumbersRange, Numbers},
                  {SizeRange, Size},
@@ -72,13 +63,10 @@ std::string TExperimentPlan::Problem() const {
       }
     }
   }
-  if (Runs < 1 || Runs > 1'000'000)
-    return "runs " + std::to_string(Runs) + ": outside 1 to 1000000";
-  if (Budget < 1 || Budget > 1'000'000'000) {
-    return "budget " + std::to_string(Budget) + ": outside 1 to 1000000000";
-  }
-  if (Target < 0 || Target > 2'000'000'000) {
-    return "target " + std::to_string(Target) + ": outside 0 to 2000000000";
+  for (const auto& [range, value] :
+       {std::pair(&RunsRange, static_cast<long long>(Runs)), std::pair(&BudgetRange, Budget),
+        std::pair(&TargetRange, static_cast<long long>(Target))}) {
+    if (std::string outside = Outside(*range, value); !outside.empty()) return outside;
   }
   // Counted without making them: a plan far too large is refused as fast as a small one.
   const unsigned long long settings = !Listed.empty()

@@ -9,6 +9,18 @@
 #include "engine/course.h"
 #include "output/terminal_text.h"
 
+// What a plan may hold: each slider's values, and the runs, budget and target, from Min to Max;
+// the programs' options and the window's form take the same.
+struct TPlanRange {
+  const char* Name;
+  long long Min;
+  long long Max;
+};
+inline constexpr TPlanRange NumbersRange{"numbers", 1, 100}, SizeRange{"size", 0, 100},
+    MutateRange{"mutate", 0, 50}, VariationRange{"variation", 1, 100},
+    RunsRange{"runs", 1, 1'000'000}, BudgetRange{"budget", 1, 1'000'000'000},
+    TargetRange{"target", 0, 2'000'000'000}, StartStateRange{"start-state", 0, 4'294'967'295};
+
 // What an experiment runs: every combination of the sliders' listed values is a setting, or
 // else the settings listed one by one, and each setting runs the same numbered runs, run r of every
 // setting from the same start state, so that the settings meet the same luck (common random

@@ -42,6 +42,8 @@ class TComparisonRuns {
   void Cancel();
 
   TState State() const { return FState; }
+  // Runs under way, or yet to start: the plan cannot change.
+  bool Busy() const { return FState == TState::Running || FState == TState::Stopping; }
   const TExperimentPlan& Plan() const { return FPlan; }
   const TFolder& Done() const { return FDone; }
   // The race, where the settings race.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <set>
 #include <variant>
 
 #include "experiment/comparison_sentence.h"
@@ -29,6 +30,7 @@
 #include "window/comparison_form.h"
 #include "window/focus_return.h"
 #include "window/save_file.h"
+#include "window/table_window.h"
 
 namespace {
 
@@ -109,10 +111,10 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   // The sliders' values on the left, or the settings taken from the history; how many runs of
   // each, and from where, on the right.
   auto* sliders = new QGridLayout;
-  Edit_numbers = AddField(sliders, "Rechtecke per Click:", "von 1 bis 100", "15");
-  Edit_size = AddField(sliders, "Rechteckgröße:", "von 0 bis 100", "61");
-  Edit_mutate = AddField(sliders, "Mutationsrate:", "von 0 bis 50", "1");
-  Edit_variation = AddField(sliders, "Variationsweite:", "von 1 bis 100", "1");
+  Edit_numbers = AddField(sliders, "Rechtecke per Click:", NumbersRange, "15");
+  Edit_size = AddField(sliders, "Rechteckgröße:", SizeRange, "61");
+  Edit_mutate = AddField(sliders, "Mutationsrate:", MutateRange, "1");
+  Edit_variation = AddField(sliders, "Variationsweite:", VariationRange, "1");
   Label_listed = new QLabel(this);
   Label_listed->setWordWrap(true);
   Label_listed->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -122,13 +124,11 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
   sliders->setColumnStretch(2, 1);
   sliders->setRowStretch(sliders->rowCount(), 1);
   auto* plan = new QGridLayout;
-  Edit_runs = AddField(plan, "Läufe je Einstellung:", "von 1 bis 1.000.000", "30");
-  Edit_budget =
-      AddField(plan, "Höchstens Generationen je Lauf:", "von 1 bis 1.000.000.000", "100.000");
-  Edit_startState = AddField(plan, "Startzustand:", "von 0 bis 4.294.967.295",
-                             QString::number(TRandom::FixedState));
-  Edit_target = AddField(plan, "Ende bei Fläche:", "von 0 bis 2.000.000.000",
-                         QString::number(ProgramStopScore));
+  Edit_runs = AddField(plan, "Läufe je Einstellung:", RunsRange, "30");
+  Edit_budget = AddField(plan, "Höchstens Generationen je Lauf:", BudgetRange, "100.000");
+  Edit_startState =
+      AddField(plan, "Startzustand:", StartStateRange, QString::number(TRandom::FixedState));
+  Edit_target = AddField(plan, "Ende bei Fläche:", TargetRange, QString::number(ProgramStopScore));
   Check_race = new QCheckBox("Schlechtere früh aufgeben", this);
   Check_race->setToolTip(
       "Die Einstellungen Block für Block laufen lassen und jede, die der Friedman-Test nach "
@@ -176,11 +176,8 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
       "das Höchste je Lauf), die erwartete Laufzeit mit 95-%-Intervall, und der Vergleich mit "
       "der besten Einstellung, Lauf für Lauf vom selben Startzustand: p nach Holm, und ob sie "
       "von der besten zu unterscheiden ist");
-  Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Table->setSelectionBehavior(QAbstractItemView::SelectItems);
-  Table->setSelectionMode(QAbstractItemView::SingleSelection);
-  Table->setTabKeyNavigation(false);
-  Table->verticalHeader()->hide();
+  MakeWalkable(*Table);
+  Table->setSelectionMode(QAbstractItemView::SingleSelection);  // a row to watch
   Button_watch = new QPushButton("Im Hauptfenster ansehen", this);
   Button_watch->setToolTip("Den mittleren Lauf der gewählten Einstellung im Hauptfenster zeigen");
 
@@ -254,7 +251,7 @@ TComparisonWindow::TComparisonWindow(QWidget* mainWindow) : QWidget(mainWindow, 
 TComparisonWindow::~TComparisonWindow() { Runs.Changed = nullptr; }
 
 QLineEdit* TComparisonWindow::AddField(QGridLayout* grid, const QString& label,
-                                       const QString& range, const QString& text) {
+                                       const TPlanRange& range, const QString& text) {
   const int row = grid->rowCount();
   auto* caption = new QLabel(label, this);
   auto* edit = new QLineEdit(text, this);
@@ -264,8 +261,10 @@ QLineEdit* TComparisonWindow::AddField(QGridLayout* grid, const QString& label,
   caption->setBuddy(edit);
   edit->setAccessibleName(QString(label).remove(':'));
   const bool list = FFields.size() < 4;
+  FRanges.push_back(range);
   edit->setAccessibleDescription(
-      range + (list ? "; ein Wert oder mehrere, durch Kommas getrennt" : QString()));
+      QString("von %1 bis %2").arg(GermanNumber(range.Min), GermanNumber(range.Max)) +
+      (list ? "; ein Wert oder mehrere, durch Kommas getrennt" : QString()));
   edit->setToolTip(edit->accessibleDescription());
   grid->addWidget(caption, row, 0);
   grid->addWidget(edit, row, 1);
@@ -297,11 +296,9 @@ void TComparisonWindow::Open(const TRunSettings& sliders) {
 }
 
 void TComparisonWindow::OpenWith(const std::vector<TRunSettings>& listed) {
-  const bool busy = Runs.State() == TComparisonRuns::TState::Running ||
-                    Runs.State() == TComparisonRuns::TState::Stopping;
-  if (!busy) ShowListed(listed);
+  if (!Runs.Busy()) ShowListed(listed);
   ShowFitting();
-  if (!busy) Edit_runs->setFocus(Qt::ActiveWindowFocusReason);
+  if (!Runs.Busy()) Edit_runs->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TComparisonWindow::ShowListed(const std::vector<TRunSettings>& listed) {
@@ -336,37 +333,35 @@ std::optional<TExperimentPlan> TComparisonWindow::ReadForm() {
                                                                     : problem);
     right = right && problem.isEmpty();
   };
-  const struct {
-    std::vector<int> TExperimentPlan::*Values;
-    int Min, Max;
-  } lists[] = {{&TExperimentPlan::Numbers, 1, 100},
-               {&TExperimentPlan::Size, 0, 100},
-               {&TExperimentPlan::Mutate, 0, 50},
-               {&TExperimentPlan::Variation, 1, 100}};
+  std::vector<int> TExperimentPlan::*const lists[] = {
+      &TExperimentPlan::Numbers, &TExperimentPlan::Size, &TExperimentPlan::Mutate,
+      &TExperimentPlan::Variation};
   for (std::size_t f = 0; f < 4; ++f) {
     if (!FListed.empty()) {
       show(f, "");
       continue;
     }
-    auto values = ReadValueList(FFields[f].Edit->text(), lists[f].Min, lists[f].Max);
+    auto values = ReadValueList(FFields[f].Edit->text(), static_cast<int>(FRanges[f].Min),
+                                static_cast<int>(FRanges[f].Max));
     if (auto* problem = std::get_if<QString>(&values)) {
       show(f, *problem);
     } else {
-      plan.*lists[f].Values = std::get<std::vector<int>>(values);
+      plan.*lists[f] = std::get<std::vector<int>>(values);
       show(f, "");
     }
   }
   plan.Listed = FListed;
-  const auto whole = [&](std::size_t field, long long min, long long max, auto& into) {
-    auto number = ReadWholeNumber(FFields[field].Edit->text(), min, max);
+  const auto whole = [&](std::size_t field, auto& into) {
+    auto number =
+        ReadWholeNumber(FFields[field].Edit->text(), FRanges[field].Min, FRanges[field].Max);
     if (auto* problem = std::get_if<QString>(&number)) return show(field, *problem);
     into = static_cast<std::remove_reference_t<decltype(into)>>(std::get<long long>(number));
     show(field, "");
   };
-  whole(4, 1, 1'000'000, plan.Runs);
-  whole(5, 1, 1'000'000'000, plan.Budget);
-  whole(6, 0, 4'294'967'295LL, plan.StartState);
-  whole(7, 0, 2'000'000'000, plan.Target);
+  whole(4, plan.Runs);
+  whole(5, plan.Budget);
+  whole(6, plan.StartState);
+  whole(7, plan.Target);
   if (!right) return {};
   // Too large a plan is said beside the runs, which are what a user lowers first.
   if (const QString tooLarge = PlanTooLarge(plan); !tooLarge.isEmpty()) {
@@ -376,11 +371,10 @@ std::optional<TExperimentPlan> TComparisonWindow::ReadForm() {
   return plan;
 }
 
+// Read as the form changes, not as runs finish: its problems and their words stand until then.
 void TComparisonWindow::CheckForm() {
-  const bool right = ReadForm().has_value();
-  const TComparisonRuns::TState state = Runs.State();
-  Button_start->setEnabled(right && state != TComparisonRuns::TState::Running &&
-                           state != TComparisonRuns::TState::Stopping);
+  FFormRight = ReadForm().has_value();
+  Button_start->setEnabled(FFormRight && !Runs.Busy());
 }
 
 void TComparisonWindow::FillForm(const TExperimentPlan& plan) {
@@ -422,7 +416,7 @@ void TComparisonWindow::PauseOrResume() {
 void TComparisonWindow::FollowRuns() {
   using TState = TComparisonRuns::TState;
   const TState state = Runs.State();
-  const bool busy = state == TState::Running || state == TState::Stopping;
+  const bool busy = Runs.Busy();
   const bool held = state == TState::Paused || state == TState::Stopping;
   Button_pause->setText(held ? "Weiter" : "Anhalten");
   Button_pause->setEnabled(state == TState::Running || held);
@@ -435,7 +429,7 @@ void TComparisonWindow::FollowRuns() {
   for (const TField& field : FFields) field.Edit->setReadOnly(busy);
   Check_race->setEnabled(!busy);
   Button_ownValues->setEnabled(!busy);
-  CheckForm();
+  Button_start->setEnabled(FFormRight && !busy);
   ShowProgress();
   const bool changed = state != FShownState;
   FShownState = state;
@@ -513,18 +507,17 @@ void TComparisonWindow::Refresh() {
   FIntervalsDue.start();
 }
 
-// The bootstrap of one setting whose runs changed since its interval was worked out (the same
-// runs give the same interval; a setting is known by what its runs add up to), a setting a pass
-// of the event loop, so that many runs' bootstraps never hold the window up at once.
+// The bootstrap of one setting whose runs changed since its interval was worked out (a plan's
+// setting and run number make a run, and the same runs give the same interval), a setting a
+// pass of the event loop, so that many runs' bootstraps never hold the window up at once.
 void TComparisonWindow::RefreshAnInterval() {
   const TFolder& done = Runs.Done();
   const std::string plan = Runs.Plan().Text();
-  std::vector<std::pair<long long, long long>> runsOf(FSummaries.size());
+  std::vector<std::set<int>> runsOf(FSummaries.size());
   for (const TRunRecord& r : done.Records) {
-    if (static_cast<std::size_t>(r.Key.Setting) >= runsOf.size()) continue;
-    auto& [count, sum] = runsOf[static_cast<std::size_t>(r.Key.Setting)];
-    ++count;
-    sum += r.Key.Run * 1'000'003LL + r.Generations;
+    if (static_cast<std::size_t>(r.Key.Setting) < runsOf.size()) {
+      runsOf[static_cast<std::size_t>(r.Key.Setting)].insert(r.Key.Run);
+    }
   }
   for (std::size_t s = 0; s < FSummaries.size(); ++s) {
     if (FIntervals[s].Runs == runsOf[s] && FIntervals[s].Plan == plan) continue;

@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "experiment/comparison.h"
 #include "experiment/statistics.h"
@@ -86,7 +88,7 @@ class TComparisonWindow : public QWidget {
   };
 
   void ShowFitting();
-  QLineEdit* AddField(class QGridLayout* grid, const QString& label, const QString& range,
+  QLineEdit* AddField(class QGridLayout* grid, const QString& label, const TPlanRange& range,
                       const QString& text);
   // The plan the form makes, or none; each field's problem shown beside it.
   std::optional<TExperimentPlan> ReadForm();
@@ -105,10 +107,12 @@ class TComparisonWindow : public QWidget {
   void WatchMedianRun();
 
   std::vector<TField> FFields;
+  std::vector<TPlanRange> FRanges;  // each field's, in their order
   std::vector<TRunSettings> FListed;
+  bool FFormRight = false;  // what the form holds is a plan
   std::vector<TSettingSummary> FSummaries;
   struct TKnownInterval {
-    std::pair<long long, long long> Runs{-1, 0};  // how many, and what they add up to
+    std::set<int> Runs;  // the numbers of the runs it was worked out of
     std::string Plan;
     TInterval Interval{0, 0};
   };

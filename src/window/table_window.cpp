@@ -7,16 +7,20 @@
 #include "output/fonts.h"
 #include "window/accessible.h"
 
+void MakeWalkable(QTableWidget& table) {
+  table.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table.setSelectionBehavior(QAbstractItemView::SelectItems);
+  table.setTabKeyNavigation(false);
+  table.verticalHeader()->hide();
+}
+
 TTableWindow::TTableWindow(QWidget* mainWindow) : QWidget(mainWindow, Qt::Window) {
   UseAccessibleInterface<TTableWindow, TAccessibleAs<QAccessible::Window>>();
   setFont(TahomaOfHeight(12));
   Sentence = new QLabel(this);
   Sentence->setWordWrap(true);
   Table = new QTableWidget(this);
-  Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Table->setSelectionBehavior(QAbstractItemView::SelectItems);
-  Table->setTabKeyNavigation(false);
-  Table->verticalHeader()->hide();
+  MakeWalkable(*Table);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Sentence);
   layout->addWidget(Table);
