@@ -259,6 +259,20 @@ TEST(RunRecords, ACourseFileMustEndAsItsRunDid) {
                              "generation,score\n", "1,900\n40,300\n"}) {
     EXPECT_FALSE(ReadCourseCsv(broken, run)) << broken;
   }
+  // As this program writes them, with the spreads, of which a run taken up from an older state
+  // lacks the first; as an earlier program wrote them, without.
+  for (const char* read : {"generation,score,spread\n1,900,0.3\n7,300,0.25\n40,300,0.125\n",
+                           "generation,score,spread\n1,900,\n7,300,0.25\n40,300,\n"}) {
+    EXPECT_TRUE(ReadCourseCsv(read, run)) << read;
+  }
+  for (const char* broken : {"generation,score,spread\n1,900\n40,300\n",           // two columns
+                             "generation,score\n1,900,0.3\n40,300,0.1\n",          // three
+                             "generation,score,spread\n1,900,1.5\n40,300,0.1\n",   // above 1
+                             "generation,score,spread\n1,900,-0\n40,300,0.1\n",    // a sign
+                             "generation,score,spread\n1,900,0.30\n40,300,0.1\n",  // not so
+                             "generation,score,spread\n1,900,nan\n40,300,0.1\n"}) {
+    EXPECT_FALSE(ReadCourseCsv(broken, run)) << broken;
+  }
   const TRunCourse course = *ReadCourseCsv("generation,score\n1,900\n7,300\n40,300\n", run);
   EXPECT_EQ(course.BestAt(1), 900);
   EXPECT_EQ(course.BestAt(6), 900);
@@ -288,7 +302,10 @@ TEST(RunRecords, CoursesCsvIsEveryCourseFileInOneTable) {
                                std::to_string(run.Record.Key.Run) + "," +
                                std::to_string(run.Record.StartState) + ",";
     std::istringstream lines(run.CourseCsv.substr(run.CourseCsv.find('\n') + 1));
-    for (std::string line; std::getline(lines, line);) expected += prefix + line + "\n";
+    // The course file's lines without their spreads.
+    for (std::string line; std::getline(lines, line);) {
+      expected += prefix + line.substr(0, line.rfind(',')) + "\n";
+    }
   }
   for (const TFinishedRun& run : finished) {
     records.push_back(run.Record);

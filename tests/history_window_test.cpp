@@ -76,6 +76,14 @@ class HistoryWindowTest : public ::testing::Test {
   std::unique_ptr<TForm1> Form;
 };
 
+// A course file without its spreads.
+std::string TwoColumns(const std::string& csv) {
+  std::istringstream in(csv);
+  std::string two;
+  for (std::string line; std::getline(in, line);) two += line.substr(0, line.rfind(',')) + "\n";
+  return two;
+}
+
 // The improvements as the trace's score lines give them: the first line, each lower than all
 // before it, and the last.
 std::string CourseOfTraceLines(const std::string& lines) {
@@ -128,10 +136,12 @@ TEST_F(HistoryWindowTest, OpensWithCtrlHAsAWindowOfItsOwnWithTheFocusOnThePlot) 
 // and opening it again loses nothing.
 TEST_F(HistoryWindowTest, ShowsTheCourseAsTheTracePrintsItAndTheNewestImprovement) {
   RunToEnd();
-  const TRun trace = RunTrace("--generations 100000");
+  const auto traced = OwnFolder() / "course.csv";
+  const TRun trace = RunTrace("--generations 100000 --course '" + traced.string() + "'");
   ASSERT_EQ(trace.Status, 0);
   const TCourse& course = *Form->Search().History().Current();
-  EXPECT_EQ(CourseCsv(course), CourseOfTraceLines(trace.Out));
+  EXPECT_EQ(CourseCsv(course), Slurp(traced));
+  EXPECT_EQ(TwoColumns(CourseCsv(course)), CourseOfTraceLines(trace.Out));
   EXPECT_EQ(course.Improvements().size(), 276u);
 
   THistoryWindow* history = OpenWithCtrlH();
@@ -310,9 +320,12 @@ TEST_F(HistoryWindowTest, SavesTheCourseAsCsvPngOrSvgAndRefusesAPipe) {
   const auto folder = OwnFolder();
   const QString csv = QString::fromStdString((folder / "verlauf.csv").string());
   EXPECT_EQ(history->SaveCourse(csv, TFileFormat::Csv), "");
-  EXPECT_EQ(Slurp(folder / "verlauf.csv"), CourseOfTraceLines(RunTrace("--numbers 100 --size 100 "
-                                                                       "--generations 300")
-                                                                  .Out));
+  // Saved while it runs: its last line, too, has its spread.
+  const auto traced = folder / "trace.csv";
+  const TRun trace =
+      RunTrace("--numbers 100 --size 100 --generations 300 --course '" + traced.string() + "'");
+  EXPECT_EQ(Slurp(folder / "verlauf.csv"), Slurp(traced));
+  EXPECT_EQ(TwoColumns(Slurp(traced)), CourseOfTraceLines(trace.Out));
   const QString png = QString::fromStdString((folder / "verlauf.PNG").string());
   EXPECT_EQ(history->SaveCourse(png, TFileFormat::Png), "");
   const QImage plot(png, "PNG");
@@ -498,7 +511,7 @@ TEST(CourseView, TellsARunOpenedFromItsFile) {
   history.Start({15, 61, 1, 1}, 0);
   history.Current()->Record(1, 500, layout);
   history.Start({15, 61, 1, 1}, 0);
-  history.Current()->Restore({{1, 500}}, {}, 1);
+  history.Current()->Restore({{1, 500}}, {}, {}, 1);
   history.Current()->Record(2, 400, layout);
   TCourseView view(history, nullptr);
   EXPECT_TRUE(view.ShownRunInWords().startsWith("Lauf 1 von 2, der neueste, aus einer Datei: "))

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "engine/fixed_settings.h"
 #include "engine/search.h"
+#include "output/csv.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ TEST_F(RunFileTest, ReadsBackWhatItWrote) {
   EXPECT_EQ(run.StartState, 777u);
   EXPECT_EQ(run.Generation, 300);
   EXPECT_EQ(run.BestScore, Search.Score());
-  EXPECT_TRUE(File.starts_with("lurdan-run 1\nprogram lurdan 1.01\n"));
+  EXPECT_TRUE(File.starts_with("lurdan-run 2\nprogram lurdan 1.01\n"));
   EXPECT_TRUE(File.ends_with("\nend\n"));
 }
 
@@ -64,8 +67,8 @@ TEST_F(RunFileTest, RefusesWhatItDoesNotFullyUnderstand) {
   } cases[] = {
       {"empty", "", "the file is empty"},
       {"another file", "<svg>\n", "line 1: not a run file"},
-      {"a newer version", Replaced("lurdan-run", "lurdan-run 2").substr(0),
-       "line 1: format version 2 is newer"},
+      {"a newer version", Replaced("lurdan-run", "lurdan-run 3").substr(0),
+       "line 1: format version 3 is newer"},
       {"version 0", "lurdan-run 0\n", "line 1: the version must be"},
       {"no program", Replaced("program", "program"), "line 2: expected 'program'"},
       {"count 0", Replaced("start", "start numbers 0 size 61 mutate 1 variation 1 state 0"),
@@ -100,11 +103,22 @@ TEST_F(RunFileTest, RefusesWhatItDoesNotFullyUnderstand) {
       {"Windows line endings", Replaced("end", "end\r"),
        "line 465 ends in CR LF, as Windows ends lines"},
       {"a version too large for a number", Replaced("lurdan-run", "lurdan-run 99999999999"),
-       "line 1: format version 99999999999 is newer than this program's 1: the file was made by "
+       "line 1: format version 99999999999 is newer than this program's 2: the file was made by "
        "a newer program"},
       {"not UTF-8", Replaced("program", "program lurdan \xFF"), "is not plain text"},
       {"a step too few", Replaced("course", "course 1"), "the course's last step is not the best"},
       {"steps out of order", Replaced("step 1 ", "step 2 999999999"), "the course begins"},
+      {"a spread above 1", Replaced("step 1 ", "step 1 174736 1.5"),
+       "the step's spread must be a number from 0 to 1"},
+      {"a spread with a sign", Replaced("step 1 ", "step 1 174736 -0.25"), "the step's spread"},
+      {"a spread in another notation", Replaced("step 1 ", "step 1 174736 3.0887596e-1"),
+       "the step's spread"},
+      {"a spread of more digits than it is written with",
+       Replaced("step 1 ", "step 1 174736 0.308775960"), "the step's spread"},
+      {"a step without a spread after one with a spread", Replaced("step 2 ", "step 2 163117"),
+       "line 346: a step without a spread after one with a spread"},
+      {"a spread in version 1", Replaced("lurdan-run", "lurdan-run 1"),
+       "line 345: expected 'step G S', one a line"},
       {"no end", File.substr(0, File.size() - 4), "the file ends early"},
       {"cut in the last line", File.substr(0, File.size() - 1), "the last line has no end"},
       {"more after the end", File + "end\n", "there is more after 'end'"},
@@ -117,6 +131,63 @@ TEST_F(RunFileTest, RefusesWhatItDoesNotFullyUnderstand) {
     EXPECT_FALSE(error.German.empty()) << c.name;
     EXPECT_EQ(error.English.find('\n'), std::string::npos) << c.name;
   }
+}
+
+// A file of the first version has no spreads: it is read, and the run taken up from it goes on
+// exactly, its course with spreads from then on and an empty cell for each step before.
+TEST_F(RunFileTest, AFileOfTheFirstVersionGoesOnWithoutItsEarlierSpreads) {
+  std::string first = Replaced("lurdan-run", "lurdan-run 1");
+  for (std::size_t at = first.find("\nstep "); at != std::string::npos;
+       at = first.find("\nstep ", at + 1)) {
+    const std::size_t spread = first.find(' ', first.find(' ', at + 6) + 1);
+    first.erase(spread, first.find('\n', spread) - spread);
+  }
+  const auto read = ReadRunFile(first);
+  ASSERT_TRUE(std::holds_alternative<TSavedRun>(read)) << std::get<TRunFileError>(read).English;
+  const TSavedRun& old = std::get<TSavedRun>(read);
+  EXPECT_TRUE(old.Spreads.empty());
+  EXPECT_EQ(old.Improvements, Saved.Improvements);
+
+  const auto goOn = [](TSearch& search) {
+    for (int g = 0; g < 200; ++g) search.RunGeneration();
+    search.RecordLastSpread();
+    return CourseCsv(*search.History().Current());
+  };
+  TSearch takenUp(Settings);
+  takenUp.CreatePicture();
+  ASSERT_EQ(takenUp.Open(old), TSearch::TOpened::Opened);
+  takenUp.Resume();
+  const std::string course = goOn(takenUp);
+  Search.Resume();
+  const std::string whole = goOn(Search);
+  // The same lines, but for the spreads of the steps before the file's last generation.
+  std::istringstream a(course), b(whole);
+  std::string lineA, lineB;
+  int emptied = 0, kept = 0;
+  while (std::getline(a, lineA) && std::getline(b, lineB)) {
+    const std::size_t comma = lineB.rfind(',');
+    ASSERT_EQ(lineA.substr(0, comma + 1), lineB.substr(0, comma + 1));
+    const long long generation = lineA.starts_with("generation") ? 0 : std::stoll(lineA);
+    if (generation > 0 && generation < Saved.Generation) {
+      EXPECT_EQ(lineA.substr(comma + 1), "") << lineA;
+      ++emptied;
+    } else {
+      EXPECT_EQ(lineA, lineB);
+      ++kept;
+    }
+  }
+  EXPECT_FALSE(std::getline(a, lineA) || std::getline(b, lineB));
+  EXPECT_EQ(emptied, std::count_if(Saved.Improvements.begin(), Saved.Improvements.end(),
+                                   [&](const TImprovement& i) { return i.Generation < 300; }));
+  EXPECT_GT(kept, 2);
+  // Saved again, its file says which steps have a spread: the later ones.
+  const std::string again = RunFile(takenUp.Save(), "x");
+  const auto readAgain = ReadRunFile(again);
+  ASSERT_TRUE(std::holds_alternative<TSavedRun>(readAgain));
+  EXPECT_EQ(RunFile(std::get<TSavedRun>(readAgain), "x"), again);
+  EXPECT_NE(again.find("\nstep 298 73679\n"), std::string::npos);
+  EXPECT_EQ(std::get<TSavedRun>(readAgain).Spreads.size() + static_cast<std::size_t>(emptied),
+            takenUp.History().Current()->Improvements().size());
 }
 
 TEST_F(RunFileTest, MoreOrFewerLayoutsOrSquaresAreRefused) {
@@ -199,6 +270,7 @@ TEST_F(RunFileTest, ARunPastWhatAFileHoldsIsNotWritten) {
       run.Improvements.push_back({1'000'000'000 + k, static_cast<int>(1'500'000'000 - k)});
     }
     run.Improvements.push_back({2'000'000'000, run.BestScore});
+    run.Spreads.clear();  // as a run taken up from a file of the first version has none
     return run;
   };
   const std::size_t lineBytes = std::string("step 1000000001 1499999999\n").size();

@@ -691,10 +691,13 @@ TEST_F(TraceFailure, RunFilesThatAreNotOneAreRefused) {
   // A best score one lower, in its line and the course's last: the file reads, but its layouts
   // do not give it.
   std::string lower = good;
+  // "generation G best S" and the last "step G S X": the score is the fourth and third word.
   for (const std::string& line : {std::string("\ngeneration "), std::string("\nstep ")}) {
-    const std::size_t at = line == "\nstep " ? lower.rfind(line) : lower.find(line);
-    const std::size_t end = lower.find('\n', at + 1);
-    const std::size_t score = lower.rfind(' ', end) + 1;
+    const bool step = line == "\nstep ";
+    const std::size_t at = step ? lower.rfind(line) : lower.find(line);
+    std::size_t score = at + 1;
+    for (int word = 0; word < (step ? 2 : 3); ++word) score = lower.find(' ', score) + 1;
+    const std::size_t end = lower.find_first_of(" \n", score);
     lower.replace(score, end - score,
                   std::to_string(std::stoi(lower.substr(score, end - score)) - 1));
   }

@@ -188,26 +188,38 @@ TEST(Trace, TheCourseIsTheRunsAsTheWindowRecordsIt) {
     TSearch search(settings);
     search.CreatePicture();
     search.Create();
-    while (search.Running() && search.Generation() < c.generations) search.RunGeneration();
+    // Each generation's spread, from its layouts as they were scored.
+    std::vector<float> spreads{static_cast<float>(search.Population().ScoredSpread())};
+    while (search.Running() && search.Generation() < c.generations) {
+      search.RunGeneration();
+      spreads.push_back(static_cast<float>(search.Population().ScoredSpread()));
+    }
+    search.RecordLastSpread();
     EXPECT_EQ(Slurp(csv), CourseCsv(*search.History().Current()));
-    // The course's rows are the printed scores where they fell, and the last line.
+    // The course's rows are the printed scores where they fell, and the last line, each with
+    // its generation's spread.
     std::istringstream printed(run.Out);
     std::istringstream rows(Slurp(csv));
     std::string line;
     std::getline(rows, line);
-    EXPECT_EQ(line, "generation,score");
+    EXPECT_EQ(line, "generation,score,spread");
     std::vector<std::string> scores;
     while (std::getline(printed, line)) scores.push_back(line);
     long long rowsRead = 0;
     while (std::getline(rows, line)) {
       const std::size_t comma = line.find(',');
+      const std::size_t second = line.find(',', comma + 1);
       const long long generation = std::stoll(line.substr(0, comma));
       ASSERT_LE(generation, static_cast<long long>(scores.size()));
-      EXPECT_EQ(line.substr(comma + 1), scores[generation - 1]) << "generation " << generation;
+      EXPECT_EQ(line.substr(comma + 1, second - comma - 1), scores[generation - 1])
+          << "generation " << generation;
+      EXPECT_EQ(line.substr(second + 1), SpreadText(spreads[generation - 1]))
+          << "generation " << generation;
       ++rowsRead;
     }
     EXPECT_GT(rowsRead, 10);
-    EXPECT_TRUE(Slurp(csv).ends_with(std::to_string(scores.size()) + "," + scores.back() + "\n"));
+    EXPECT_TRUE(Slurp(csv).ends_with(std::to_string(scores.size()) + "," + scores.back() + "," +
+                                     SpreadText(spreads.back()) + "\n"));
   }
   std::filesystem::remove(csv);
 }

@@ -33,7 +33,7 @@ xdotool key ctrl+shift+s
 fill_file_dialog "Lauf speichern unter" "$work/run.lurdan"
 eventually test -s "$work/run.lurdan" || fail "the dialog saved no run"
 window_gone "Lauf speichern unter" || fail "the dialog stayed open"
-head -1 "$work/run.lurdan" | grep -qx "lurdan-run 1" || fail "the file is no run file"
+head -1 "$work/run.lurdan" | grep -qx "lurdan-run 2" || fail "the file is no run file"
 read -r _ generation _ best < <(grep '^generation ' "$work/run.lurdan")
 echo "saved at generation $generation, best score $best"
 ((best > 100)) || fail "the run had ended before it was paused"

@@ -137,9 +137,10 @@ history=$found
 wait_until_drawn "$history"
 eventually focused "$history" || fail "the history window did not get the focus"
 "$trace" --generations 1 --picture "$work/first.png" >/dev/null
-"$trace" --generations 1000000 | awk 'BEGIN { print "generation,score" }
+"$trace" --generations 1000000 --course "$work/trace-course.csv" |
+  awk 'BEGIN { print "generation,score" }
   NR == 1 || $1 < best { best = $1; print NR "," $1; listed = NR }
-  END { if (listed != NR) print NR "," best }' >"$work/trace-course.csv"
+  END { if (listed != NR) print NR "," best }' >"$work/trace-scores.csv"
 xdotool key Home ctrl+c
 first_copied() {
   copied && differing=$(compare -metric AE "$work/copied.png" "$work/first.png" null: 2>&1)
@@ -159,6 +160,8 @@ eventually dialog_opened || fail "Ctrl+S opened no dialog in the history window"
 fill_file_dialog "Verlauf speichern unter" "$work/course.csv"
 eventually test -s "$work/course.csv" || fail "the history window saved no course"
 cmp "$work/course.csv" "$work/trace-course.csv" || fail "the saved course is not the trace's"
+cut -d, -f1,2 "$work/course.csv" |
+  cmp - "$work/trace-scores.csv" || fail "the saved course's scores are not where the trace's fell"
 echo "the course saved as CSV: $(($(wc -l <"$work/course.csv") - 1)) rows, as the trace's"
 "$close_window" "$history"
 window_gone "Lurdan 1.01 – Verlauf" || fail "the history window did not close"

@@ -23,6 +23,7 @@
 
 #include "command_line.h"
 #include "engine/fixed_settings.h"
+#include "engine/generation_picture.h"
 #include "engine/search.h"
 #include "offscreen_fonts.h"
 #include "option_table.h"
@@ -52,6 +53,7 @@ struct TTraceSettings : TFixedSettings {
   std::optional<std::string> Course;
   std::optional<std::string> SaveRun;
   std::optional<std::string> Animation;
+  std::optional<std::string> GenerationAnimation;
   std::optional<std::string> Run;  // read, not written
 };
 
@@ -91,6 +93,8 @@ const TTraceOption Options[] = {
      TFile{&TTraceSettings::SaveRun}},
     {"--animation", "FILE", "write the run to FILE as an animated GIF, a frame an improvement",
      TFile{&TTraceSettings::Animation}},
+    {"--generation-animation", "FILE", "the same of the whole generation, as --generation-picture",
+     TFile{&TTraceSettings::GenerationAnimation}},
     {"--help", "", "show this text", TText{UsageText}},
     {"--version", "", "show the program's name and version", TText{VersionText}},
 };
@@ -164,7 +168,7 @@ int main(int argc, char** argv) {
   // The animation's strip is written in Tahoma, which takes Qt's fonts, on its platform without a
   // screen; the other outputs need none of it, and start faster without.
   std::optional<TOffscreenFonts> fonts;
-  if (settings.Animation) fonts.emplace(argv[0]);
+  if (settings.Animation || settings.GenerationAnimation) fonts.emplace(argv[0]);
   // The course's step list is all the trace writes of it: of its layouts it keeps the fewest.
   TSearch search(settings, 0);
   // The files asked for, in the order they are written, each with what goes into it at the end.
@@ -196,6 +200,14 @@ int main(int argc, char** argv) {
   if (settings.Animation) {
     files.push_back({"--animation", *settings.Animation, [&] { return animation.Finish(); }});
   }
+  TAnimation generationAnimation;
+  TBitmap generationPicture;
+  if (settings.GenerationAnimation) {
+    files.push_back({"--generation-animation", *settings.GenerationAnimation,
+                     [&] { return generationAnimation.Finish(); }});
+    generationPicture.SetWidth(FieldWidth);
+    generationPicture.SetHeight(FieldHeight);
+  }
   if (settings.SaveRun) {
     files.push_back({"--save-run", *settings.SaveRun, [&] { return savedRun; }});
   }
@@ -224,10 +236,14 @@ int main(int argc, char** argv) {
   }
   // A frame at each improvement: the first generation, and each that lowered the best score.
   const auto frame = [&] {
-    if (!settings.Animation || search.History().Current() == nullptr) return;
+    if (!(settings.Animation || settings.GenerationAnimation)) return;
+    if (search.History().Current() == nullptr) return;
     const std::vector<TImprovement>& improvements = search.History().Current()->Improvements();
-    if (!improvements.empty() && improvements.back().Generation == search.Generation()) {
-      animation.Add(search.Picture(), search.Generation(), search.Score());
+    if (improvements.empty() || improvements.back().Generation != search.Generation()) return;
+    if (settings.Animation) animation.Add(search.Picture(), search.Generation(), search.Score());
+    if (settings.GenerationAnimation) {
+      TGenerationPainter().Paint(search.Population().LastGeneration(), generationPicture);
+      generationAnimation.Add(generationPicture, search.Generation(), search.Score());
     }
   };
   frame();
@@ -240,6 +256,7 @@ int main(int argc, char** argv) {
   // Stopped: the lines printed are whole, and no picture of an unfinished run is written.
   TakeHeldBackSignals();
   if (StopSignal != 0) return 128 + StopSignal;
+  search.RecordLastSpread();
   // A run grown past what a run file holds is said, before anything is written.
   if (settings.SaveRun) {
     auto file = SavableRunFile(search.Save(), "lurdan-trace " LURDAN_VERSION);

@@ -45,6 +45,7 @@ void TCourse::Record(long long generation, int score, const TLayout& best) {
 
 void TCourse::RecordSpread(long long generation, double spread) {
   const auto value = static_cast<float>(spread);
+  FLastSpread = TSpreadPoint{generation, value};
   if (!FImprovements.empty() && FImprovements.back().Generation == generation &&
       FImprovements.size() - 1 == FSpreadsFrom + FImprovementSpreads.size()) {
     FImprovementSpreads.push_back(value);
@@ -92,18 +93,21 @@ std::size_t TCourse::Bytes() const {
          FImprovementSpreads.capacity() * sizeof(float);
 }
 
-void TCourse::Restore(std::vector<TImprovement> improvements, std::vector<TSettingsChange> changes,
-                      long long lastGeneration) {
+void TCourse::Restore(std::vector<TImprovement> improvements, std::vector<float> spreads,
+                      std::vector<TSettingsChange> changes, long long lastGeneration) {
   FImprovements = std::move(improvements);
   FChanges = std::move(changes);
   FKept.clear();
   FKeptBytes = 0;
   FLastGeneration = lastGeneration;
   FRestored = true;
-  // Its spreads were not saved: those of the generations from now on are recorded.
+  // The series of its spreads was not saved: it begins again with the generations from now on.
   FSpreads.clear();
-  FImprovementSpreads.clear();
-  FSpreadsFrom = FImprovements.size();
+  FSpreadStride = 1;
+  FLastSpread.reset();
+  spreads.resize(std::min(spreads.size(), FImprovements.size()));
+  FSpreadsFrom = FImprovements.size() - spreads.size();
+  FImprovementSpreads = std::move(spreads);
 }
 
 void TCourse::KeepNewest(const TLayout& best) {

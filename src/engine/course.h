@@ -128,12 +128,26 @@ class TCourse {
     return improves || SeriesTakes(generation);
   }
   const std::vector<TSpreadPoint>& Spreads() const { return FSpreads; }
-  // The spread of improvement index, where it was recorded (not in a course taken from a file).
+  // The spread of improvement index, where it was recorded (not in a course taken from a file
+  // that had none).
   std::optional<double> SpreadOf(std::size_t improvement) const {
     if (improvement < FSpreadsFrom || improvement - FSpreadsFrom >= FImprovementSpreads.size()) {
       return std::nullopt;
     }
     return FImprovementSpreads[improvement - FSpreadsFrom];
+  }
+  // The spreads of the improvements from the first that has one on, to the newest.
+  const std::vector<float>& ImprovementSpreads() const { return FImprovementSpreads; }
+  // The last generation's spread, where it was worked out: always for an improvement, and for a
+  // run that stopped elsewhere once RecordLastSpread was told it.
+  std::optional<double> LastSpread() const {
+    if (!FLastSpread || FLastSpread->Generation != FLastGeneration) return std::nullopt;
+    return FLastSpread->Spread;
+  }
+  // The spread of the latest generation, where the course has none for it yet: of a run that
+  // stops there, so that its course's last line has one too. Kept in no series.
+  void RecordLastSpread(double spread) {
+    if (!LastSpread()) FLastSpread = TSpreadPoint{FLastGeneration, static_cast<float>(spread)};
   }
 
   // The layouts still kept, in the improvements' order; the first and the newest always are.
@@ -153,11 +167,12 @@ class TCourse {
   std::size_t Bytes() const;
 
   // The course of a run taken up again: its improvements up to lastGeneration, in order, without
-  // their layouts; the newest is kept once it is recorded again (KeepNewest).
+  // their layouts; the newest is kept once it is recorded again (KeepNewest). spreads are those
+  // of its last improvements, as many as were saved (none from a file that had none).
   // Whether the course was taken up so, from a saved run.
   bool Restored() const { return FRestored; }
-  void Restore(std::vector<TImprovement> improvements, std::vector<TSettingsChange> changes,
-               long long lastGeneration);
+  void Restore(std::vector<TImprovement> improvements, std::vector<float> spreads,
+               std::vector<TSettingsChange> changes, long long lastGeneration);
   // Keeps best as the newest improvement's layout where none is kept for it.
   void KeepNewest(const TLayout& best);
 
@@ -196,7 +211,8 @@ class TCourse {
   // Aligned with the improvements from the first recorded on; a course restored has none for
   // the improvements it was restored with.
   std::vector<float> FImprovementSpreads;
-  std::size_t FSpreadsFrom = 0;  // the improvement the first of them belongs to
+  std::size_t FSpreadsFrom = 0;             // the improvement the first of them belongs to
+  std::optional<TSpreadPoint> FLastSpread;  // the spread recorded last
   std::size_t FLayoutBytes;
   std::vector<TImprovement> FImprovements;
   std::deque<TKeptLayout> FKept;

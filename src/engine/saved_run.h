@@ -22,6 +22,9 @@ struct TSavedRun {
   std::vector<TImprovement> Improvements;  // the course up to Generation
   std::vector<TSettingsChange> Changes;    // the sliders moved up to Generation, as read
   int StopScore = ProgramStopScore;        // the run ends at this best score or less
+  // The spreads of the course's last Spreads.size() improvements: all, but for a run taken up
+  // from a file that had none for its earlier ones.
+  std::vector<float> Spreads;
 
   // The run ended with its latest generation.
   bool Ended() const { return BestScore <= StopScore; }

@@ -57,6 +57,12 @@ void TSearch::Pause() {
   if (Running()) Change(TRunState::Paused, TRunChange::Paused);
 }
 
+void TSearch::RecordLastSpread() {
+  TCourse* course = FHistory.Current();
+  if (course == nullptr || FGeneration == 0 || course->LastSpread()) return;
+  course->RecordLastSpread(FPopulation.ScoredSpread());
+}
+
 void TSearch::Resume() {
   if (Paused()) Change(TRunState::Running, TRunChange::Resumed);
 }
@@ -101,11 +107,18 @@ void TSearch::FollowSizes(TCourse& course, const TSettingsChange& change) {
 
 TSavedRun TSearch::Save() const {
   const TCourse& course = *FHistory.Current();
-  TSavedRun run{
-      course.Settings(), course.StartState(),   SlidersOf(FSettings), FGeneration, FScore, {},
-      FStateBeforeStep,  course.Improvements(), course.Changes()};
+  TSavedRun run{course.Settings(),
+                course.StartState(),
+                SlidersOf(FSettings),
+                FGeneration,
+                FScore,
+                {},
+                FStateBeforeStep,
+                course.Improvements(),
+                course.Changes(),
+                course.StopScore(),
+                course.ImprovementSpreads()};
   for (int i = 0; i < LayoutCount; ++i) run.Layouts[i] = FPopulation.ScoredLayout(i);
-  run.StopScore = course.StopScore();
   return run;
 }
 
@@ -129,12 +142,14 @@ TSearch::TOpened TSearch::Open(const TSavedRun& run) {
   KeepCurrentState();
   FHistory.Start(run.Start, LeastScoreOf(run.Start, FSettings), run.StartState, run.StopScore);
   std::vector<TImprovement> improvements = run.Improvements;
+  std::vector<float> spreads = run.Spreads;
   // The saved generation is recorded again, as an improvement where it was one.
   if (!improvements.empty() && improvements.back().Generation == run.Generation) {
     improvements.pop_back();
+    if (!spreads.empty()) spreads.pop_back();
   }
   TCourse& course = *FHistory.Current();
-  course.Restore(std::move(improvements), run.Changes, run.Generation - 1);
+  course.Restore(std::move(improvements), std::move(spreads), run.Changes, run.Generation - 1);
   for (const TSettingsChange& change : run.Changes) FollowSizes(course, change);
   TakeUp(run);
   // A run opened again from its file is the same run, not another beside it.
@@ -154,6 +169,7 @@ void TSearch::Continue(std::size_t index) {
 // for the run that takes its place.
 void TSearch::KeepCurrentState() {
   if (FHistory.Current() == nullptr || FGeneration == 0) return;
+  RecordLastSpread();
   TSavedRun state = Save();
   state.Now = state.Read();
   FHistory.Current()->KeepLastState(std::move(state));
@@ -183,7 +199,10 @@ void TSearch::ShowWholeGeneration(bool on) {
   TellPicture();
 }
 
+// A run that rests may be saved or looked at where it stands: its last generation's spread is
+// worked out now, once.
 void TSearch::Change(TRunState state, TRunChange change) {
+  if (state == TRunState::Paused) RecordLastSpread();
   FState = state;
   if (Events.RunChanged) Events.RunChanged(change);
 }

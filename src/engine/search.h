@@ -62,6 +62,9 @@ class TSearch {
   void RunGeneration();
   // The run as it stands, to take up again exactly; there must be a generation.
   TSavedRun Save() const;
+  // The current run's course gets its latest generation's spread where it has none: for a run
+  // stopped there, so that its course ends with a spread too. Pausing does it itself.
+  void RecordLastSpread();
   // Takes up a saved run where it stood, paused unless it has ended, in place of the population;
   // the settings must give the sliders its latest generation bred with (run.Read()), and may be
   // moved to those it was saved with (run.Now) once it is taken up. What does not fit is

@@ -50,6 +50,8 @@ std::optional<TFinishedRun> RunOne(const TExperimentPlan& plan, const TRunSettin
     search.RunGeneration();
     if (generations != nullptr) generations->fetch_add(1, std::memory_order_relaxed);
   }
+  // The budget may end it without an improvement: its course's last line has a spread as well.
+  search.RecordLastSpread();
   const TCourse& course = *search.History().Current();
   const bool ended = search.State() == TRunState::Ended;
   std::string stateFile;
@@ -256,14 +258,21 @@ std::optional<TRunCourse> ReadCourseCsv(const std::string& text, const TRunRecor
 std::optional<TRunCourse> ParseCourseCsv(const std::string& text) {
   std::stringstream lines(text);
   std::string line;
-  if (!std::getline(lines, line) || line != "generation,score") return {};
+  // An earlier program wrote no spreads, and a run taken up from such a state has none for
+  // its earlier steps.
+  if (!std::getline(lines, line) ||
+      (line != "generation,score,spread" && line != "generation,score")) {
+    return {};
+  }
+  const std::size_t columns = line.ends_with(",spread") ? 3 : 2;
   TRunCourse course;
   bool repeated = false;  // a line that did not improve: only the last may be one
   while (std::getline(lines, line)) {
     const auto f = Fields(line);
     TImprovement step{};
-    if (f.size() != 2 || !ReadWhole(f[0], step.Generation) || !ReadWhole(f[1], step.Score) ||
-        step.Generation <= course.LastGeneration || repeated) {
+    if (f.size() != columns || !ReadWhole(f[0], step.Generation) || !ReadWhole(f[1], step.Score) ||
+        step.Generation <= course.LastGeneration || repeated ||
+        (columns == 3 && !f[2].empty() && !ParseSpread(f[2]))) {
       return {};
     }
     // The last line repeats the best score where the last generation did not improve on it.

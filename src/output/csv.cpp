@@ -1,5 +1,7 @@
 #include "output/csv.h"
 
+#include <charconv>
+
 std::string LayoutCsv(const TLayout& layout) {
   std::string csv = "left,top,right,bottom\n";
   for (const TBaseRecht& r : layout) {
@@ -9,15 +11,43 @@ std::string LayoutCsv(const TLayout& layout) {
   return csv;
 }
 
-std::string CourseCsv(const TCourse& course) {
-  std::string csv = "generation,score\n";
-  for (const TImprovement& step : course.Improvements()) {
-    csv += std::to_string(step.Generation) + "," + std::to_string(step.Score) + "\n";
+std::string SpreadText(float spread) {
+  char text[64];
+  const auto [end, error] =
+      std::to_chars(text, text + sizeof text, spread, std::chars_format::fixed);
+  return error == std::errc() ? std::string(text, end) : std::string();
+}
+
+std::optional<float> ParseSpread(std::string_view text) {
+  float spread = 0;
+  const char* end = text.data() + text.size();
+  // Digits first: from_chars would take a sign, "inf" and "nan", which no spread is.
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  const auto [at, error] = std::from_chars(text.data(), end, spread, std::chars_format::fixed);
+  if (error != std::errc() || at != end || !(spread >= 0 && spread <= 1)) return std::nullopt;
+  // Only as written: another text of the same float would not be written back as it stands.
+  if (SpreadText(spread) != text) return std::nullopt;
+  return spread;
+}
+
+namespace {
+
+std::string CourseLine(long long generation, int score, std::optional<double> spread) {
+  return std::to_string(generation) + "," + std::to_string(score) + "," +
+         (spread ? SpreadText(static_cast<float>(*spread)) : std::string()) + "\n";
+}
+
+}  // namespace
+
+std::string CourseCsv(const TCourse& course, std::optional<double> lastSpread) {
+  std::string csv = "generation,score,spread\n";
+  const std::vector<TImprovement>& steps = course.Improvements();
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    csv += CourseLine(steps[i].Generation, steps[i].Score, course.SpreadOf(i));
   }
-  if (!course.Improvements().empty() &&
-      course.Improvements().back().Generation != course.LastGeneration()) {
-    csv +=
-        std::to_string(course.LastGeneration()) + "," + std::to_string(course.BestScore()) + "\n";
+  if (!steps.empty() && steps.back().Generation != course.LastGeneration()) {
+    const std::optional<double> spread = course.LastSpread();
+    csv += CourseLine(course.LastGeneration(), course.BestScore(), spread ? spread : lastSpread);
   }
   return csv;
 }

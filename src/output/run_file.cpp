@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "output/csv.h"
 #include "output/german_number.h"
 #include "output/plain_file.h"
 #include "output/replace_file.h"
@@ -47,8 +48,14 @@ std::string RunFile(const TSavedRun& run, std::string_view program) {
     }
   }
   file += "course " + std::to_string(run.Improvements.size()) + "\n";
-  for (const TImprovement& step : run.Improvements) {
-    file += "step " + std::to_string(step.Generation) + " " + std::to_string(step.Score) + "\n";
+  // The spreads belong to the last steps; a step before them has none.
+  const std::size_t unspread =
+      run.Improvements.size() - std::min(run.Spreads.size(), run.Improvements.size());
+  for (std::size_t i = 0; i < run.Improvements.size(); ++i) {
+    const TImprovement& step = run.Improvements[i];
+    file += "step " + std::to_string(step.Generation) + " " + std::to_string(step.Score);
+    if (i >= unspread) file += " " + SpreadText(run.Spreads[i - unspread]);
+    file += "\n";
   }
   return file + "end\n";
 }
@@ -203,7 +210,8 @@ TSavedRun Read(std::string_view bytes) {
                     " ist neuer als die dieses Programms (" + std::to_string(RunFileVersion) +
                     "): die Datei stammt von einem neueren Programm");
   }
-  reader.Number(versionWord, 1, RunFileVersion, "the version", "die Version");
+  const long long version =
+      reader.Number(versionWord, 1, RunFileVersion, "the version", "die Version");
   // The program that wrote it, for people: its name and version, in any words.
   reader.Line("program", AnyWords, "expected 'program' and its name",
               "erwartet wird „program“ mit dem Namen des Programms");
@@ -292,10 +300,27 @@ TSavedRun Read(std::string_view bytes) {
   words = reader.Line("course", 2, "expected 'course N'", "erwartet wird „course N“");
   const long long steps =
       reader.Number(words[1], 1, run.Generation, "the course's length", "die Länge des Verlaufs");
+  // Version 1 knew no spreads; from version 2 on a step may have one, and once one has, every
+  // later one has.
+  const std::string stepForm = version == 1 ? "step G S" : "step G S [X]";
   for (long long k = 0; k < steps; ++k) {
-    words = reader.Line(
-        "step", 3, "expected 'step G S', one a line, " + std::to_string(steps) + " in all",
-        "erwartet wird „step G S“, eine je Zeile, " + std::to_string(steps) + " in allem");
+    const std::string english =
+        "expected '" + stepForm + "', one a line, " + std::to_string(steps) + " in all";
+    const std::string german =
+        "erwartet wird „" + stepForm + "“, eine je Zeile, " + std::to_string(steps) + " in allem";
+    words = reader.Line("step", AnyWords, english, german);
+    if (words.size() != 3 && (version == 1 || words.size() != 4)) reader.Stop(english, german);
+    if (words.size() == 4) {
+      const std::optional<float> spread = ParseSpread(words[3]);
+      if (!spread) {
+        reader.Stop("the step's spread must be a number from 0 to 1 with a decimal point",
+                    "die Streuung des Schritts muss eine Zahl von 0 bis 1 mit Dezimalpunkt sein");
+      }
+      run.Spreads.push_back(*spread);
+    } else if (!run.Spreads.empty()) {
+      reader.Stop("a step without a spread after one with a spread",
+                  "ein Schritt ohne Streuung nach einem mit Streuung");
+    }
     const TImprovement step{
         reader.Number(words[1], 1, run.Generation, "the step's generation", "die Generation"),
         static_cast<int>(reader.Number(words[2], 0, MaxScore, "the step's score", "die Fläche"))};

@@ -11,7 +11,7 @@
 // here alone; lurdan-run(5) describes it. The reader takes only what it fully understands and
 // says, in English for the trace and in German for the window, where and why it stopped.
 
-inline constexpr int RunFileVersion = 1;
+inline constexpr int RunFileVersion = 2;
 // Longer files are not read: a run of a hundred squares with a course of a million
 // improvements takes about 20 MB.
 inline constexpr std::size_t RunFileMaxBytes = 64u << 20;

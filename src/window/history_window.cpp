@@ -329,6 +329,10 @@ QString THistoryWindow::SaveCourse(const QString& name, TFileFormat format) {
   const QString reason = SaveFile(name, [&] {
     switch (format) {
       case TFileFormat::Csv:
+        // A run under way has its last generation's spread in its population.
+        if (course == FSearch.History().Current() && FSearch.Generation() > 0) {
+          return CourseCsv(*course, FSearch.Population().ScoredSpread());
+        }
         return CourseCsv(*course);
       case TFileFormat::Svg:
         return FigureSvg(Plot->Figure(), NotesOf(*course));
