@@ -143,7 +143,7 @@ TEST_F(CoursePlot, TheScoreAxisSpansTheScoresShown) {
 }
 
 // Inside the plot's area only captions on black stand, and the legend names each run below it,
-// in the run's colour, with its line beside it.
+// in the run's colour, with its line beside it, after a line that says once what all runs share.
 TEST_F(CoursePlot, NoTextCoversACourse) {
   Run({15, 61, 1, 1}, 1'000'000);
   Run({17, 61, 1, 1}, 500);
@@ -153,19 +153,26 @@ TEST_F(CoursePlot, NoTextCoversACourse) {
   const QRectF area(QPointF(scales.Left, scales.Top), QPointF(scales.Right, scales.Bottom));
   const QRectF panel(QPointF(scales.Left, scales.SpreadTop),
                      QPointF(scales.Right, scales.AxisBottom));
-  int named = 0;
+  int named = 0, shared = 0;
   for (const TPlotText& text : figure.Texts) {
     const bool inside = area.adjusted(0, 10, 0, 0).contains(text.Baseline) ||
                         panel.adjusted(0, 10, 0, 0).contains(text.Baseline);
     EXPECT_TRUE(!inside || text.Backed) << text.Text.toStdString();
-    if (text.Text.contains(" Rechtecke, Größe ")) {
+    if (text.Text.startsWith("Alle: ")) {
+      EXPECT_EQ(text.Text, "Alle: Größe 61 px, Variation 1 px, Mutation 1 %");
+      EXPECT_GT(text.Baseline.y(), scales.AxisBottom + 12);
+    }
+    shared += text.Text.startsWith("Alle: ");
+    if (text.Text.contains(" Rechtecke, Start ")) {
       ++named;
+      EXPECT_FALSE(text.Text.contains("Größe")) << "said once, above: " << text.Text.toStdString();
       EXPECT_GT(text.Baseline.y(), scales.AxisBottom + 12) << text.Text.toStdString();
       const bool newest = text.Text.startsWith("17 ");
       EXPECT_EQ(text.Color, newest ? QColor(Qt::red) : QColor(TPlotColors::Distinct[1]));
     }
   }
   EXPECT_EQ(named, 2);
+  EXPECT_EQ(shared, 1);
 }
 
 TEST_F(CoursePlot, NothingIsDrawnBeforeTheFirstRun) {

@@ -150,8 +150,8 @@ TEST_F(RunCommandsTest, WhatCannotBeOpenedChangesNothing) {
   const QByteArray score = lower.mid(best, end - best);
   lower.replace(best, end - best, QByteArray::number(score.toInt() - 1));
   const int step = lower.lastIndexOf("step ");
-  const int stepScore = lower.indexOf(' ', step + 5) + 1;
-  lower.replace(stepScore, lower.indexOf('\n', stepScore) - stepScore,
+  const int stepScore = lower.indexOf(' ', step + 5) + 1;  // "step G S X": S, before the spread
+  lower.replace(stepScore, lower.indexOf(' ', stepScore) - stepScore,
                 QByteArray::number(score.toInt() - 1));
   write("lower.lurdan", lower);
 
@@ -238,11 +238,14 @@ TEST_F(RunCommandsTest, SavedPicturesAndThePlotNameTheRunsStartState) {
   form.OpenHistory();
   ASSERT_EQ(form.History->SaveCourse(Path("verlauf.png"), TFileFormat::Png), "");
   EXPECT_EQ(QImage(Path("verlauf.png")).text("Description"), described);
-  bool legendNamesIt = false;
+  // Two runs of the same sliders: the legend says those once, and each run by its start state.
+  bool legendNamesIt = false, legendSharesTheSliders = false;
   for (const TPlotText& text : form.History->Plot->Figure().Texts) {
-    legendNamesIt |= text.Text.startsWith(
-        "20 Rechtecke, Größe 61, Variation 1, Mutation 1, Start " + QString::number(start) + ":");
+    legendNamesIt |= text.Text.startsWith("Start " + QString::number(start) + ": beste ");
+    legendSharesTheSliders |=
+        text.Text == "Alle: 20 Rechtecke, Größe 61 px, Variation 1 px, Mutation 1 %";
   }
+  EXPECT_TRUE(legendSharesTheSliders);
   EXPECT_TRUE(legendNamesIt);
   EXPECT_TRUE(QAccessible::queryAccessibleInterface(form.History->Plot)
                   ->text(QAccessible::Description)
@@ -275,12 +278,13 @@ TEST_F(RunCommandsTest, SliderMovesShowInTheLegendAndAreKept) {
     form.PictureMenu->Action_step->trigger();
   }
   const QStringList texts = legend();
-  // The newest two changes, and how many came before, on a line of their own.
-  EXPECT_TRUE(texts.contains(
-      QString("3 frühere Änderungen; Mutation 3 → 4 ab Generation %1; Variation 1 → 7, Mutation "
-              "4 → 5 ab Generation %2")
-          .arg(form.Search().Generation() - 1)
-          .arg(form.Search().Generation())))
+  // The newest three changes, and how many came before, on a line of their own.
+  EXPECT_TRUE(texts.contains(QString("2 frühere Änderungen; Mutation 2 → 3 ab Generation %1; "
+                                     "Mutation 3 → 4 ab Generation %2; Variation 1 → 7, Mutation "
+                                     "4 → 5 ab Generation %3")
+                                 .arg(form.Search().Generation() - 2)
+                                 .arg(form.Search().Generation() - 1)
+                                 .arg(form.Search().Generation())))
       << texts.join(" | ").toStdString();
 
   ASSERT_EQ(SaveRun(form.Search(), Path("bewegt.lurdan")), "");

@@ -20,6 +20,10 @@ const QColor EarlierColors[THistory::EarlierRuns] = {
     TPlotColors::Distinct[4], TPlotColors::Distinct[0], TPlotColors::Distinct[5],
     TPlotColors::Distinct[6]};
 const QColor LeastColor = Qt::white;
+// The legend's line of what all runs share: no run's colour.
+const QColor SharedColor(0xD0, 0xD0, 0xD0);
+// The slider moves the legend names of a run, the newest; the count of those before them first.
+constexpr std::size_t LegendChanges = 3;
 constexpr double LineHeight = PlotLineHeight;
 
 // Room around the plot's area: left for the score axis's labels, above for its caption, below
@@ -154,25 +158,74 @@ void AddAxes(TFigure& figure, const TPlotScales& s) {
   const TPlotFrame axis{s.Left, s.Top, s.Right, s.AxisBottom};
   AddGenerationTicks(figure, axis, generationTicks, TPlotStyle::History);
   AddFrame(figure, s);
-  AddValueTitle(figure, s, "min. Überlagerungsfläche je Generation", TPlotStyle::History);
+  AddValueTitle(figure, s, "min. Überlagerungsfläche je Generation (px²)", TPlotStyle::History);
   AddGenerationTitle(figure, axis, s.LogGenerations, TPlotStyle::History);
 }
 
-// The legend below the plot, as the scales laid it out: a run's line and its name, and its
-// sliders moved.
+// A run's sliders and start state as the plot's legend names them, with their units, but
+// those every run shown shares, which the legend says once above them.
+struct TSettingParts {
+  bool Count = true, Size = true, Variation = true, Mutation = true, Start = true;
+};
+
+QStringList SettingsWithUnits(const TCourse& run, const TSettingParts& parts) {
+  const TRunSettings& r = run.Settings();
+  QStringList said;
+  if (parts.Count) said << Counted(r.Count, "Rechteck", "Rechtecke");
+  if (parts.Size) said << QString("Größe %1 px").arg(r.Size);
+  if (parts.Variation) said << QString("Variation %1 px").arg(r.Variation);
+  if (parts.Mutation) said << QString("Mutation %1 %").arg(r.Mutation);
+  if (parts.Start) said << QString("Start %1").arg(run.StartState());
+  return said;
+}
+
+// What every run of the legend has alike; nothing where it names one run, which is said whole.
+TSettingParts SharedSettings(const std::vector<TLegendLine>& lines) {
+  TSettingParts shared{false, false, false, false, false};
+  const TCourse* first = nullptr;
+  for (const TLegendLine& line : lines) {
+    if (line.Run == nullptr || line.Changes) continue;
+    if (first == nullptr) {
+      first = line.Run;
+      shared = {};
+      continue;
+    }
+    const TRunSettings& a = first->Settings();
+    const TRunSettings& b = line.Run->Settings();
+    shared.Count &= a.Count == b.Count;
+    shared.Size &= a.Size == b.Size;
+    shared.Variation &= a.Variation == b.Variation;
+    shared.Mutation &= a.Mutation == b.Mutation;
+    shared.Start &= first->StartState() == line.Run->StartState();
+  }
+  const bool oneRun = std::count_if(lines.begin(), lines.end(), [](const TLegendLine& line) {
+                        return line.Run != nullptr && !line.Changes;
+                      }) < 2;
+  return oneRun ? TSettingParts{false, false, false, false, false} : shared;
+}
+
+// The legend below the plot, as the scales laid it out: what all runs share, then a run's line
+// with what is its own and how it ended, and its sliders moved.
 void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun,
                const TCourse* current) {
   const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
   const double textLeft = LegendTextLeft(s);
+  const TSettingParts shared = SharedSettings(s.Legend());
+  const TSettingParts own{!shared.Count, !shared.Size, !shared.Variation, !shared.Mutation,
+                          !shared.Start};
   double baseline = s.AxisBottom + GenerationLabelsHeight + LineHeight;
   for (const TLegendLine& line : s.Legend()) {
     QString text;
-    if (line.Changes) {
-      text = ChangeTexts(*line.Run, 2).join("; ");
+    if (line.Run == nullptr) {
+      text = "Alle: " + SettingsWithUnits(*s.Legend()[1].Run, shared).join(", ");
+    } else if (line.Changes) {
+      text = ChangeTexts(*line.Run, LegendChanges).join("; ");
     } else {
       AddLegendSample(figure, s, baseline, line.Color, false, TPlotStyle::History);
-      text = (line.Run == chosenRun ? "» " : "") + SettingsText(*line.Run) + ", " +
-             EndText(*line.Run, line.Run == current);
+      const QStringList settings = SettingsWithUnits(*line.Run, own);
+      text = (line.Run == chosenRun ? "» " : "") + settings.join(", ") +
+             (settings.isEmpty() ? "" : ": ") + "beste " + GermanNumber(line.Run->BestScore()) +
+             " px², " + EndText(*line.Run, line.Run == current);
     }
     text = metrics.elidedText(text, Qt::ElideRight, s.Right - textLeft);
     figure.Texts.push_back(
@@ -181,13 +234,18 @@ void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun,
   }
 }
 
-// The legend's lines: the newest run first, a line a run and a second for a run whose sliders
-// were moved.
+// The legend's lines: where more than one run is shown and they share a slider or their start,
+// a line that says so once; then the newest run first, a line a run and a second for a run
+// whose sliders were moved.
 std::vector<TLegendLine> LegendLines(const std::vector<TShownCourse>& shown) {
   std::vector<TLegendLine> lines;
   for (auto c = shown.rbegin(); c != shown.rend(); ++c) {
     lines.push_back({c->Course, c->Color, false});
     if (!c->Course->Changes().empty()) lines.push_back({c->Course, c->Color, true});
+  }
+  const TSettingParts shared = SharedSettings(lines);
+  if (shared.Count || shared.Size || shared.Variation || shared.Mutation || shared.Start) {
+    lines.insert(lines.begin(), {nullptr, SharedColor, false});
   }
   return lines;
 }
