@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QLineF>
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "engine/search.h"
 #include "experiment/experiment_plot.h"
 #include "output/course_plot.h"
+#include "output/fonts.h"
 #include "output/plot/scales.h"
 
 namespace {
@@ -44,7 +47,7 @@ TEST(CourseFigure, DrawsTheLeastScoreAsItFollowsTheSquares) {
   EXPECT_EQ(dashed->Points[1], QPointF(scales.X(202), scales.Y(11'984))) << "ends where it fell";
   EXPECT_EQ(std::count_if(figure.Texts.begin(), figure.Texts.end(),
                           [](const TPlotText& text) {
-                            return text.Text == "kleinstmöglich 0 ab Generation 202";
+                            return text.Text == "kleinstmöglich 0 px² ab Generation 202";
                           }),
             1);
 }
@@ -61,7 +64,7 @@ TEST(CourseFigure, TheStopLineIsTheNewestRunsStop) {
     return l.Color == TPlotColors::Stop && l.Points.front().y() == scales.Y(1'000);
   }));
   EXPECT_TRUE(std::any_of(figure.Texts.begin(), figure.Texts.end(),
-                          [](const TPlotText& t) { return t.Text == "Ende bei 1.000"; }));
+                          [](const TPlotText& t) { return t.Text == "Ende bei 1.000 px²"; }));
 }
 
 }  // namespace
@@ -139,7 +142,7 @@ TEST_F(CoursePlot, TheScoreAxisSpansTheScoresShown) {
     return l.Color == TPlotColors::Stop;
   })) << "no line at 100";
   EXPECT_TRUE(std::none_of(figure.Texts.begin(), figure.Texts.end(),
-                           [](const TPlotText& t) { return t.Text == "Ende bei 100"; }));
+                           [](const TPlotText& t) { return t.Text == "Ende bei 100 px²"; }));
 }
 
 // Inside the plot's area only captions on black stand, and the legend names each run below it,
@@ -361,7 +364,7 @@ TEST_F(ExperimentPlot, TheMedianCourseLiesOnItsScoreAndGeneration) {
                           }),
             1);
   EXPECT_EQ(std::count_if(figure.Texts.begin(), figure.Texts.end(),
-                          [](const TPlotText& t) { return t.Text == "Ende bei 100"; }),
+                          [](const TPlotText& t) { return t.Text == "Ende bei 100 px²"; }),
             1);
 }
 
@@ -413,6 +416,72 @@ TEST_F(ExperimentPlot, NothingLiesOutsideAFigure) {
       EXPECT_TRUE(inside.contains(text.Baseline)) << name << ": " << text.Text.toStdString();
       // And readable on the black: the experiment's stop caption was 4.1 : 1 in green.
       EXPECT_GE(Contrast(text.Color), 4.5) << name << ": " << text.Text.toStdString();
+    }
+  }
+}
+
+namespace {
+
+// Where a text's letters stand, as the figure's font sets it at its anchor.
+QRectF TextBox(const TPlotText& text) {
+  const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
+  QRectF box = metrics.tightBoundingRect(text.Text);
+  const double width = metrics.horizontalAdvance(text.Text);
+  const double shift = text.Anchor == TPlotText::Start    ? 0
+                       : text.Anchor == TPlotText::Middle ? -width / 2
+                                                          : -width;
+  return box.translated(text.Baseline + QPointF(shift, 0));
+}
+
+bool Crosses(const QLineF& segment, const QRectF& box) {
+  if (box.contains(segment.p1()) || box.contains(segment.p2())) return true;
+  const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft()};
+  for (int k = 0; k < 4; ++k) {
+    if (segment.intersects(QLineF(corners[k], corners[(k + 1) % 4]), nullptr) ==
+        QLineF::BoundedIntersection) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// No caption, title, label or legend text stands on a line of the figure: a course, the stop
+// line, the least score, a grid line or an axis. Read from the figure's own texts and lines,
+// each text's box as its font sets it: the history of a run that ended and one that cannot, with
+// its spread, and the experiment's two pictures.
+TEST_F(ExperimentPlot, NoTextStandsOnALineOrAnAxis) {
+  TFixedSettings sliders;
+  TSearch search(sliders, 0);
+  for (const int count : {15, 17}) {
+    sliders.Numbers = count;
+    search.Create();
+    while (search.Running() && search.Generation() < 20'000) search.RunGeneration();
+  }
+  const THistory& history = search.History();
+  const TFigure historyFigure =
+      CourseFigure(history, QSize(776, 300), std::nullopt, history.Newest());
+  ASSERT_TRUE(std::any_of(historyFigure.Texts.begin(), historyFigure.Texts.end(),
+                          [](const TPlotText& t) { return t.Text.startsWith("Ende bei "); }));
+  ASSERT_TRUE(std::any_of(historyFigure.Texts.begin(), historyFigure.Texts.end(),
+                          [](const TPlotText& t) { return t.Text.startsWith("Dieser Lauf"); }));
+  const std::pair<const char*, TFigure> figures[] = {
+      {"history", historyFigure},
+      {"median", MedianCourseFigure(Runs, MedianSeries(Runs))},
+      {"share", EndedShareFigure(Runs, EndedSeries(Runs))}};
+  for (const auto& [name, figure] : figures) {
+    for (const TPlotText& text : figure.Texts) {
+      const QRectF box = TextBox(text);
+      EXPECT_FALSE(text.Backed) << name << ": " << text.Text.toStdString();
+      for (const TPlotLine& line : figure.Lines) {
+        for (std::size_t k = 1; k < line.Points.size(); ++k) {
+          EXPECT_FALSE(Crosses(QLineF(line.Points[k - 1], line.Points[k]), box))
+              << name << ": \"" << text.Text.toStdString() << "\" on the line from ("
+              << line.Points[k - 1].x() << ", " << line.Points[k - 1].y() << ") to ("
+              << line.Points[k].x() << ", " << line.Points[k].y() << ")";
+        }
+      }
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "experiment/experiment_plot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -43,25 +44,61 @@ void AddGenerationAxis(TFigure& figure, const TLogScale& axis, long long last) {
   AddGenerationTitle(figure, Frame, true, TPlotStyle::Experiment);
 }
 
-// A figure with its legend below the plot: a line in the setting's colour and its name.
-TFigure FigureWithLegend(const TExperimentRuns& runs, const QString& caption) {
+// A setting's sliders with their units, those that every setting shares left out: they are
+// said once, above.
+QStringList SlidersWithUnits(const TRunSettings& r, const std::array<bool, 4>& leftOut) {
+  QStringList said;
+  if (!leftOut[0]) said << Counted(r.Count, "Rechteck", "Rechtecke");
+  if (!leftOut[1]) said << QString("Größe %1 px").arg(r.Size);
+  if (!leftOut[2]) said << QString("Variation %1 px").arg(r.Variation);
+  if (!leftOut[3]) said << QString("Mutation %1 %").arg(r.Mutation);
+  return said;
+}
+
+// A figure with its legend below the plot: what all settings share, said once where there are
+// several; a line in each setting's colour with what is its own and how many of its runs ended;
+// and where given, the stop line's caption beside its sample.
+TFigure FigureWithLegend(const TExperimentRuns& runs, const QString& caption,
+                         std::optional<int> stopLine = std::nullopt) {
   TFigure figure;
   const auto settings = runs.Summaries.size();
-  figure.Size = QSize(Width, PlotHeight + static_cast<int>(LineHeight * settings) + 8);
+  std::array<bool, 4> shared{settings > 1, settings > 1, settings > 1, settings > 1};
+  for (const TSettingSummary& m : runs.Summaries) {
+    const TRunSettings& a = runs.Summaries.front().Settings;
+    shared[0] = shared[0] && m.Settings.Count == a.Count;
+    shared[1] = shared[1] && m.Settings.Size == a.Size;
+    shared[2] = shared[2] && m.Settings.Variation == a.Variation;
+    shared[3] = shared[3] && m.Settings.Mutation == a.Mutation;
+  }
+  const bool anyShared = std::find(shared.begin(), shared.end(), true) != shared.end();
+  const std::size_t lines = settings + (anyShared ? 1 : 0) + (stopLine ? 1 : 0);
+  figure.Size = QSize(Width, PlotHeight + static_cast<int>(LineHeight * lines) + 8);
   AddValueTitle(figure, Frame, caption, TPlotStyle::Experiment);
-  for (std::size_t s = 0; s < settings; ++s) {
+  double y = PlotHeight + LineHeight;
+  if (anyShared) {
+    const std::array<bool, 4> own{!shared[0], !shared[1], !shared[2], !shared[3]};
+    figure.Texts.push_back(
+        {{LegendTextLeft(Frame), y},
+         TPlotText::Start,
+         "Alle: " + SlidersWithUnits(runs.Summaries.front().Settings, own).join(", "),
+         TPlotColors::Text});
+    y += LineHeight;
+  }
+  for (std::size_t s = 0; s < settings; ++s, y += LineHeight) {
     const TSettingSummary& m = runs.Summaries[s];
-    const double y = PlotHeight + LineHeight * static_cast<double>(s + 1);
     AddLegendSample(figure, Frame, y, ColorOf(s), DashedOf(s), TPlotStyle::Experiment);
-    QString text = QString("%1 Rechtecke, Größe %2, Variation %3, Mutation %4: %5 von %6 beendet")
-                       .arg(m.Settings.Count)
-                       .arg(m.Settings.Size)
-                       .arg(m.Settings.Variation)
-                       .arg(m.Settings.Mutation)
-                       .arg(m.Ended)
-                       .arg(m.Runs);
-    if (m.LeastScore > 0) text += ", kleinstmöglich " + GermanNumber(m.LeastScore);
+    const QStringList sliders = SlidersWithUnits(m.Settings, shared);
+    QString text = sliders.join(", ") + (sliders.isEmpty() ? "" : ": ") +
+                   QString("%1 von %2 beendet").arg(m.Ended).arg(m.Runs);
+    if (m.LeastScore > 0) text += ", kleinstmöglich " + GermanNumber(m.LeastScore) + " px²";
     figure.Texts.push_back({{LegendTextLeft(Frame), y}, TPlotText::Start, text, TPlotColors::Text});
+  }
+  if (stopLine) {
+    AddLegendSample(figure, Frame, y, TPlotColors::Stop, false, TPlotStyle::Experiment);
+    figure.Texts.push_back({{LegendTextLeft(Frame), y},
+                            TPlotText::Start,
+                            StopCaption(*stopLine),
+                            TPlotColors::StopText});
   }
   return figure;
 }
@@ -80,7 +117,8 @@ std::vector<long long> ColumnGenerations(const TLogScale& axis, long long last) 
 
 TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& series) {
   TFigure figure = FigureWithLegend(
-      runs, "Kleinste Überlagerungsfläche je Generation: Median und 25–75 % der Läufe");
+      runs, "Kleinste Überlagerungsfläche je Generation (px²): Median und 25–75 % der Läufe",
+      runs.Target);
   const long long last = LastGeneration(runs);
   const TLogScale axis = GenerationScale(last);
   const std::vector<long long>& columns = series.Generations;
@@ -110,7 +148,7 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& s
   AddValueTicks(figure, Frame, decades);
   AddValueLabel(figure, Frame, {Frame.Bottom, "0"});
   AddGenerationAxis(figure, axis, last);
-  AddStopLine(figure, Frame, y(runs.Target), runs.Target, TPlotStyle::Experiment);
+  AddStopLine(figure, Frame, y(runs.Target));
 
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
     const TQuartiles& q = quartiles[s];

@@ -118,7 +118,7 @@ void AddSpreadPanel(TFigure& figure, const TPlotScales& s, const TCourse& run,
     return QString::number(value, 'f', 2).replace('.', ',');
   };
   AddValueTicks(figure, panel, {{y(0), "0"}, {y(s.SpreadTopValue), decimal(s.SpreadTopValue)}});
-  figure.Texts.push_back({{s.Right, panel.Top - 3},
+  figure.Texts.push_back({{s.Right, panel.Top - 5},
                           TPlotText::End,
                           "Streuung der Generation (Anteil der Felddiagonale)",
                           TPlotColors::Text});
@@ -184,69 +184,111 @@ TSettingParts SharedSettings(const std::vector<TLegendLine>& lines) {
   TSettingParts shared{false, false, false, false, false};
   const TCourse* first = nullptr;
   for (const TLegendLine& line : lines) {
-    if (line.Run == nullptr || line.Changes) continue;
+    if (line.Kind != TLegendLine::Run) continue;
     if (first == nullptr) {
-      first = line.Run;
+      first = line.Course;
       shared = {};
       continue;
     }
     const TRunSettings& a = first->Settings();
-    const TRunSettings& b = line.Run->Settings();
+    const TRunSettings& b = line.Course->Settings();
     shared.Count &= a.Count == b.Count;
     shared.Size &= a.Size == b.Size;
     shared.Variation &= a.Variation == b.Variation;
     shared.Mutation &= a.Mutation == b.Mutation;
-    shared.Start &= first->StartState() == line.Run->StartState();
+    shared.Start &= first->StartState() == line.Course->StartState();
   }
   const bool oneRun = std::count_if(lines.begin(), lines.end(), [](const TLegendLine& line) {
-                        return line.Run != nullptr && !line.Changes;
+                        return line.Kind == TLegendLine::Run;
                       }) < 2;
   return oneRun ? TSettingParts{false, false, false, false, false} : shared;
 }
 
+// The caption of the least score the newest run can reach, as its legend line says it.
+QString LeastCaption(const TCourse& newest) {
+  QString caption = "kleinstmöglich " + GermanNumber(newest.LeastScore()) + " px²";
+  for (const TLeastScore& bound : newest.LeastScores()) {
+    if (bound.Score == 0) caption += " ab Generation " + GermanNumber(bound.Generation);
+  }
+  if (newest.LeastScore() > newest.StopScore()) {
+    caption = "Dieser Lauf kann nicht von selbst enden: " + caption;
+  }
+  return caption;
+}
+
 // The legend below the plot, as the scales laid it out: what all runs share, then a run's line
-// with what is its own and how it ended, and its sliders moved.
+// with what is its own and how it ended, and its sliders moved; last the lines that are no
+// run's, each beside its sample, so that no caption stands over the data.
 void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun,
-               const TCourse* current) {
+               const TCourse* current, const TCourse& newest) {
   const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
   const double textLeft = LegendTextLeft(s);
   const TSettingParts shared = SharedSettings(s.Legend());
   const TSettingParts own{!shared.Count, !shared.Size, !shared.Variation, !shared.Mutation,
                           !shared.Start};
   double baseline = s.AxisBottom + GenerationLabelsHeight + LineHeight;
+  const auto add = [&](double left, QString text, const QColor& color) {
+    text = metrics.elidedText(text, Qt::ElideRight, s.Right - left);
+    figure.Texts.push_back({{left, baseline}, TPlotText::Start, text, ReadableOnBlack(color)});
+    return left + metrics.horizontalAdvance(text);
+  };
   for (const TLegendLine& line : s.Legend()) {
-    QString text;
-    if (line.Run == nullptr) {
-      text = "Alle: " + SettingsWithUnits(*s.Legend()[1].Run, shared).join(", ");
-    } else if (line.Changes) {
-      text = ChangeTexts(*line.Run, LegendChanges).join("; ");
-    } else {
-      AddLegendSample(figure, s, baseline, line.Color, false, TPlotStyle::History);
-      const QStringList settings = SettingsWithUnits(*line.Run, own);
-      text = (line.Run == chosenRun ? "» " : "") + settings.join(", ") +
-             (settings.isEmpty() ? "" : ": ") + "beste " + GermanNumber(line.Run->BestScore()) +
-             " px², " + EndText(*line.Run, line.Run == current);
+    switch (line.Kind) {
+      case TLegendLine::Shared:
+        add(textLeft, "Alle: " + SettingsWithUnits(newest, shared).join(", "), line.Color);
+        break;
+      case TLegendLine::Changes:
+        add(textLeft, ChangeTexts(*line.Course, LegendChanges).join("; "), line.Color);
+        break;
+      case TLegendLine::Run: {
+        AddLegendSample(figure, s, baseline, line.Color, false, TPlotStyle::History);
+        const QStringList settings = SettingsWithUnits(*line.Course, own);
+        add(textLeft,
+            (line.Course == chosenRun ? "» " : "") + settings.join(", ") +
+                (settings.isEmpty() ? "" : ": ") + "beste " +
+                GermanNumber(line.Course->BestScore()) + " px², " +
+                EndText(*line.Course, line.Course == current),
+            line.Color);
+        break;
+      }
+      case TLegendLine::Bounds: {
+        // The stop's sample and caption, then the least score's beside them.
+        double left = s.Left;
+        if (s.StopShown) {
+          AddLegendSample(figure, TPlotFrame{left, s.Top, s.Right, s.Bottom}, baseline,
+                          TPlotColors::Stop, false, TPlotStyle::History);
+          left = add(left + (textLeft - s.Left), StopCaption(newest.StopScore()),
+                     TPlotColors::StopText) +
+                 24;
+        }
+        if (s.LeastShown) {
+          AddLegendSample(figure, TPlotFrame{left, s.Top, s.Right, s.Bottom}, baseline, LeastColor,
+                          true, TPlotStyle::History);
+          add(left + (textLeft - s.Left), LeastCaption(newest), LeastColor);
+        }
+        break;
+      }
     }
-    text = metrics.elidedText(text, Qt::ElideRight, s.Right - textLeft);
-    figure.Texts.push_back(
-        {{textLeft, baseline}, TPlotText::Start, text, ReadableOnBlack(line.Color)});
     baseline += LineHeight;
   }
 }
 
 // The legend's lines: where more than one run is shown and they share a slider or their start,
 // a line that says so once; then the newest run first, a line a run and a second for a run
-// whose sliders were moved.
-std::vector<TLegendLine> LegendLines(const std::vector<TShownCourse>& shown) {
+// whose sliders were moved; then a line for where a run ends and the least score, where drawn.
+std::vector<TLegendLine> LegendLines(const std::vector<TShownCourse>& shown, bool bounds) {
   std::vector<TLegendLine> lines;
   for (auto c = shown.rbegin(); c != shown.rend(); ++c) {
-    lines.push_back({c->Course, c->Color, false});
-    if (!c->Course->Changes().empty()) lines.push_back({c->Course, c->Color, true});
+    lines.push_back({TLegendLine::Run, c->Course, c->Color});
+    if (!c->Course->Changes().empty()) {
+      lines.push_back({TLegendLine::Changes, c->Course, c->Color});
+    }
   }
   const TSettingParts shared = SharedSettings(lines);
   if (shared.Count || shared.Size || shared.Variation || shared.Mutation || shared.Start) {
-    lines.insert(lines.begin(), {nullptr, SharedColor, false});
+    lines.insert(lines.begin(), {TLegendLine::Shared, nullptr, SharedColor});
   }
+  if (bounds) lines.push_back({TLegendLine::Bounds, nullptr, TPlotColors::StopText});
   return lines;
 }
 
@@ -262,17 +304,6 @@ TPlotScales::TPlotScales(const THistory& history, QSize size, bool logGeneration
     : TPlotFrame{ScoreLabelsWidth, CaptionHeight, size.width() - RightMargin, 0},
       LogGenerations(logGenerations) {
   const std::vector<TShownCourse> shown = ShownCourses(history);
-  FLegend = LegendLines(shown);
-  Bottom = size.height() - GenerationLabelsHeight - LegendHeight(FLegend.size());
-  AxisBottom = Bottom;
-  // The spread's panel takes a quarter of the plot's height, below the scores.
-  if (spreadOf != nullptr && spreadOf->Spreads().size() > 1) {
-    float highest = 0;
-    for (const TSpreadPoint& p : spreadOf->Spreads()) highest = std::max(highest, p.Spread);
-    SpreadTopValue = std::max(0.01, std::ceil(highest * 1.1 * 100) / 100);
-    SpreadTop = Bottom - std::max(40.0, (Bottom - Top) / 4);
-    Bottom = SpreadTop - LineHeight - 4;  // room for the panel's title between them
-  }
   LastGeneration = 2;  // a run of one generation still spans the axis
   long long highest = 1;
   long long lowest = std::numeric_limits<long long>::max();
@@ -283,14 +314,30 @@ TPlotScales::TPlotScales(const THistory& history, QSize size, bool logGeneration
   }
   // A bound of 0, which a size moved down can give, is said, not drawn: the axis stays where
   // the scores are.
-  if (LeastShown(history)) {
+  LeastShown = ::LeastShown(history);
+  if (LeastShown) {
     for (const TLeastScore& bound : history.Newest()->LeastScores()) {
       if (bound.Score > 0) lowest = std::min<long long>(lowest, bound.Score);
     }
   }
-  // A little room above the highest, and below the lowest room for the bound's caption.
+  // A little room above the highest and below the lowest.
   TopScore = highest + highest / 10 + 1;
   BottomScore = lowest <= 1 ? 0 : std::max(1LL, lowest * 4 / 5);
+  if (const TCourse* newest = history.Newest()) {
+    StopShown = newest->StopScore() >= BottomScore && newest->StopScore() <= TopScore;
+  }
+
+  FLegend = LegendLines(shown, StopShown || LeastShown);
+  Bottom = size.height() - GenerationLabelsHeight - LegendHeight(FLegend.size());
+  AxisBottom = Bottom;
+  // The spread's panel takes a quarter of the plot's height, below the scores.
+  if (spreadOf != nullptr && spreadOf->Spreads().size() > 1) {
+    float most = 0;
+    for (const TSpreadPoint& p : spreadOf->Spreads()) most = std::max(most, p.Spread);
+    SpreadTopValue = std::max(0.01, std::ceil(most * 1.1 * 100) / 100);
+    SpreadTop = Bottom - std::max(40.0, (Bottom - Top) / 4);
+    Bottom = SpreadTop - LineHeight - 4;  // room for the panel's title between them
+  }
   // 0 lies at the bottom, 1 a label's height above it.
   const double lowestY = BottomScore == 0 ? Bottom - 12 : Bottom;
   FScores = TLogScale(std::log10(static_cast<double>(std::max(1LL, BottomScore))),
@@ -316,7 +363,8 @@ const TCourse* TPlotScales::LegendRunAt(double y) const {
   // A legend line's text stands on its baseline, LineHeight below the one before.
   const double row = std::floor((y - AxisBottom - GenerationLabelsHeight - 3) / LineHeight);
   if (row < 0 || row >= static_cast<double>(FLegend.size())) return nullptr;
-  return FLegend[static_cast<std::size_t>(row)].Run;
+  const TLegendLine& line = FLegend[static_cast<std::size_t>(row)];
+  return line.Kind == TLegendLine::Run || line.Kind == TLegendLine::Changes ? line.Course : nullptr;
 }
 
 TFigure CourseFigure(const THistory& history, QSize size, std::optional<TImprovement> selected,
@@ -330,13 +378,10 @@ TFigure CourseFigure(const THistory& history, QSize size, std::optional<TImprove
   AddAxes(figure, s);
 
   // The stop line where it lies within the scores shown, and the least score the newest run can
-  // reach where it is above 0; their captions on black, clear of the courses under them.
+  // reach where it is above 0; their captions in the legend.
   const TCourse* newest = history.Newest();
-  const int stop = newest->StopScore();
-  if (stop >= s.BottomScore && stop <= s.TopScore) {
-    AddStopLine(figure, s, s.Y(stop), stop, TPlotStyle::History);
-  }
-  if (LeastShown(history)) {
+  if (s.StopShown) AddStopLine(figure, s, s.Y(newest->StopScore()));
+  if (s.LeastShown) {
     // A step down wherever a smaller size read lowered the bound.
     std::vector<std::pair<double, double>> bounds;
     std::optional<long long> zeroFrom;  // where the bound fell to 0
@@ -350,17 +395,6 @@ TFigure CourseFigure(const THistory& history, QSize size, std::optional<TImprove
     const std::optional<double> endX =
         zeroFrom ? std::optional(s.X(std::min(*zeroFrom, s.LastGeneration))) : std::nullopt;
     AddLeastLine(figure, s, bounds, LeastColor, endX);
-    QString caption = "kleinstmöglich " + GermanNumber(newest->LeastScore());
-    if (zeroFrom) caption += " ab Generation " + GermanNumber(*zeroFrom);
-    if (newest->LeastScore() > stop) {
-      caption = "Dieser Lauf kann nicht von selbst enden: " + caption;
-    }
-    const double y = bounds.back().second;
-    figure.Texts.push_back({{s.Right - 4, y + 12 <= s.Bottom - 2 ? y + 12 : y - 3},
-                            TPlotText::End,
-                            caption,
-                            LeastColor,
-                            true});
   }
 
   // The courses, the newest on top.
@@ -371,7 +405,7 @@ TFigure CourseFigure(const THistory& history, QSize size, std::optional<TImprove
                                   [&](const TShownCourse& c) { return c.Course == spreadRun; });
     AddSpreadPanel(figure, s, *spreadRun, own != shown.end() ? own->Color : ScoreRed);
   }
-  AddLegend(figure, s, chosenRun, history.Current());
+  AddLegend(figure, s, chosenRun, history.Current(), *newest);
 
   if (selected) figure.Mark = QPointF(s.X(selected->Generation), s.Y(selected->Score));
   return figure;

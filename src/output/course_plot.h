@@ -18,11 +18,14 @@
 // logarithmic score axis and, unless asked otherwise, logarithmic generations; a legend below
 // names each run. A figure of the plot layer (output/plot/), which draws it.
 
-// A line of the legend below the plot: a run's settings, or the sliders moved during it.
+// A line of the legend below the plot: what all runs share, a run's own settings and end, the
+// sliders moved during a run, or the plot's two lines that are no run's: where a run ends and
+// the least score the newest can reach.
 struct TLegendLine {
-  const TCourse* Run;
-  QColor Color;  // the run's line's
-  bool Changes;  // the second line of a run whose sliders were moved
+  enum TKind { Shared, Run, Changes, Bounds };
+  TKind Kind;
+  const TCourse* Course;  // the run of a Run or Changes line
+  QColor Color;           // its line's
 };
 
 // Where a generation and a score lie in the plot, for a plot of the given size and courses.
@@ -38,8 +41,10 @@ class TPlotScales : public TPlotFrame {
   long long GenerationAt(double x) const;
   // The run whose line in the legend is at y, or null.
   const TCourse* LegendRunAt(double y) const;
-  // The legend's lines, from the top: the newest run first.
+  // The legend's lines, from the top: what all share, then the newest run first.
   const std::vector<TLegendLine>& Legend() const { return FLegend; }
+  // Whether the plot draws the line where a run ends, and the least score the newest can reach.
+  bool StopShown = false, LeastShown = false;
 
   long long LastGeneration;  // at Right; the first generation is at Left
   bool LogGenerations;

@@ -42,7 +42,7 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
   content->setAutoFillBackground(true);
   Plot = new TCourseView(search.History(), content);
   Plot->setGeometry(Margin, Margin, ContentWidth - 2 * Margin, PlotHeight);
-  Picture = new TImage(FieldWidth, FieldHeight, content);
+  Picture = new TImage(PictureWidth, PictureHeight, content);
   Picture->move(Margin, 2 * Margin + PlotHeight);
   Picture->setAccessibleName("Verbesserung");
   Label_chosen = new QLabel(content);
@@ -50,7 +50,7 @@ THistoryWindow::THistoryWindow(const TSearch& search, QWidget* mainWindow)
   Label_chosen->setWordWrap(true);
   Label_chosen->setTextFormat(Qt::RichText);  // for its line height
   Label_chosen->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Label_chosen->setGeometry(2 * Margin + FieldWidth, Picture->y(), ChosenTextWidth, 60);
+  Label_chosen->setGeometry(2 * Margin + PictureWidth, Picture->y(), ChosenTextWidth, 60);
   Label_compare = new QLabel(
       "Einzelne Läufe können Einstellungen nicht unterscheiden: dazu braucht es viele Läufe je "
       "Einstellung.",

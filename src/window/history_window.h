@@ -28,12 +28,15 @@ class TTableWindow;
 class THistoryWindow : public QScrollArea {
  public:
   static constexpr int Margin = 12;  // around the plot, the picture and the text beside it
-  static constexpr int PlotHeight = 220;
-  static constexpr int ChosenTextWidth = 168;  // the chosen improvement's words, right of it
-  // The plot above the chosen improvement's layout at full size and its words; as wide as the
-  // main window.
-  static constexpr int ContentWidth = Margin + FieldWidth + Margin + ChosenTextWidth + Margin;
-  static constexpr int ContentHeight = Margin + PlotHeight + Margin + FieldHeight + Margin;
+  // As wide as the main window.
+  static constexpr int ContentWidth = Margin + FieldWidth + Margin + 168 + Margin;
+  // The chosen improvement's layout at three quarters of its size, its words right of it, and
+  // above them the plot, which so has nearly half the window's height for its decades.
+  static constexpr int PictureWidth = FieldWidth * 3 / 4;
+  static constexpr int PictureHeight = FieldHeight * 3 / 4;
+  static constexpr int PlotHeight = 300;
+  static constexpr int ChosenTextWidth = ContentWidth - 3 * Margin - PictureWidth;
+  static constexpr int ContentHeight = Margin + PlotHeight + Margin + PictureHeight + Margin;
 
   // mainWindow owns it; search outlives it.
   THistoryWindow(const TSearch& search, QWidget* mainWindow);

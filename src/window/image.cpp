@@ -57,5 +57,14 @@ void TImage::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
     return;
   }
-  painter.drawImage(event->rect(), Picture(), event->rect());
+  const QImage picture = Picture();
+  if (picture.size() == size()) {
+    painter.drawImage(event->rect(), picture, event->rect());
+    return;
+  }
+  // Made smaller: each pixel shown blends those it covers, so that the squares' outlines and
+  // small overlaps stay in sight instead of falling between the pixels kept.
+  const QImage smaller = picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  painter.fillRect(event->rect(), palette().color(QPalette::Window));
+  painter.drawImage(0, 0, smaller);
 }

@@ -17,10 +17,11 @@ class TImage : public QWidget {
  public:
   TImage(int width, int height, QWidget* parent);
 
-  // Shows all of bitmap at (0, 0), clipped.
+  // Shows all of bitmap at (0, 0), clipped, or where the picture was made smaller than the
+  // bitmap, all of it at the picture's size.
   void Draw(const TBitmap& bitmap);
 
-  // The picture as shown (a null image until the first copy).
+  // The bitmap shown, at its own size (a null image until the first copy).
   QImage Picture() const;
   bool Empty() const { return FSource == nullptr; }
 

@@ -33,8 +33,8 @@ QColor ReadableOnBlack(const QColor& color) {
   return readable;
 }
 
-const TPlotStyle TPlotStyle::History{1, false, 4, true, 11, TPlotColors::StopText, true, 3.5};
-const TPlotStyle TPlotStyle::Experiment{2, true, 6, false, 12, TPlotColors::StopText, false, 4};
+const TPlotStyle TPlotStyle::History{1, false, 4, true, 3.5};
+const TPlotStyle TPlotStyle::Experiment{2, true, 6, false, 4};
 
 void AddFrame(TFigure& figure, const TPlotFrame& f) {
   figure.Lines.push_back(
@@ -82,15 +82,11 @@ void AddGenerationTitle(TFigure& figure, const TPlotFrame& f, bool logGeneration
                           TPlotColors::Text});
 }
 
-void AddStopLine(TFigure& figure, const TPlotFrame& f, double y, int stopScore,
-                 const TPlotStyle& style) {
+void AddStopLine(TFigure& figure, const TPlotFrame& f, double y) {
   figure.Lines.push_back({{{f.Left, y}, {f.Right, y}}, TPlotColors::Stop});
-  figure.Texts.push_back({{f.Left + LabelGap, y + style.StopCaptionDrop},
-                          TPlotText::Start,
-                          "Ende bei " + GermanNumber(stopScore),
-                          style.StopCaptionColor,
-                          style.StopCaptionBacked});
 }
+
+QString StopCaption(int stopScore) { return "Ende bei " + GermanNumber(stopScore) + " px²"; }
 
 void AddLeastLine(TFigure& figure, const TPlotFrame& f,
                   const std::vector<std::pair<double, double>>& bounds, const QColor& color,

@@ -19,13 +19,10 @@ struct TPlotFrame {
 
 // Where the history's plot and the experiment's pictures still differ in look.
 struct TPlotStyle {
-  double LineWidth;        // of the data's lines and the legend's samples
-  bool GenerationGrid;     // the generations marked by lines up the plot, or by ticks below it
-  double ValueTitleRise;   // the value axis's title's baseline above the plot
-  bool GenerationTitleUp;  // the generations' title above the plot, or below their labels
-  double StopCaptionDrop;  // the stop line's caption's baseline below the line
-  QColor StopCaptionColor;
-  bool StopCaptionBacked;
+  double LineWidth;         // of the data's lines and the legend's samples
+  bool GenerationGrid;      // the generations marked by lines up the plot, or by ticks below it
+  double ValueTitleRise;    // the value axis's title's baseline above the plot
+  bool GenerationTitleUp;   // the generations' title above the plot, or below their labels
   double LegendSampleRise;  // a legend sample above its text's baseline
 
   static const TPlotStyle History;     // the history window's plot
@@ -53,9 +50,11 @@ void AddValueTitle(TFigure& figure, const TPlotFrame& frame, const QString& titl
 // The generations' title, as the axis's kind makes it.
 void AddGenerationTitle(TFigure& figure, const TPlotFrame& frame, bool logGenerations,
                         const TPlotStyle& style);
-// The line at y where a run ends, at stopScore or less, with its caption.
-void AddStopLine(TFigure& figure, const TPlotFrame& frame, double y, int stopScore,
-                 const TPlotStyle& style);
+// The line at y where a run ends; its caption (StopCaption) goes in the legend, so that it
+// never covers a course.
+void AddStopLine(TFigure& figure, const TPlotFrame& frame, double y);
+// "Ende bei 100", in the stop line's text colour beside its sample in a legend.
+QString StopCaption(int stopScore);
 // The least score a run can reach, dashed, as bounds: the pixel column each bound holds from
 // and its height. The first holds from the plot's left edge, the last to its right edge, or to
 // endX where given.
