@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <QRegularExpression>
+#include <QString>
 
 #include <chrono>
 
@@ -18,6 +20,7 @@
 #include "experiment/run_pool.h"
 #include "experiment/run_record.h"
 #include "experiment/statistics.h"
+#include "experiment/summary.h"
 
 namespace {
 
@@ -384,3 +387,42 @@ TEST(Statistics, SettingsWithoutEndedRunsHaveNoExpectedRunningTime) {
 }
 
 }  // namespace
+
+// The printed table is German, as the program's other texts: decimals after a comma, thousands
+// grouped by points, quartiles beyond the budget, p of two significant digits, and its columns
+// aligned by characters, not bytes, though "Größe", "–" and "∞" take more than one.
+TEST(SummaryTable, WritesGermanNumbersInAlignedColumns) {
+  TSettingSummary ended;
+  ended.Settings = {15, 61, 1, 1};
+  ended.Runs = 30, ended.Ended = 12, ended.SuccessRate = 0.4;
+  ended.SuccessInterval = {0.2456, 0.5801};
+  ended.GenerationsQ1 = 55'500, ended.GenerationsMedian = INFINITY, ended.GenerationsQ3 = INFINITY;
+  ended.ExpectedRunningTime = 198'801.4, ended.RunningTimeInterval = {124'393, INFINITY};
+  ended.MedianBestScore = 1'273.5;
+  TSettingSummary none;
+  none.Settings = {15, 61, 10, 1};
+  TComparison comparison;
+  comparison.Reference = 0;
+  TAgainstReference against;
+  against.AdjustedP = 0.00004, against.Effect = 0.17, against.ToldApart = true;
+  comparison.Against = {std::nullopt, against};
+  const std::string table = SummaryTable({ended, none}, comparison, 100'000);
+  std::istringstream lines(table);
+  std::vector<QString> rows;
+  for (std::string line; std::getline(lines, line);) rows.push_back(QString::fromStdString(line));
+  ASSERT_GE(rows.size(), 3u) << table;
+  for (const char* figure :
+       {"40,0 %", "25–58 %", "55.500", "> 100.000", "198.801", "124.393–∞", "1.273,5", "ref"}) {
+    EXPECT_TRUE(rows[1].contains(figure)) << figure << " in " << rows[1].toStdString();
+  }
+  EXPECT_TRUE(rows[2].contains("< 0,0001*")) << rows[2].toStdString();
+  EXPECT_TRUE(rows[2].endsWith("0,17")) << rows[2].toStdString();
+  EXPECT_FALSE(QString::fromStdString(table).contains(QRegularExpression("\\d\\.\\d{1,2}\\b")))
+      << "no English decimal: " << table;
+  // Every column ends where its header does, counted in characters.
+  const qsizetype width = rows[0].size();
+  EXPECT_EQ(rows[1].size(), width) << rows[1].toStdString();
+  EXPECT_EQ(rows[2].size(), width) << rows[2].toStdString();
+  const qsizetype p = rows[0].indexOf("p (Holm)") + QString("p (Holm)").size();
+  EXPECT_EQ(rows[2].indexOf("< 0,0001*") + QString("< 0,0001*").size(), p);
+}

@@ -1,7 +1,12 @@
 #include "experiment/summary.h"
 
+#include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "experiment/german_figures.h"
+#include "output/german_number.h"
 
 namespace {
 
@@ -18,11 +23,6 @@ const char* TestName(const TComparison& comparison, const TAgainstReference& aga
     return against.Exact ? "wilcoxon-exact" : "wilcoxon-approx";
   }
   return against.Exact ? "mannwhitney-exact" : "mannwhitney-asymptotic";
-}
-
-// A count of generations, or beyond the budget where it is infinite.
-std::string Generations(double value, long long budget) {
-  return std::isinf(value) ? "> " + std::to_string(budget) : Figure(value, "%.0f", "-");
 }
 
 }  // namespace
@@ -83,44 +83,65 @@ std::string SummaryCsv(const std::vector<TSettingSummary>& summaries, const TCom
   return csv;
 }
 
+namespace {
+
+// The printed table's columns: each as wide as its widest cell in characters, not bytes, the
+// first left-aligned and the rest right-aligned, two spaces apart.
+std::string AlignedTable(const std::vector<QStringList>& rows) {
+  std::vector<qsizetype> widths;
+  for (const QStringList& row : rows) {
+    widths.resize(std::max<std::size_t>(widths.size(), row.size()), 0);
+    for (qsizetype c = 0; c < row.size(); ++c) {
+      widths[c] = std::max(widths[c], row[c].size());
+    }
+  }
+  QString table;
+  for (const QStringList& row : rows) {
+    QString line;
+    for (qsizetype c = 0; c < row.size(); ++c) {
+      if (c > 0) line += "  ";
+      line += c == 0 ? row[c].leftJustified(widths[c]) : row[c].rightJustified(widths[c]);
+    }
+    table += line + "\n";
+  }
+  return table.toStdString();
+}
+
+}  // namespace
+
 std::string SummaryTable(const std::vector<TSettingSummary>& summaries,
                          const TComparison& comparison, long long budget) {
-  std::string table =
-      "setting numbers size mutate variation  runs ended   rate       95% CI   gen. q1    median"
-      "   gen. q3       ERT          95% CI  median best  p (Holm)  effect\n";
+  std::vector<QStringList> rows{{"Einstellung", "Rechtecke", "Größe", "Mutation", "Variation",
+                                 "Läufe", "beendet", "Anteil", "95 %", "Ende: Q1", "Median", "Q3",
+                                 "erwartet", "95 %", "beste (Median)", "p (Holm)", "Effekt"}};
   for (std::size_t s = 0; s < summaries.size(); ++s) {
     const TSettingSummary& m = summaries[s];
     const bool any = m.Runs > 0;
-    const std::string interval = any ? Figure(100 * m.SuccessInterval.Low, "%.0f", "-") + "-" +
-                                           Figure(100 * m.SuccessInterval.High, "%.0f%%", "-")
-                                     : "-";
-    const std::string ertInterval = any && m.Ended > 0
-                                        ? Figure(m.RunningTimeInterval.Low, "%.0f", "-") + "-" +
-                                              Figure(m.RunningTimeInterval.High, "%.0f", "inf")
-                                        : "-";
     const std::optional<TAgainstReference>& a = comparison.Against[s];
-    const std::string p = comparison.Reference == s ? "ref"
-                          : a ? PValueText(a->AdjustedP) + (a->ToldApart ? "*" : "")
-                              : "-";
-    char row[320];
-    std::snprintf(row, sizeof row,
-                  "%7zu %7d %4d %6d %9d %5d %5d %6s %12s %9s %9s %9s %9s %15s %12s %9s %7s\n",
-                  s + 1, m.Settings.Count, m.Settings.Size, m.Settings.Mutation,
-                  m.Settings.Variation, m.Runs, m.Ended,
-                  Figure(any ? 100 * m.SuccessRate : NAN, "%.1f%%", "-").c_str(), interval.c_str(),
-                  any ? Generations(m.GenerationsQ1, budget).c_str() : "-",
-                  any ? Generations(m.GenerationsMedian, budget).c_str() : "-",
-                  any ? Generations(m.GenerationsQ3, budget).c_str() : "-",
-                  Figure(any ? m.ExpectedRunningTime : NAN, "%.0f", "-").c_str(),
-                  ertInterval.c_str(), Figure(any ? m.MedianBestScore : NAN, "%.1f", "-").c_str(),
-                  p.c_str(), a ? Figure(a->Effect, "%.2f", "-").c_str() : "-");
-    table += row;
+    rows.push_back({QString::number(s + 1), GermanNumber(m.Settings.Count),
+                    QString::number(m.Settings.Size), QString::number(m.Settings.Mutation),
+                    QString::number(m.Settings.Variation), GermanNumber(m.Runs),
+                    GermanNumber(m.Ended), any ? PercentText(m.SuccessRate) : "–",
+                    any ? ShareIntervalText(m.SuccessInterval) : "–",
+                    any ? GenerationsText(m.GenerationsQ1, budget) : "–",
+                    any ? GenerationsText(m.GenerationsMedian, budget) : "–",
+                    any ? GenerationsText(m.GenerationsQ3, budget) : "–",
+                    any && m.Ended > 0 ? GermanNumber(std::llround(m.ExpectedRunningTime)) : "–",
+                    any && m.Ended > 0 ? GenerationsIntervalText(m.RunningTimeInterval) : "–",
+                    any ? DecimalText(m.MedianBestScore, 1) : "–",
+                    comparison.Reference == s ? "ref"
+                    : a ? PValueGerman(a->AdjustedP) + (a->ToldApart ? "*" : " ")
+                        : "–",
+                    a ? DecimalText(a->Effect, 2) : "–"});
   }
   const bool paired = comparison.Analysis.Test == TTestKind::SignedRank;
-  return table + "p (Holm): " +
-         (paired ? "the signed-rank test on the runs paired by start state"
-                 : "the Mann-Whitney test on all runs") +
-         " against the reference (ref), adjusted for the comparisons; *: told apart at 0.05.\n"
-         "effect: the chance that a run of the setting costs less than " +
-         (paired ? "its pair" : "one") + " of the reference's.\n";
+  return AlignedTable(rows) +
+         "Ende: die Generationen bis zum Ende, wo die Läufe endeten; erwartet: die erwartete "
+         "Laufzeit bis zum Ende (ERT), mit ihrem 95-%-Intervall.\n"
+         "p (Holm): " +
+         (paired ? "der Vorzeichen-Rang-Test der nach Startzustand gepaarten Läufe"
+                 : "der Mann-Whitney-Test aller Läufe") +
+         " gegen die Referenz (ref), für die Vergleiche angepasst; *: bei 0,05 unterschieden.\n"
+         "Effekt: die Wahrscheinlichkeit, dass ein Lauf der Einstellung weniger kostet als " +
+         (paired ? "sein Paar" : "einer") + " der Referenz.\n";
 }

@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -23,6 +22,7 @@
 
 #include "experiment/comparison_sentence.h"
 #include "experiment/experiment_plot.h"
+#include "experiment/german_figures.h"
 #include "experiment/summary.h"
 #include "output/fonts.h"
 #include "output/german_number.h"
@@ -37,35 +37,6 @@ namespace {
 
 // The program's name as the folder's pictures name it: the experiment's, for the folder is one.
 constexpr const char* FolderProgram = "lurdan-experiment " LURDAN_VERSION;
-
-const QLocale& German() {
-  static const QLocale german(QLocale::German, QLocale::Germany);
-  return german;
-}
-
-QString Percent(double share) { return German().toString(100 * share, 'f', 1) + " %"; }
-
-// A count of generations, or for one never reached within the budget "> budget".
-QString Generations(double generations, long long budget) {
-  if (std::isinf(generations)) return "> " + GermanNumber(budget);
-  return GermanNumber(std::llround(generations));
-}
-
-QString PValue(double p) { return QString::fromStdString(PValueText(p, ',')); }
-
-// A 95 % interval of shares, "63–90 %".
-QString ShareInterval(const TInterval& interval) {
-  return QString("%1–%2 %")
-      .arg(std::llround(100 * interval.Low))
-      .arg(std::llround(100 * interval.High));
-}
-
-// A 95 % interval of generations, "34.123–70.456", its end "∞" where resamples without an ended
-// run reach it.
-QString GenerationsInterval(const TInterval& interval) {
-  return GermanNumber(std::llround(interval.Low)) + "–" +
-         (std::isinf(interval.High) ? QString("∞") : GermanNumber(std::llround(interval.High)));
-}
 
 QString Duration(double seconds) {
   const auto whole = std::llround(seconds);
@@ -561,15 +532,15 @@ void TComparisonWindow::ShowTable() {
         name,
         GermanNumber(m.Runs),
         GermanNumber(m.Ended),
-        m.Runs > 0 ? Percent(m.SuccessRate) : "–",
-        m.Runs > 0 ? ShareInterval(m.SuccessInterval) : "–",
-        m.Runs > 0 ? Generations(m.GenerationsQ1, budget) : "–",
-        m.Runs > 0 ? Generations(m.GenerationsMedian, budget) : "–",
-        m.Runs > 0 ? Generations(m.GenerationsQ3, budget) : "–",
+        m.Runs > 0 ? PercentText(m.SuccessRate) : "–",
+        m.Runs > 0 ? ShareIntervalText(m.SuccessInterval) : "–",
+        m.Runs > 0 ? GenerationsText(m.GenerationsQ1, budget) : "–",
+        m.Runs > 0 ? GenerationsText(m.GenerationsMedian, budget) : "–",
+        m.Runs > 0 ? GenerationsText(m.GenerationsQ3, budget) : "–",
         m.Ended > 0 ? GermanNumber(std::llround(m.ExpectedRunningTime)) : "kein Lauf beendet",
-        m.Ended > 0 ? GenerationsInterval(m.RunningTimeInterval) : "–",
+        m.Ended > 0 ? GenerationsIntervalText(m.RunningTimeInterval) : "–",
         best      ? "beste"
-        : against ? PValue(against->AdjustedP)
+        : against ? PValueGerman(against->AdjustedP)
                   : "–",
         best                                ? "beste"
         : FComparison.WorseThanReference(s) ? "ja, schlechter"
