@@ -324,14 +324,19 @@ class ExperimentPlot : public ::testing::Test {
     ADD_FAILURE() << "no generation label " << text.toStdString();
     return 0;
   }
-  // The setting's median or share: its colour's last solid line, drawn after its legend's
-  // sample.
+  // The setting's median or share: the solid line of its colour with the most points (beside
+  // the legend's sample, the quartiles' thin lines and the strokes of a mark).
   static const TPlotLine& LineOf(const TFigure& figure, std::size_t setting) {
-    const auto line = std::find_if(figure.Lines.rbegin(), figure.Lines.rend(), [&](const auto& l) {
-      return l.Color == TPlotColors::Distinct[setting] && !l.Dashed;
-    });
-    EXPECT_NE(line, figure.Lines.rend());
-    return *line;
+    const TPlotLine* longest = nullptr;
+    for (const TPlotLine& l : figure.Lines) {
+      if (l.Color != TPlotColors::Distinct[setting] || l.Dashed) continue;
+      if (longest == nullptr || l.Points.size() > longest->Points.size() ||
+          (l.Points.size() == longest->Points.size() && l.Width > longest->Width)) {
+        longest = &l;
+      }
+    }
+    EXPECT_NE(longest, nullptr);
+    return *longest;
   }
 
   TExperimentRuns Runs;
@@ -368,15 +373,33 @@ TEST_F(ExperimentPlot, TheMedianCourseLiesOnItsScoreAndGeneration) {
             1);
 }
 
+// The share rises where a run ended, on an axis that begins at the decade of the first end; a
+// setting of which some runs never ended holds its share to the budget and ends in a cross there;
+// one of which none ended draws no line on the axis and says so in the legend.
 TEST_F(ExperimentPlot, TheEndedShareRisesWhereARunEnded) {
   const TFigure figure = EndedShareFigure(Runs, EndedSeries(Runs));
   const double none = ValueLabelY(figure, "0 %"), all = ValueLabelY(figure, "100 %");
   const std::vector<QPointF>& share = LineOf(figure, 1).Points;
-  ASSERT_EQ(share.size(), 4u) << "flat, up at 100, flat";
-  EXPECT_EQ(share[0].y(), none);
-  EXPECT_NEAR(share[1].x(), GenerationLabelX(figure, "100"), 1e-9);
-  EXPECT_NEAR(share[2].y(), none + (all - none) / 4, 1e-9) << "one run of four";
-  EXPECT_EQ(LineOf(figure, 0).Points.back().y(), none) << "no run of setting 0 ended";
+  ASSERT_GE(share.size(), 3u);
+  EXPECT_EQ(share.front().y(), none);
+  EXPECT_NEAR(GenerationLabelX(figure, "100"), share.front().x(), 1e-9) << "from the decade of 100";
+  EXPECT_TRUE(std::none_of(figure.Texts.begin(), figure.Texts.end(),
+                           [](const TPlotText& t) { return t.Text == "10"; }));
+  EXPECT_NEAR(share[share.size() - 2].y(), none + (all - none) / 4, 1e-9) << "one run of four";
+  EXPECT_EQ(share.back().y(), share[share.size() - 2].y()) << "held to the budget";
+  // The cross: two short strokes of the setting's colour through the line's end.
+  const long long crossing =
+      std::count_if(figure.Lines.begin(), figure.Lines.end(), [&](const TPlotLine& l) {
+        return l.Color == TPlotColors::Distinct[1] && l.Points.size() == 2 &&
+               QLineF(l.Points[0], l.Points[1]).center() == share.back();
+      });
+  EXPECT_EQ(crossing, 2);
+  EXPECT_TRUE(std::none_of(figure.Lines.begin(), figure.Lines.end(), [](const TPlotLine& l) {
+    return l.Color == TPlotColors::Distinct[0] && l.Points.size() > 2;
+  })) << "no line for setting 1, of which no run ended";
+  EXPECT_TRUE(std::any_of(figure.Texts.begin(), figure.Texts.end(), [](const TPlotText& t) {
+    return t.Text.endsWith("keiner von 3 beendet");
+  }));
 }
 
 // Beside each picture, what it plots as CSV: the median course's quartiles at its columns, and

@@ -29,15 +29,20 @@ long long LastGeneration(const TExperimentRuns& runs) {
   return last;
 }
 
-// The generations from 1 to the last on a logarithmic axis across the plot.
-TLogScale GenerationScale(long long last) {
-  return TLogScale(0, std::log10(static_cast<double>(last)), Frame.Left, Frame.Right, Frame.Left);
+// The generations from first (1, or a decade) to the last on a logarithmic axis across the plot.
+TLogScale GenerationScale(long long last, long long first = 1) {
+  return TLogScale(std::log10(static_cast<double>(first)), std::log10(static_cast<double>(last)),
+                   Frame.Left, Frame.Right, Frame.Left);
 }
 
-// The generations' decades marked, and the axis's title.
-void AddGenerationAxis(TFigure& figure, const TLogScale& axis, long long last) {
+// The generations marked at round numbers, 2 and 5 between the decades where there is room,
+// and the axis's title.
+void AddGenerationAxis(TFigure& figure, const TLogScale& axis, long long last,
+                       long long first = 1) {
+  const double decade =
+      axis.Pixel(static_cast<double>(first) * 10) - axis.Pixel(static_cast<double>(first));
   std::vector<TTick> ticks;
-  for (const long long g : LogTickValues(1, last, TLogTicks::Decades())) {
+  for (const long long g : LogTickValues(first, last, LogTicks(decade, 48))) {
     ticks.push_back({axis.Pixel(static_cast<double>(g)), GermanNumber(g)});
   }
   AddGenerationTicks(figure, Frame, ticks, TPlotStyle::Experiment);
@@ -88,8 +93,10 @@ TFigure FigureWithLegend(const TExperimentRuns& runs, const QString& caption,
     const TSettingSummary& m = runs.Summaries[s];
     AddLegendSample(figure, Frame, y, ColorOf(s), DashedOf(s), TPlotStyle::Experiment);
     const QStringList sliders = SlidersWithUnits(m.Settings, shared);
-    QString text = sliders.join(", ") + (sliders.isEmpty() ? "" : ": ") +
-                   QString("%1 von %2 beendet").arg(m.Ended).arg(m.Runs);
+    QString text =
+        sliders.join(", ") + (sliders.isEmpty() ? "" : ": ") +
+        (m.Ended == 0 && m.Runs > 0 ? QString("keiner von %1 beendet").arg(m.Runs)
+                                    : QString("%1 von %2 beendet").arg(m.Ended).arg(m.Runs));
     if (m.LeastScore > 0) text += ", kleinstmöglich " + GermanNumber(m.LeastScore) + " px²";
     figure.Texts.push_back({{LegendTextLeft(Frame), y}, TPlotText::Start, text, TPlotColors::Text});
   }
@@ -139,13 +146,16 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& s
   const double lowestY = Frame.Bottom - 12;
   const TLogScale scores(bottomLog, topLog, lowestY, Frame.Top, Frame.Bottom);
   const auto y = [&](double score) { return scores.Pixel(score); };
-  std::vector<TTick> decades;
-  const auto topDecade = static_cast<long long>(std::floor(std::pow(10.0, topLog + 1e-9)));
+  // Round scores marked, 2 and 5 between the decades where there is room.
+  std::vector<TTick> marked;
+  const auto topScore = static_cast<long long>(std::floor(std::pow(10.0, topLog + 1e-9)));
+  const auto bottomScore = std::llround(std::pow(10.0, bottomLog));
+  const double decade = y(static_cast<double>(bottomScore)) - y(10.0 * bottomScore);
   for (const long long score :
-       LogTickValues(std::llround(std::pow(10.0, bottomLog)), topDecade, TLogTicks::Decades())) {
-    decades.push_back({y(static_cast<double>(score)), GermanNumber(score)});
+       LogTickValues(bottomScore, topScore, LogTicks(decade, LineHeight + 2))) {
+    marked.push_back({y(static_cast<double>(score)), GermanNumber(score)});
   }
-  AddValueTicks(figure, Frame, decades);
+  AddValueTicks(figure, Frame, marked);
   AddValueLabel(figure, Frame, {Frame.Bottom, "0"});
   AddGenerationAxis(figure, axis, last);
   AddStopLine(figure, Frame, y(runs.Target));
@@ -153,19 +163,18 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& s
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
     const TQuartiles& q = quartiles[s];
     if (q.Median.empty()) continue;
-    QColor bandColor = ColorOf(s);
-    bandColor.setAlpha(0x30);
-    TPlotArea band{{}, bandColor};
+    // The quartiles as thin lines of the median's colour: bands of several settings would
+    // blend into one mass where they overlap, lines stay apart.
+    TPlotLine low{{}, ColorOf(s), DashedOf(s), 1}, high{{}, ColorOf(s), DashedOf(s), 1};
     TPlotLine median{{}, ColorOf(s), DashedOf(s), TPlotStyle::Experiment.LineWidth};
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const double x = axis.Pixel(static_cast<double>(columns[c]));
-      band.Points.emplace_back(x, y(q.Low[c]));
+      low.Points.emplace_back(x, y(q.Low[c]));
+      high.Points.emplace_back(x, y(q.High[c]));
       median.Points.emplace_back(x, y(q.Median[c]));
     }
-    for (std::size_t c = columns.size(); c-- > 0;) {
-      band.Points.emplace_back(axis.Pixel(static_cast<double>(columns[c])), y(q.High[c]));
-    }
-    figure.Areas.push_back(std::move(band));
+    figure.Lines.push_back(std::move(low));
+    figure.Lines.push_back(std::move(high));
     figure.Lines.push_back(std::move(median));
     if (runs.Summaries[s].LeastScore > 0) {
       const double least = y(static_cast<double>(runs.Summaries[s].LeastScore));
@@ -176,10 +185,37 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& s
   return figure;
 }
 
+// A setting's line ends in a mark: a dot where all its runs ended, a cross at the budget where
+// some did not.
+void AddEndMark(TFigure& figure, QPointF at, bool budgetRanOut, const QColor& color) {
+  constexpr double R = 3.5;
+  if (budgetRanOut) {
+    figure.Lines.push_back({{at + QPointF(-R, -R), at + QPointF(R, R)}, color, false, 2});
+    figure.Lines.push_back({{at + QPointF(-R, R), at + QPointF(R, -R)}, color, false, 2});
+  } else {
+    figure.Areas.push_back(
+        {{at + QPointF(-R, -R), at + QPointF(R, -R), at + QPointF(R, R), at + QPointF(-R, R)},
+         color});
+  }
+}
+
 TFigure EndedShareFigure(const TExperimentRuns& runs, const TEndedSeries& series) {
   TFigure figure = FigureWithLegend(runs, "Anteil der Läufe, die bis zur Generation beendet waren");
   const long long last = LastGeneration(runs);
-  const TLogScale axis = GenerationScale(last);
+  // The axis begins at the decade of the first run's end, where there is one: before it every
+  // line lies on 0 %. It spans a decade at least.
+  long long firstEnd = 0;
+  for (const std::vector<TEndedStep>& steps : series.Settings) {
+    if (!steps.empty() && (firstEnd == 0 || steps.front().Generation < firstEnd)) {
+      firstEnd = steps.front().Generation;
+    }
+  }
+  const long long first =
+      firstEnd == 0 ? 1
+                    : std::min(std::max(1LL, last / 10),
+                               std::llround(std::pow(
+                                   10.0, std::floor(std::log10(static_cast<double>(firstEnd))))));
+  const TLogScale axis = GenerationScale(last, first);
   const TLinearScale shares(0, 1, Frame.Bottom, Frame.Top);
   const auto y = [&](double share) { return shares.Pixel(share); };
   std::vector<TTick> ticks;
@@ -187,9 +223,11 @@ TFigure EndedShareFigure(const TExperimentRuns& runs, const TEndedSeries& series
     ticks.push_back({y(percent / 100.0), QString("%1 %").arg(percent)});
   }
   AddValueTicks(figure, Frame, ticks);
-  AddGenerationAxis(figure, axis, last);
+  AddGenerationAxis(figure, axis, last, first);
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
-    if (series.Runs[s] == 0) continue;
+    // A setting of which no run ended has no line on the axis, where it would hide the axis and
+    // the others: its legend line says so.
+    if (series.Runs[s] == 0 || series.Settings[s].empty()) continue;
     TPlotLine line{{{Frame.Left, y(0)}}, ColorOf(s), DashedOf(s), TPlotStyle::Experiment.LineWidth};
     double share = 0;
     for (const TEndedStep& step : series.Settings[s]) {
@@ -198,8 +236,12 @@ TFigure EndedShareFigure(const TExperimentRuns& runs, const TEndedSeries& series
       share = static_cast<double>(step.Ended) / series.Runs[s];
       line.Points.emplace_back(x, y(share));
     }
-    line.Points.emplace_back(Frame.Right, y(share));
+    // Where every run ended the line ends with the last; else it holds to the budget.
+    const bool budgetRanOut = series.Settings[s].back().Ended < series.Runs[s];
+    if (budgetRanOut) line.Points.emplace_back(Frame.Right, y(share));
+    const QPointF end = line.Points.back();
     figure.Lines.push_back(std::move(line));
+    AddEndMark(figure, end, budgetRanOut, ColorOf(s));
   }
   AddFrame(figure, Frame);
   return figure;
