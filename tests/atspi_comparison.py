@@ -102,7 +102,7 @@ def expected_row(row):
     def generations(value):
         return german(value) if value else "> 20.000"
     ended = row["expected_running_time"] != ""
-    return [f"Mutationsrate {row['mutate']}", row["runs"], row["ended"],
+    return [f"Mutationsrate {row['mutate']} %", row["runs"], row["ended"],
             f"{100 * float(row['success_rate']):.1f} %".replace(".", ","),
             f"{german(100 * float(row['success_low']))}–{german(100 * float(row['success_high']))} %",
             generations(row["generations_q1"]), generations(row["generations_median"]),
@@ -164,8 +164,8 @@ check("the comparison is heard to start, and to end with its answer",
       and any(h.startswith("Vergleich beendet. ") for h in heard), " | ".join(heard))
 ending = next((h for h in heard if h.startswith("Vergleich beendet. ")), "")
 check("the answer names the better rate and what the test supports",
-      ending.startswith("Vergleich beendet. Mutationsrate 1 endet am häufigsten und am "
-                        "schnellsten: 4 von 8 Läufen") and "sicher besser als 0" in ending, ending)
+      ending.startswith("Vergleich beendet. Mutationsrate 1 % endet am häufigsten und am "
+                        "schnellsten: 4 von 8 Läufen") and "sicher besser als 0 %" in ending, ending)
 headers, rows = table_rows(window)
 check("the table's columns are headed", headers[:4] == ["Einstellung", "Läufe", "beendet",
                                                          "Anteil beendet"], " | ".join(headers))

@@ -69,13 +69,13 @@ TEST(Comparison, TheSentenceSaysWhatTheRunsSupport) {
       {"a clear winner, one setting like it",
        {{0, Ending(3000, 10, 10, 8)}, {1, Ending(1000, 100, 10)}, {2, Ending(1900, -100, 10)}},
        true,
-       "Mutationsrate 1 endet am häufigsten und am schnellsten: 10 von 10 Läufen, erwartet nach "
-       "1.450 Generationen; sicher besser als 0, von 2 noch nicht zu unterscheiden."},
+       "Mutationsrate 1 % endet am häufigsten und am schnellsten: 10 von 10 Läufen, erwartet nach "
+       "1.450 Generationen; sicher besser als 0 %, von 2 % noch nicht zu unterscheiden."},
       {"better than all others",
        {{0, Ending(3000, 10, 10, 8)}, {1, Ending(100, 10, 10)}, {5, Ending(2000, 10, 10, 5)}},
        true,
-       "Mutationsrate 1 endet am häufigsten und am schnellsten: 10 von 10 Läufen, erwartet nach "
-       "145 Generationen; sicher besser als 0 und 5."},
+       "Mutationsrate 1 % endet am häufigsten und am schnellsten: 10 von 10 Läufen, erwartet nach "
+       "145 Generationen; sicher besser als 0 % und 5 %."},
       {"a tie",
        {{0, Ending(1000, 100, 10)}, {1, Ending(1000, 100, 10)}},
        true,
@@ -96,15 +96,15 @@ TEST(Comparison, TheSentenceSaysWhatTheRunsSupport) {
       {"runs still under way",
        {{0, Ending(3000, 10, 10, 8)}, {1, Ending(100, 10, 10)}},
        false,
-       "Bisher: Mutationsrate 1 endet am häufigsten und am schnellsten: 10 von 10 Läufen, "
-       "erwartet nach 145 Generationen; sicher besser als 0."},
+       "Bisher: Mutationsrate 1 % endet am häufigsten und am schnellsten: 10 von 10 Läufen, "
+       "erwartet nach 145 Generationen; sicher besser als 0 %."},
       {"no run done yet", {{0, {}}, {1, {}}}, false, "Noch ist kein Lauf fertig."},
       // Fewer runs of it ended, but those it has end so soon that it is seen to end soonest.
       {"faster, though less often",
        {{0, Ending(4000, 10, 10)}, {1, Ending(10, 1, 10, 2)}},
        true,
-       "Mutationsrate 1 endet am schnellsten: 8 von 10 Läufen, erwartet nach 1.264 Generationen; "
-       "sicher besser als 0."},
+       "Mutationsrate 1 % endet am schnellsten: 8 von 10 Läufen, erwartet nach 1.264 Generationen; "
+       "sicher besser als 0 %."},
   };
   for (const TCase& c : cases) {
     const TCompared compared = Compared(c.Settings);
@@ -134,10 +134,10 @@ TEST(Comparison, SettingsAreNamedByTheSlidersInWhichTheyDiffer) {
   TExperimentPlan plan;
   plan.Listed = {{15, 61, 1, 0}, {20, 40, 1, 0}};
   const std::vector<TSettingSummary> two = Summarize(plan, {});
-  EXPECT_EQ(SettingName(two, 1).toStdString(), "Rechtecke 20, Rechteckgröße 40");
+  EXPECT_EQ(SettingName(two, 1).toStdString(), "Rechtecke 20, Rechteckgröße 40 px");
   plan.Listed = {{15, 61, 3, 2}};
   EXPECT_EQ(SettingName(Summarize(plan, {}), 0).toStdString(),
-            "Rechtecke 15, Rechteckgröße 61, Mutationsrate 2, Variationsweite 3");
+            "Rechtecke 15, Rechteckgröße 61 px, Mutationsrate 2 %, Variationsweite 3 px");
 }
 
 }  // namespace

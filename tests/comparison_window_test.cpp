@@ -156,8 +156,8 @@ TEST_F(ComparisonWindowTest, ItsFolderIsTheToolsAndTheToolsIsOpened) {
   ASSERT_TRUE(RunsToTheEnd());
   EXPECT_EQ(Window->Runs.Done().Records.size(), 12u);
   EXPECT_EQ(Window->Sentence().toStdString(),
-            "Mutationsrate 1 endet am häufigsten und am schnellsten: 6 von 6 Läufen, erwartet "
-            "nach 118 Generationen; sicher besser als 0.");
+            "Mutationsrate 1 % endet am häufigsten und am schnellsten: 6 von 6 Läufen, erwartet "
+            "nach 118 Generationen; sicher besser als 0 %.");
   // Tab goes from the commands to the answer, then into the table at its first cell.
   Window->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
@@ -183,7 +183,7 @@ TEST_F(ComparisonWindowTest, ItsFolderIsTheToolsAndTheToolsIsOpened) {
   EXPECT_EQ(Window->Edit_mutate->text(), "0, 1");
   EXPECT_EQ(Window->Edit_budget->text(), "4.000");
   ASSERT_EQ(Window->Table->rowCount(), 2);
-  EXPECT_EQ(Window->Table->item(1, 0)->text(), "Mutationsrate 1");
+  EXPECT_EQ(Window->Table->item(1, 0)->text(), "Mutationsrate 1 %");
   EXPECT_EQ(Window->Table->item(1, 2)->text(), "6");
   EXPECT_EQ(Window->Table->item(1, 3)->text(), "100,0 %");
   EXPECT_EQ(Window->Table->item(1, 4)->text(), "61–100 %") << "Wilson's interval for 6 of 6";
@@ -382,7 +382,7 @@ TEST_F(ComparisonWindowTest, TheHistorysRunsOfDifferentSettingsAreComparedAsThey
   QTest::mouseClick(history->Button_compare, Qt::LeftButton);
   EXPECT_TRUE(Window->isVisible());
   EXPECT_FALSE(Window->Edit_mutate->isVisible()) << "the settings listed, not lists";
-  EXPECT_TRUE(Window->Label_listed->text().contains("15 Rechtecke, Größe 61, Mutationsrate 1"))
+  EXPECT_TRUE(Window->Label_listed->text().contains("15 Rechtecke, Größe 61 px, Mutationsrate 1 %"))
       << Window->Label_listed->text().toStdString();
   QTest::mouseClick(Window->Button_start, Qt::LeftButton);
   const std::vector<TRunSettings> listed{{15, 61, 1, 1}, {20, 61, 1, 3}};

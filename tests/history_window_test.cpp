@@ -32,7 +32,7 @@ namespace {
 // and how far apart that generation's layouts lay.
 QString ChosenTextOf(const TCourse& course, std::size_t improvement) {
   const TImprovement& chosen = course.Improvements()[improvement];
-  QString text = QString("Generation %1: min. Überlagerungsfläche %2")
+  QString text = QString("Generation %1: min. Überlagerungsfläche %2 px²")
                      .arg(GermanNumber(chosen.Generation), GermanNumber(chosen.Score));
   if (const std::optional<double> spread = course.SpreadOf(improvement)) {
     text += ", Streuung " + QString::number(*spread, 'f', 3).replace('.', ',');

@@ -9,11 +9,17 @@ namespace {
 struct TSlider {
   const char* Name;
   int TRunSettings::*Value;
+  const char* Unit;  // after the value, with its space
 };
-constexpr TSlider Sliders[] = {{"Rechtecke", &TRunSettings::Count},
-                               {"Rechteckgröße", &TRunSettings::Size},
-                               {"Mutationsrate", &TRunSettings::Mutation},
-                               {"Variationsweite", &TRunSettings::Variation}};
+constexpr TSlider Sliders[] = {{"Rechtecke", &TRunSettings::Count, ""},
+                               {"Rechteckgröße", &TRunSettings::Size, " px"},
+                               {"Mutationsrate", &TRunSettings::Mutation, " %"},
+                               {"Variationsweite", &TRunSettings::Variation, " px"}};
+
+// A slider's value with its unit: "61 px", "5 %".
+QString ValueOf(const TSlider& slider, const TRunSettings& settings) {
+  return QString::number(settings.*slider.Value) + slider.Unit;
+}
 
 // The sliders whose values differ between the settings; every slider where none does.
 std::vector<const TSlider*> Differing(const std::vector<TSettingSummary>& summaries) {
@@ -39,9 +45,8 @@ QString Listed(const std::vector<TSettingSummary>& summaries, const std::vector<
   QString list;
   for (std::size_t k = 0; k < of.size(); ++k) {
     if (k > 0) list += k + 1 == of.size() ? " und " : ", ";
-    list += differing.size() == 1
-                ? QString::number(summaries[of[k]].Settings.*differing.front()->Value)
-                : SettingName(summaries, of[k]);
+    list += differing.size() == 1 ? ValueOf(*differing.front(), summaries[of[k]].Settings)
+                                  : SettingName(summaries, of[k]);
   }
   return list;
 }
@@ -54,7 +59,7 @@ QString SettingName(const std::vector<TSettingSummary>& summaries, std::size_t s
   QString name;
   for (const TSlider* slider : Differing(summaries)) {
     if (!name.isEmpty()) name += ", ";
-    name += QString("%1 %2").arg(slider->Name).arg(summaries[setting].Settings.*slider->Value);
+    name += QString("%1 %2").arg(slider->Name, ValueOf(*slider, summaries[setting].Settings));
   }
   return name;
 }

@@ -124,7 +124,7 @@ std::vector<long long> ColumnGenerations(const TLogScale& axis, long long last) 
 
 TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& series) {
   TFigure figure = FigureWithLegend(
-      runs, "Kleinste Überlagerungsfläche je Generation (px²): Median und 25–75 % der Läufe",
+      runs, "min. Überlagerungsfläche je Generation (px²): Median und 25–75 % der Läufe",
       runs.Target);
   const long long last = LastGeneration(runs);
   const TLogScale axis = GenerationScale(last);

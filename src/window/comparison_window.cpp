@@ -274,7 +274,7 @@ void TComparisonWindow::ShowListed(const std::vector<TRunSettings>& listed) {
   FListed = listed;
   QStringList named;
   for (const TRunSettings& s : listed) {
-    named << QString("%1 Rechtecke, Größe %2, Mutationsrate %3, Variationsweite %4")
+    named << QString("%1 Rechtecke, Größe %2 px, Mutationsrate %3 %, Variationsweite %4 px")
                  .arg(s.Count)
                  .arg(s.Size)
                  .arg(s.Mutation)

@@ -229,7 +229,7 @@ void THistoryWindow::ShowChosen() {
     return;
   }
   FPainter.Paint(Plot->Shown()->Layout(), PictureColors, FLayoutPicture);
-  QString text = QString("Generation %1: min. Überlagerungsfläche %2")
+  QString text = QString("Generation %1: min. Überlagerungsfläche %2 px²")
                      .arg(GermanNumber(shown->Generation), GermanNumber(shown->Score));
   // How far apart the generation's layouts lay, where it was recorded.
   if (const std::optional<double> spread = course->SpreadOf(Plot->Shown()->Improvement)) {

@@ -65,7 +65,7 @@ class THistoryWindow : public QScrollArea {
 
   TCourseView* Plot;
   TImage* Picture;       // the layout of the improvement shown
-  QLabel* Label_chosen;  // "Generation G: min. Überlagerungsfläche S"
+  QLabel* Label_chosen;  // "Generation G: min. Überlagerungsfläche S px², Streuung X"
   // The label's words, as a screen reader hears them.
   const QString& ChosenText() const { return FChosenText; }
   TAnnouncer* Announcer;  // a choice is heard
