@@ -32,8 +32,9 @@ else
   eventually focused "$owner" || fail "the history window did not get the focus"
   title="Verlauf speichern unter"
   failure_title="Verlauf speichern"
-  # The chosen improvement's words, right of its layout; Home chooses the first.
-  shown() { import -window "$owner" -crop 168x40+604+244 +repage "$work/shown.png" && md5sum <"$work/shown.png"; }
+  # The chosen improvement's words, right of its layout (at three quarters of its size); Home
+  # chooses the first.
+  shown() { import -window "$owner" -crop 313x40+459+324 +repage "$work/shown.png" && md5sum <"$work/shown.png"; }
   key=Home
 fi
 before=$(shown)
