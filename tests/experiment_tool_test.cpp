@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <QImage>
+
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
@@ -520,8 +522,8 @@ TEST(Experiment, AClosedStandardOutputIsSaidAtOnce) {
 // written, not after a backlog of thousands; a second signal drops those too. Every run in
 // runs.csv has its course file, and no course file is without its row.
 TEST(Experiment, AStopIsPromptWhateverTheRuns) {
-  for (const int signals : {1, 2}) {
-    SCOPED_TRACE(std::to_string(signals) + " signals");
+  for (const int stops : {1, 2}) {
+    SCOPED_TRACE(std::to_string(stops) + " stops");
     const fs::path folder = CaseFolder("prompt");
     const fs::path out = folder / "out";
     TStarted run(folder,
@@ -538,7 +540,7 @@ TEST(Experiment, AStopIsPromptWhateverTheRuns) {
     ASSERT_TRUE(Eventually([&] { return written() >= 500; }));
     const std::size_t atTheSignal = written();
     kill(run.Child.Pid, SIGTERM);
-    if (signals == 2) {
+    if (stops == 2) {
       ASSERT_TRUE(Eventually([&] {
         return Slurp(folder / "err.txt").find("a second signal drops them") != std::string::npos;
       }));
@@ -579,4 +581,37 @@ TEST(Experiment, TheProgressCountsTheRunsUnderWay) {
   for (pid_t child = 0; children >> child;) kill(child, SIGKILL);
   EXPECT_TRUE(shown) << Slurp(folder / "out.txt");
   EXPECT_NE(line.find("generations/s, at most "), std::string::npos) << line;
+}
+
+// --picture-scale 2 draws the PNG pictures twice as large, each line by whole pixels twice as
+// thick, for slides; the SVGs and the CSV files are the same as without it.
+TEST(Experiment, PicturesForSlidesAreDrawnTwiceAsLarge) {
+  const fs::path folder = OwnFolder();
+  const fs::path plain = folder / "plain", slides = folder / "slides";
+  const std::string plan = "--mutate 0,5 --runs 3 --budget 300 --quiet --out ";
+  ASSERT_EQ(RunExperiment(plan + "'" + plain.string() + "'").Status, 0);
+  ASSERT_EQ(RunExperiment(plan + "'" + slides.string() + "' --picture-scale 2").Status, 0);
+  for (const char* picture : {"median-course", "ended-share"}) {
+    SCOPED_TRACE(picture);
+    const std::string name = picture;
+    EXPECT_EQ(Slurp(plain / (name + ".svg")), Slurp(slides / (name + ".svg")));
+    EXPECT_EQ(Slurp(plain / (name + ".csv")), Slurp(slides / (name + ".csv")));
+    const QImage small(QString::fromStdString((plain / (name + ".png")).string()));
+    const QImage large(QString::fromStdString((slides / (name + ".png")).string()));
+    ASSERT_FALSE(small.isNull());
+    EXPECT_EQ(large.size(), small.size() * 2);
+    // Down a column in the middle of the plot, the axis's grey: the generations' axis, a pixel
+    // high, two in the larger picture, in both of its columns there.
+    const auto axisRows = [](const QImage& image, int x) {
+      int rows = 0;
+      for (int y = 0; y < image.height(); ++y) rows += image.pixel(x, y) == qRgb(0xC0, 0xC0, 0xC0);
+      return rows;
+    };
+    const int x = small.width() / 2;
+    ASSERT_GT(axisRows(small, x), 0);
+    EXPECT_EQ(axisRows(large, 2 * x), 2 * axisRows(small, x));
+    EXPECT_EQ(axisRows(large, 2 * x + 1), 2 * axisRows(small, x));
+  }
+  EXPECT_EQ(RunExperiment(plan + "'" + (folder / "none").string() + "' --picture-scale 5").Status,
+            2);
 }

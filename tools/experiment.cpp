@@ -56,6 +56,8 @@ const TExperimentOption Options[] = {
      TWholeList<TArguments>{&TArguments::Targets, 0, 2'000'000'000}},
     {"--at", "LIST", "generations the runs' best scores are told at",
      TWholeList<TArguments>{&TArguments::At, 1, 1'000'000'000}},
+    {"--picture-scale", "N", "draw the PNG pictures N times as large, for slides",
+     TWhole<TArguments, int>{&TArguments::PictureScale, 1, 4}},
     {"--race", "", "race the settings block by block and drop the worse early",
      TSwitch<TArguments>{&TArguments::Race}},
     {"--export", "FORMAT DIR",
@@ -145,7 +147,7 @@ TArguments ParseArguments(int argc, char** argv) {
     const std::string name = Options[i].Name;
     if (seen[i] && name != "--merge" && name != "--out" && name != "--quiet" &&
         name != "--baseline" && name != "--test" && name != "--targets" && name != "--at" &&
-        name != "--export" && name != "--partial") {
+        name != "--export" && name != "--partial" && name != "--picture-scale") {
       Fail(WrongInvocation, name + ": a merge takes the experiment from its folders");
     }
   }

@@ -23,6 +23,7 @@ struct TArguments : TExperimentPlan {
   std::vector<std::string> Merge;  // the shards' folders, when merging
   std::string ExportFormat;        // none, or the format the runs are exported in
   std::string ExportTo;            // and the folder they go into
+  int PictureScale = 1;
 
   TAnalysis Analysis() const {
     TAnalysis analysis;
@@ -30,6 +31,7 @@ struct TArguments : TExperimentPlan {
     analysis.Test = Test == "mann-whitney" ? TTestKind::MannWhitney : TTestKind::SignedRank;
     analysis.Targets.assign(Targets.begin(), Targets.end());
     analysis.At.assign(At.begin(), At.end());
+    analysis.PictureScale = PictureScale;
     return analysis;
   }
 };

@@ -29,6 +29,8 @@ struct TAnalysis {
   TTestKind Test = TTestKind::SignedRank;
   std::vector<long long> Targets;
   std::vector<long long> At;
+  // The PNG pictures drawn this many times as large, their text and lines too, for slides.
+  int PictureScale = 1;
 };
 
 struct TAgainstReference {

@@ -151,7 +151,7 @@ std::vector<std::pair<std::string, std::string>> ResultFiles(const TExperimentPl
   for (const TPicture& picture : pictures) {
     const TFileNotes notes{program, picture.Sentence + ". " + experiment};
     const std::string name = picture.Name;
-    files.emplace_back(name + ".png", FigurePng(picture.Figure, notes));
+    files.emplace_back(name + ".png", FigurePng(picture.Figure, notes, analysis.PictureScale));
     files.emplace_back(name + ".svg", FigureSvg(picture.Figure, notes));
     files.emplace_back(name + ".csv", picture.Csv);
   }

@@ -57,10 +57,11 @@ void PaintFigure(QPainter& painter, const TFigure& figure) {
   }
 }
 
-std::string FigurePng(const TFigure& figure, const TFileNotes& notes) {
-  QImage image(figure.Size, QImage::Format_RGB32);
+std::string FigurePng(const TFigure& figure, const TFileNotes& notes, int scale) {
+  QImage image(figure.Size * scale, QImage::Format_RGB32);
   {
     QPainter painter(&image);
+    painter.scale(scale, scale);
     PaintFigure(painter, figure);
   }
   return PngOf(image, notes);

@@ -11,5 +11,6 @@ class QPainter;
 // screen or into a PNG, or written as SVG with the same lines and texts.
 
 void PaintFigure(QPainter& painter, const TFigure& figure);
-std::string FigurePng(const TFigure& figure, const TFileNotes& notes = {});
+// scale draws it that many times as large, each line and letter grown by whole pixels.
+std::string FigurePng(const TFigure& figure, const TFileNotes& notes = {}, int scale = 1);
 std::string FigureSvg(const TFigure& figure, const TFileNotes& notes = {});
