@@ -19,17 +19,26 @@ slider() {                                        # slider Y STEPS: Home, then S
   xdotool key --window "$window" Home
   for ((k = 0; k < $2; ++k)); do xdotool key --window "$window" Right; done
 }
-create() { at 668 22; sleep "$1"; }  # "Rechtecke erstellen", and the run left to go on a while
+# "Rechtecke erstellen", the run left to go on a while, then paused, so that the sliders moved
+# for the next run are not moves of this one.
+create() {
+  at 668 22
+  sleep "$1"
+  xdotool key --window "$window" F5
+}
 count=68 size=126 variation=215 mutate=264
 
 start_xvfb
 start_program
-create 3                              # the defaults, to their end
-slider "$mutate" 5 && create 2        # mutation 5 %
+create 3                                                 # the defaults, to their end
+slider "$mutate" 5 && create 2                           # mutation 5 %
 slider "$mutate" 1 && slider "$variation" 2 && create 2  # variation 3
 slider "$variation" 0 && slider "$mutate" 0 && create 2  # mutation 0 %
-slider "$mutate" 1 && slider "$count" 16 && create 1     # 17 squares
-slider "$size" 55 && sleep 1          # their size moved while the run goes on
+slider "$mutate" 1 && slider "$count" 16 && create 0     # 17 squares, paused at once,
+xdotool key --window "$window" F5                        # sent on,
+at 668 "$size"                                           # their size moved from 61 to 55
+for ((k = 0; k < 6; ++k)); do xdotool key --window "$window" Left; done
+sleep 2
 xdotool key --window "$window" F5 ctrl+h
 eventually window_titled "Lurdan 1.01 – Verlauf" || fail "no history window opened"
 history=$found

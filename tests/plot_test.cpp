@@ -508,3 +508,68 @@ TEST_F(ExperimentPlot, NoTextStandsOnALineOrAnAxis) {
     }
   }
 }
+
+// More than five settings: a panel each, three abreast on the same axes, each headed by its own
+// sliders and its runs ended; each setting's median lies within its own panel, and no text stands
+// on a line there either.
+TEST(ExperimentPanels, EachSettingHasAPanelOfItsOwn) {
+  TExperimentRuns runs;
+  runs.Target = 100;
+  constexpr int Settings = 7;
+  for (int s = 0; s < Settings; ++s) {
+    for (int run = 0; run < 3; ++run) {
+      const TRunKey key{s, run + 1};
+      const bool ended = run == 0;
+      runs.Courses[key] = {{{1, 50'000 + 1'000 * s}, {10 + s, ended ? 90 : 1'000}}, 1'000};
+      runs.Records.push_back({key,
+                              {15, 61, 1, s},
+                              0,
+                              ended,
+                              1'000,
+                              runs.Courses[key].Improvements.back().Score,
+                              0,
+                              0});
+    }
+    TSettingSummary summary;
+    summary.Settings = {15, 61, 1, s};
+    summary.Runs = 3;
+    summary.Ended = 1;
+    runs.Summaries.push_back(summary);
+  }
+  const TFigure figure = MedianCourseFigure(runs, MedianSeries(runs));
+  for (int s = 0; s < Settings; ++s) {
+    SCOPED_TRACE(s);
+    const QString head = QString("Mutation %1 %").arg(s);
+    const auto headed = std::find_if(figure.Texts.begin(), figure.Texts.end(),
+                                     [&](const TPlotText& t) { return t.Text == head; });
+    ASSERT_NE(headed, figure.Texts.end());
+    EXPECT_TRUE(std::any_of(figure.Texts.begin(), figure.Texts.end(), [&](const TPlotText& t) {
+      return t.Text == "1/3" && std::abs(t.Baseline.y() - headed->Baseline.y()) < 1e-9;
+    })) << "its runs ended, at the right of its head";
+    // Its median: the thick line of its colour, under its head and within its width.
+    const QColor color = TPlotColors::Distinct[static_cast<std::size_t>(s) % 8];
+    const auto median =
+        std::find_if(figure.Lines.begin(), figure.Lines.end(), [&](const TPlotLine& l) {
+          return l.Color == color && l.Width == 2 && l.Points.size() > 2;
+        });
+    ASSERT_NE(median, figure.Lines.end());
+    for (const QPointF& p : median->Points) {
+      EXPECT_GE(p.x(), headed->Baseline.x());
+      EXPECT_LT(p.x(), headed->Baseline.x() + 200);
+      EXPECT_GT(p.y(), headed->Baseline.y());
+      EXPECT_LT(p.y(), headed->Baseline.y() + 110);
+    }
+  }
+  EXPECT_TRUE(std::any_of(figure.Texts.begin(), figure.Texts.end(), [](const TPlotText& t) {
+    return t.Text == "Alle: 15 Rechtecke, Größe 61 px, Variation 1 px";
+  }));
+  for (const TPlotText& text : figure.Texts) {
+    const QRectF box = TextBox(text);
+    for (const TPlotLine& line : figure.Lines) {
+      for (std::size_t k = 1; k < line.Points.size(); ++k) {
+        EXPECT_FALSE(Crosses(QLineF(line.Points[k - 1], line.Points[k]), box))
+            << text.Text.toStdString();
+      }
+    }
+  }
+}

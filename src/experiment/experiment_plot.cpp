@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <numeric>
 
+#include <QFontMetricsF>
+
+#include "output/fonts.h"
 #include "output/german_number.h"
 #include "output/plot/elements.h"
 #include "output/plot/scales.h"
@@ -60,14 +63,11 @@ QStringList SlidersWithUnits(const TRunSettings& r, const std::array<bool, 4>& l
   return said;
 }
 
-// A figure with its legend below the plot: what all settings share, said once where there are
-// several; a line in each setting's colour with what is its own and how many of its runs ended;
-// and where given, the stop line's caption beside its sample.
-TFigure FigureWithLegend(const TExperimentRuns& runs, const QString& caption,
-                         std::optional<int> stopLine = std::nullopt) {
-  TFigure figure;
-  const auto settings = runs.Summaries.size();
-  std::array<bool, 4> shared{settings > 1, settings > 1, settings > 1, settings > 1};
+// The sliders every setting has alike, where there are several settings: the count, size,
+// variation and mutation.
+std::array<bool, 4> SharedSliders(const TExperimentRuns& runs) {
+  const bool several = runs.Summaries.size() > 1;
+  std::array<bool, 4> shared{several, several, several, several};
   for (const TSettingSummary& m : runs.Summaries) {
     const TRunSettings& a = runs.Summaries.front().Settings;
     shared[0] = shared[0] && m.Settings.Count == a.Count;
@@ -75,30 +75,50 @@ TFigure FigureWithLegend(const TExperimentRuns& runs, const QString& caption,
     shared[2] = shared[2] && m.Settings.Variation == a.Variation;
     shared[3] = shared[3] && m.Settings.Mutation == a.Mutation;
   }
-  const bool anyShared = std::find(shared.begin(), shared.end(), true) != shared.end();
-  const std::size_t lines = settings + (anyShared ? 1 : 0) + (stopLine ? 1 : 0);
+  return shared;
+}
+
+// The legend's line of what all settings share, where they share any: "Alle: 15 Rechtecke, ...".
+std::vector<QString> SharedLegend(const TExperimentRuns& runs) {
+  const std::array<bool, 4> shared = SharedSliders(runs);
+  if (std::find(shared.begin(), shared.end(), true) == shared.end()) return {};
+  const std::array<bool, 4> own{!shared[0], !shared[1], !shared[2], !shared[3]};
+  return {"Alle: " + SlidersWithUnits(runs.Summaries.front().Settings, own).join(", ")};
+}
+
+// A setting as the legend names it: what is its own, how many of its runs ended, and its least
+// score where above 0.
+QString SettingLegend(const TExperimentRuns& runs, std::size_t setting) {
+  const TSettingSummary& m = runs.Summaries[setting];
+  const QStringList sliders = SlidersWithUnits(m.Settings, SharedSliders(runs));
+  QString text =
+      sliders.join(", ") + (sliders.isEmpty() ? "" : ": ") +
+      (m.Ended == 0 && m.Runs > 0 ? QString("keiner von %1 beendet").arg(m.Runs)
+                                  : QString("%1 von %2 beendet").arg(m.Ended).arg(m.Runs));
+  if (m.LeastScore > 0) text += ", kleinstmöglich " + GermanNumber(m.LeastScore) + " px²";
+  return text;
+}
+
+// A figure with its legend below the plot: what all settings share, said once where there are
+// several; a line in each setting's colour with what is its own and how many of its runs ended;
+// and where given, the stop line's caption beside its sample.
+TFigure FigureWithLegend(const TExperimentRuns& runs, const QString& caption,
+                         std::optional<int> stopLine = std::nullopt) {
+  TFigure figure;
+  const auto settings = runs.Summaries.size();
+  const std::vector<QString> shared = SharedLegend(runs);
+  const std::size_t lines = settings + shared.size() + (stopLine ? 1 : 0);
   figure.Size = QSize(Width, PlotHeight + static_cast<int>(LineHeight * lines) + 8);
   AddValueTitle(figure, Frame, caption, TPlotStyle::Experiment);
   double y = PlotHeight + LineHeight;
-  if (anyShared) {
-    const std::array<bool, 4> own{!shared[0], !shared[1], !shared[2], !shared[3]};
-    figure.Texts.push_back(
-        {{LegendTextLeft(Frame), y},
-         TPlotText::Start,
-         "Alle: " + SlidersWithUnits(runs.Summaries.front().Settings, own).join(", "),
-         TPlotColors::Text});
+  for (const QString& line : shared) {
+    figure.Texts.push_back({{LegendTextLeft(Frame), y}, TPlotText::Start, line, TPlotColors::Text});
     y += LineHeight;
   }
   for (std::size_t s = 0; s < settings; ++s, y += LineHeight) {
-    const TSettingSummary& m = runs.Summaries[s];
     AddLegendSample(figure, Frame, y, ColorOf(s), DashedOf(s), TPlotStyle::Experiment);
-    const QStringList sliders = SlidersWithUnits(m.Settings, shared);
-    QString text =
-        sliders.join(", ") + (sliders.isEmpty() ? "" : ": ") +
-        (m.Ended == 0 && m.Runs > 0 ? QString("keiner von %1 beendet").arg(m.Runs)
-                                    : QString("%1 von %2 beendet").arg(m.Ended).arg(m.Runs));
-    if (m.LeastScore > 0) text += ", kleinstmöglich " + GermanNumber(m.LeastScore) + " px²";
-    figure.Texts.push_back({{LegendTextLeft(Frame), y}, TPlotText::Start, text, TPlotColors::Text});
+    figure.Texts.push_back(
+        {{LegendTextLeft(Frame), y}, TPlotText::Start, SettingLegend(runs, s), TPlotColors::Text});
   }
   if (stopLine) {
     AddLegendSample(figure, Frame, y, TPlotColors::Stop, false, TPlotStyle::Experiment);
@@ -122,14 +142,18 @@ std::vector<long long> ColumnGenerations(const TLogScale& axis, long long last) 
 
 }  // namespace
 
-TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& series) {
-  TFigure figure = FigureWithLegend(
-      runs, "min. Überlagerungsfläche je Generation (px²): Median und 25–75 % der Läufe",
-      runs.Target);
-  const long long last = LastGeneration(runs);
-  const TLogScale axis = GenerationScale(last);
-  const std::vector<long long>& columns = series.Generations;
-  const std::vector<TQuartiles>& quartiles = series.Settings;
+namespace {
+
+// More settings than this and their lines no longer stay apart in one plot: each gets a small
+// panel of its own, on the same axes.
+constexpr std::size_t SettingsInOnePlot = 5;
+constexpr int PanelColumns = 3;
+constexpr double PanelHeight = 84, PanelGap = 10;
+
+// The scores from the decade below the lowest shown (a quartile or a least score) to the highest
+// first score, as logarithms.
+std::pair<double, double> ScoreRange(const TExperimentRuns& runs,
+                                     const std::vector<TQuartiles>& quartiles) {
   double lowest = runs.Target, highest = 10;
   for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
     if (quartiles[s].Median.empty()) continue;
@@ -139,32 +163,58 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& s
       lowest = std::min(lowest, static_cast<double>(runs.Summaries[s].LeastScore));
     }
   }
-  // The score axis from the decade below the lowest score shown to the highest first score;
-  // 0 lies at the bottom, a label's height under the lowest decade.
   const double bottomLog = std::floor(std::log10(std::max(1.0, lowest)));
-  const double topLog = std::max(bottomLog + 1, std::log10(highest));
-  const double lowestY = Frame.Bottom - 12;
-  const TLogScale scores(bottomLog, topLog, lowestY, Frame.Top, Frame.Bottom);
+  return {bottomLog, std::max(bottomLog + 1, std::log10(highest))};
+}
+
+// One plot's axes, a setting's courses in it, or every setting's: its round scores and
+// generations marked (labelled where asked), the stop line, each setting's median with its
+// quartiles as thin lines of its colour (bands of several settings would blend into one mass
+// where they overlap, lines stay apart), and its least score where above 0.
+void AddCoursePlot(TFigure& figure, const TPlotFrame& frame, const TExperimentRuns& runs,
+                   const TQuartileSeries& series, std::pair<double, double> range,
+                   const std::vector<std::size_t>& settings, bool scoreLabels,
+                   bool generationLabels) {
+  const long long last = LastGeneration(runs);
+  const TLogScale axis(0, std::log10(static_cast<double>(last)), frame.Left, frame.Right,
+                       frame.Left);
+  const auto [bottomLog, topLog] = range;
+  // 0 lies at the bottom, a label's height under the lowest decade.
+  const TLogScale scores(bottomLog, topLog, frame.Bottom - 12, frame.Top, frame.Bottom);
   const auto y = [&](double score) { return scores.Pixel(score); };
-  // Round scores marked, 2 and 5 between the decades where there is room.
-  std::vector<TTick> marked;
   const auto topScore = static_cast<long long>(std::floor(std::pow(10.0, topLog + 1e-9)));
   const auto bottomScore = std::llround(std::pow(10.0, bottomLog));
   const double decade = y(static_cast<double>(bottomScore)) - y(10.0 * bottomScore);
+  std::vector<TTick> marked;
   for (const long long score :
        LogTickValues(bottomScore, topScore, LogTicks(decade, LineHeight + 2))) {
     marked.push_back({y(static_cast<double>(score)), GermanNumber(score)});
   }
-  AddValueTicks(figure, Frame, marked);
-  AddValueLabel(figure, Frame, {Frame.Bottom, "0"});
-  AddGenerationAxis(figure, axis, last);
-  AddStopLine(figure, Frame, y(runs.Target));
-
-  for (std::size_t s = 0; s < runs.Summaries.size(); ++s) {
-    const TQuartiles& q = quartiles[s];
+  const double generationDecade = axis.Pixel(10) - axis.Pixel(1);
+  std::vector<TTick> generations;
+  for (const long long g : LogTickValues(1, last, LogTicks(generationDecade, 48))) {
+    generations.push_back({axis.Pixel(static_cast<double>(g)), GermanNumber(g)});
+  }
+  if (scoreLabels) {
+    AddValueTicks(figure, frame, marked);
+    AddValueLabel(figure, frame, {frame.Bottom, "0"});
+  } else {
+    for (const TTick& tick : marked) {
+      figure.Lines.push_back({{{frame.Left, tick.At}, {frame.Right, tick.At}}, TPlotColors::Grid});
+    }
+  }
+  if (generationLabels) {
+    AddGenerationTicks(figure, frame, generations, TPlotStyle::Experiment);
+  } else {
+    for (const TTick& tick : generations) {
+      figure.Lines.push_back({{{tick.At, frame.Top}, {tick.At, frame.Bottom}}, TPlotColors::Grid});
+    }
+  }
+  AddStopLine(figure, frame, y(runs.Target));
+  const std::vector<long long>& columns = series.Generations;
+  for (const std::size_t s : settings) {
+    const TQuartiles& q = series.Settings[s];
     if (q.Median.empty()) continue;
-    // The quartiles as thin lines of the median's colour: bands of several settings would
-    // blend into one mass where they overlap, lines stay apart.
     TPlotLine low{{}, ColorOf(s), DashedOf(s), 1}, high{{}, ColorOf(s), DashedOf(s), 1};
     TPlotLine median{{}, ColorOf(s), DashedOf(s), TPlotStyle::Experiment.LineWidth};
     for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -178,10 +228,76 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& s
     figure.Lines.push_back(std::move(median));
     if (runs.Summaries[s].LeastScore > 0) {
       const double least = y(static_cast<double>(runs.Summaries[s].LeastScore));
-      AddLeastLine(figure, Frame, {{Frame.Left, least}}, ColorOf(s));
+      AddLeastLine(figure, frame, {{frame.Left, least}}, ColorOf(s));
     }
   }
-  AddFrame(figure, Frame);
+  AddFrame(figure, frame);
+}
+
+constexpr const char* MedianCaption =
+    "min. Überlagerungsfläche je Generation (px²): Median und 25–75 % der Läufe";
+
+// A panel a setting, three abreast, each headed by what is its own and how many of its runs
+// ended, of all ("9/10"); the scores labelled in the first column and the generations under the
+// last row; the legend below says what all share, what the heads count, and where a run ends.
+TFigure MedianPanelsFigure(const TExperimentRuns& runs, const TQuartileSeries& series) {
+  const std::size_t settings = runs.Summaries.size();
+  const auto rows = static_cast<int>((settings + PanelColumns - 1) / PanelColumns);
+  const double panelWidth =
+      (Frame.Right - Frame.Left - PanelGap * (PanelColumns - 1)) / PanelColumns;
+  const double rowHeight = LineHeight + 2 + PanelHeight + PanelGap;
+  const double plotsBottom = Frame.Top + rows * rowHeight - PanelGap;
+  TFigure figure;
+  std::vector<QString> legend = SharedLegend(runs);
+  legend.push_back("Rechts über jedem Feld: beendete Läufe/alle Läufe der Einstellung");
+  const double legendTop = plotsBottom + 30;
+  figure.Size = QSize(Width, static_cast<int>(legendTop + LineHeight * (legend.size() + 1) + 8));
+  AddValueTitle(figure, Frame, MedianCaption, TPlotStyle::Experiment);
+  const auto range = ScoreRange(runs, series.Settings);
+  const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
+  for (std::size_t s = 0; s < settings; ++s) {
+    const int row = static_cast<int>(s) / PanelColumns, column = static_cast<int>(s) % PanelColumns;
+    const double left = Frame.Left + column * (panelWidth + PanelGap);
+    const double top = Frame.Top + row * rowHeight + LineHeight + 2;
+    const TPlotFrame panel{left, top, left + panelWidth, top + PanelHeight};
+    const bool lastRow = s + PanelColumns >= settings;
+    AddCoursePlot(figure, panel, runs, series, range, {s}, column == 0, lastRow);
+    // Headed by its own sliders at the left and its runs ended at the right.
+    const TSettingSummary& m = runs.Summaries[s];
+    const QString ended = QString("%1/%2").arg(m.Ended).arg(m.Runs);
+    const double endedWidth = metrics.horizontalAdvance(ended);
+    const QString own = SlidersWithUnits(m.Settings, SharedSliders(runs)).join(", ");
+    figure.Texts.push_back({{left, top - 4},
+                            TPlotText::Start,
+                            metrics.elidedText(own, Qt::ElideRight, panelWidth - endedWidth - 8),
+                            ReadableOnBlack(ColorOf(s))});
+    figure.Texts.push_back(
+        {{panel.Right, top - 4}, TPlotText::End, ended, ReadableOnBlack(ColorOf(s))});
+  }
+  AddGenerationTitle(figure, TPlotFrame{Frame.Left, Frame.Top, Frame.Right, plotsBottom}, true,
+                     TPlotStyle::Experiment);
+  double y = legendTop + LineHeight;
+  for (const QString& line : legend) {
+    figure.Texts.push_back({{LegendTextLeft(Frame), y}, TPlotText::Start, line, TPlotColors::Text});
+    y += LineHeight;
+  }
+  AddLegendSample(figure, Frame, y, TPlotColors::Stop, false, TPlotStyle::Experiment);
+  figure.Texts.push_back({{LegendTextLeft(Frame), y},
+                          TPlotText::Start,
+                          StopCaption(runs.Target),
+                          TPlotColors::StopText});
+  return figure;
+}
+
+}  // namespace
+
+TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& series) {
+  if (runs.Summaries.size() > SettingsInOnePlot) return MedianPanelsFigure(runs, series);
+  TFigure figure = FigureWithLegend(runs, MedianCaption, runs.Target);
+  std::vector<std::size_t> all(runs.Summaries.size());
+  std::iota(all.begin(), all.end(), 0);
+  AddCoursePlot(figure, Frame, runs, series, ScoreRange(runs, series.Settings), all, true, true);
+  AddGenerationTitle(figure, Frame, true, TPlotStyle::Experiment);
   return figure;
 }
 
