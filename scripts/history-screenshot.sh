@@ -6,7 +6,7 @@
 #   scripts/history-screenshot.sh [OUTPUT.png] [SECONDS_OF_THE_SECOND_RUN]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-output=${1:-docs/history.png}
+output=${1:-history.png}
 second_run=${2:-3}
 program=${LURDAN:-build/lurdan}
 source scripts/x11_session.sh
