@@ -355,7 +355,8 @@ void BM_HistoryPlot(benchmark::State& state) {
       history.Current()->Record(generation, 50'000'000 - 400 * i - run, layout);
     }
   }
-  QImage image(THistoryWindow::ContentWidth - 24, 220, QImage::Format_RGB32);
+  QImage image(THistoryWindow::ContentWidth - 2 * THistoryWindow::Margin,
+               THistoryWindow::PlotHeight, QImage::Format_RGB32);
   double milliseconds = 0;
   double figureMs = 0;
   for (auto _ : state) {

@@ -227,10 +227,10 @@ void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun,
   const TSettingParts own{!shared.Count, !shared.Size, !shared.Variation, !shared.Mutation,
                           !shared.Start};
   double baseline = s.AxisBottom + GenerationLabelsHeight + LineHeight;
+  // Setting a text costs: it is measured for its width only where something follows it.
   const auto add = [&](double left, QString text, const QColor& color) {
     text = metrics.elidedText(text, Qt::ElideRight, s.Right - left);
     figure.Texts.push_back({{left, baseline}, TPlotText::Start, text, ReadableOnBlack(color)});
-    return left + metrics.horizontalAdvance(text);
   };
   for (const TLegendLine& line : s.Legend()) {
     switch (line.Kind) {
@@ -257,9 +257,9 @@ void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun,
         if (s.StopShown) {
           AddLegendSample(figure, TPlotFrame{left, s.Top, s.Right, s.Bottom}, baseline,
                           TPlotColors::Stop, false, TPlotStyle::History);
-          left = add(left + (textLeft - s.Left), StopCaption(newest.StopScore()),
-                     TPlotColors::StopText) +
-                 24;
+          const QString stop = StopCaption(newest.StopScore());
+          add(left + (textLeft - s.Left), stop, TPlotColors::StopText);
+          left = textLeft + metrics.horizontalAdvance(stop) + 24;
         }
         if (s.LeastShown) {
           AddLegendSample(figure, TPlotFrame{left, s.Top, s.Right, s.Bottom}, baseline, LeastColor,
