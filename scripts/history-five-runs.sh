@@ -39,10 +39,4 @@ xdotool key --window "$window" F5                        # sent on,
 at 668 "$size"                                           # their size moved from 61 to 55
 for ((k = 0; k < 6; ++k)); do xdotool key --window "$window" Left; done
 sleep 2
-xdotool key --window "$window" F5 ctrl+h
-eventually window_titled "Lurdan 1.01 – Verlauf" || fail "no history window opened"
-history=$found
-wait_until_drawn "$history"
-sleep 0.3
-import -window "$history" "$output"
-echo "$output"
+screenshot_of_the_history "$output"

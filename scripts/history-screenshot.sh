@@ -18,10 +18,4 @@ sleep 3
 set_count_and_size 40 40
 click 668 22
 sleep "$second_run"
-xdotool key --window "$window" F5 ctrl+h
-eventually window_titled "Lurdan 1.01 – Verlauf" || fail "no history window opened"
-history=$found
-wait_until_drawn "$history"
-sleep 0.3
-import -window "$history" "$output"
-echo "$output"
+screenshot_of_the_history "$output"

@@ -241,3 +241,15 @@ window_gone() {  # window_gone TITLE
   no_such_window() { ! window_titled "$1"; }
   eventually no_such_window "$1"
 }
+
+# Pauses the run with F5, opens the history window with Ctrl+H and takes its screenshot into
+# OUTPUT, which it names.
+screenshot_of_the_history() {  # screenshot_of_the_history OUTPUT
+  xdotool key --window "$window" F5 ctrl+h
+  eventually window_titled "Lurdan 1.01 – Verlauf" || fail "no history window opened"
+  local history=$found
+  wait_until_drawn "$history"
+  sleep 0.3
+  import -window "$history" "$1"
+  echo "$1"
+}

@@ -417,32 +417,6 @@ TEST_F(ExperimentPlot, WhatThePicturesPlotIsWrittenAsCsv) {
       << MedianCourseSentence(Runs);
 }
 
-// Every line and text of every plot lies within its figure.
-TEST_F(ExperimentPlot, NothingLiesOutsideAFigure) {
-  TFixedSettings sliders;
-  TSearch search(sliders, 0);
-  for (const int count : {15, 17}) {
-    sliders.Numbers = count;
-    search.Create();
-    while (search.Running() && search.Generation() < 2'000) search.RunGeneration();
-  }
-  const std::pair<const char*, TFigure> figures[] = {
-      {"history", CourseFigure(search.History(), QSize(760, 220))},
-      {"median", MedianCourseFigure(Runs, MedianSeries(Runs))},
-      {"share", EndedShareFigure(Runs, EndedSeries(Runs))}};
-  for (const auto& [name, figure] : figures) {
-    const QRectF inside(QPointF(0, 0), QSizeF(figure.Size));
-    for (const TPlotLine& line : figure.Lines) {
-      for (const QPointF& p : line.Points) EXPECT_TRUE(inside.contains(p)) << name;
-    }
-    for (const TPlotText& text : figure.Texts) {
-      EXPECT_TRUE(inside.contains(text.Baseline)) << name << ": " << text.Text.toStdString();
-      // And readable on the black: the experiment's stop caption was 4.1 : 1 in green.
-      EXPECT_GE(Contrast(text.Color), 4.5) << name << ": " << text.Text.toStdString();
-    }
-  }
-}
-
 namespace {
 
 // Where a text's letters stand, as the figure's font sets it at its anchor.
@@ -468,7 +442,55 @@ bool Crosses(const QLineF& segment, const QRectF& box) {
   return false;
 }
 
+// No text of figure stands on any of its lines.
+void ExpectNoTextOnALine(const TFigure& figure, const char* name) {
+  for (const TPlotText& text : figure.Texts) {
+    const QRectF box = TextBox(text);
+    EXPECT_FALSE(text.Backed) << name << ": " << text.Text.toStdString();
+    for (const TPlotLine& line : figure.Lines) {
+      for (std::size_t k = 1; k < line.Points.size(); ++k) {
+        EXPECT_FALSE(Crosses(QLineF(line.Points[k - 1], line.Points[k]), box))
+            << name << ": \"" << text.Text.toStdString() << "\" on the line from ("
+            << line.Points[k - 1].x() << ", " << line.Points[k - 1].y() << ") to ("
+            << line.Points[k].x() << ", " << line.Points[k].y() << ")";
+      }
+    }
+  }
+}
+
+// The history of two runs: the defaults, which end, and 17 squares, which cannot; each for at
+// most generations.
+const THistory& TwoRuns(TFixedSettings& sliders, TSearch& search, long long generations) {
+  for (const int count : {15, 17}) {
+    sliders.Numbers = count;
+    search.Create();
+    while (search.Running() && search.Generation() < generations) search.RunGeneration();
+  }
+  return search.History();
+}
+
 }  // namespace
+
+// Every line and text of every plot lies within its figure.
+TEST_F(ExperimentPlot, NothingLiesOutsideAFigure) {
+  TFixedSettings sliders;
+  TSearch search(sliders, 0);
+  const std::pair<const char*, TFigure> figures[] = {
+      {"history", CourseFigure(TwoRuns(sliders, search, 2'000), QSize(760, 220))},
+      {"median", MedianCourseFigure(Runs, MedianSeries(Runs))},
+      {"share", EndedShareFigure(Runs, EndedSeries(Runs))}};
+  for (const auto& [name, figure] : figures) {
+    const QRectF inside(QPointF(0, 0), QSizeF(figure.Size));
+    for (const TPlotLine& line : figure.Lines) {
+      for (const QPointF& p : line.Points) EXPECT_TRUE(inside.contains(p)) << name;
+    }
+    for (const TPlotText& text : figure.Texts) {
+      EXPECT_TRUE(inside.contains(text.Baseline)) << name << ": " << text.Text.toStdString();
+      // And readable on the black: the experiment's stop caption was 4.1 : 1 in green.
+      EXPECT_GE(Contrast(text.Color), 4.5) << name << ": " << text.Text.toStdString();
+    }
+  }
+}
 
 // No caption, title, label or legend text stands on a line of the figure: a course, the stop
 // line, the least score, a grid line or an axis. Read from the figure's own texts and lines,
@@ -477,36 +499,16 @@ bool Crosses(const QLineF& segment, const QRectF& box) {
 TEST_F(ExperimentPlot, NoTextStandsOnALineOrAnAxis) {
   TFixedSettings sliders;
   TSearch search(sliders, 0);
-  for (const int count : {15, 17}) {
-    sliders.Numbers = count;
-    search.Create();
-    while (search.Running() && search.Generation() < 20'000) search.RunGeneration();
-  }
-  const THistory& history = search.History();
+  const THistory& history = TwoRuns(sliders, search, 20'000);
   const TFigure historyFigure =
       CourseFigure(history, QSize(776, 300), std::nullopt, history.Newest());
   ASSERT_TRUE(std::any_of(historyFigure.Texts.begin(), historyFigure.Texts.end(),
                           [](const TPlotText& t) { return t.Text.startsWith("Ende bei "); }));
   ASSERT_TRUE(std::any_of(historyFigure.Texts.begin(), historyFigure.Texts.end(),
                           [](const TPlotText& t) { return t.Text.startsWith("Dieser Lauf"); }));
-  const std::pair<const char*, TFigure> figures[] = {
-      {"history", historyFigure},
-      {"median", MedianCourseFigure(Runs, MedianSeries(Runs))},
-      {"share", EndedShareFigure(Runs, EndedSeries(Runs))}};
-  for (const auto& [name, figure] : figures) {
-    for (const TPlotText& text : figure.Texts) {
-      const QRectF box = TextBox(text);
-      EXPECT_FALSE(text.Backed) << name << ": " << text.Text.toStdString();
-      for (const TPlotLine& line : figure.Lines) {
-        for (std::size_t k = 1; k < line.Points.size(); ++k) {
-          EXPECT_FALSE(Crosses(QLineF(line.Points[k - 1], line.Points[k]), box))
-              << name << ": \"" << text.Text.toStdString() << "\" on the line from ("
-              << line.Points[k - 1].x() << ", " << line.Points[k - 1].y() << ") to ("
-              << line.Points[k].x() << ", " << line.Points[k].y() << ")";
-        }
-      }
-    }
-  }
+  ExpectNoTextOnALine(historyFigure, "history");
+  ExpectNoTextOnALine(MedianCourseFigure(Runs, MedianSeries(Runs)), "median");
+  ExpectNoTextOnALine(EndedShareFigure(Runs, EndedSeries(Runs)), "share");
 }
 
 // More than five settings: a panel each, three abreast on the same axes, each headed by its own
@@ -563,13 +565,5 @@ TEST(ExperimentPanels, EachSettingHasAPanelOfItsOwn) {
   EXPECT_TRUE(std::any_of(figure.Texts.begin(), figure.Texts.end(), [](const TPlotText& t) {
     return t.Text == "Alle: 15 Rechtecke, Größe 61 px, Variation 1 px";
   }));
-  for (const TPlotText& text : figure.Texts) {
-    const QRectF box = TextBox(text);
-    for (const TPlotLine& line : figure.Lines) {
-      for (std::size_t k = 1; k < line.Points.size(); ++k) {
-        EXPECT_FALSE(Crosses(QLineF(line.Points[k - 1], line.Points[k]), box))
-            << text.Text.toStdString();
-      }
-    }
-  }
+  ExpectNoTextOnALine(figure, "panels");
 }
