@@ -48,8 +48,8 @@ void AddGenerationAxis(TFigure& figure, const TLogScale& axis, long long last,
   for (const long long g : LogTickValues(first, last, LogTicks(decade, 48))) {
     ticks.push_back({axis.Pixel(static_cast<double>(g)), GermanNumber(g)});
   }
-  AddGenerationTicks(figure, Frame, ticks, TPlotStyle::Experiment);
-  AddGenerationTitle(figure, Frame, true, TPlotStyle::Experiment);
+  AddGenerationTicks(figure, Frame, ticks);
+  AddGenerationTitle(figure, Frame, true);
 }
 
 // A setting's sliders with their units, those that every setting shares left out: they are
@@ -109,19 +109,19 @@ TFigure FigureWithLegend(const TExperimentRuns& runs, const QString& caption,
   const std::vector<QString> shared = SharedLegend(runs);
   const std::size_t lines = settings + shared.size() + (stopLine ? 1 : 0);
   figure.Size = QSize(Width, PlotHeight + static_cast<int>(LineHeight * lines) + 8);
-  AddValueTitle(figure, Frame, caption, TPlotStyle::Experiment);
+  AddValueTitle(figure, Frame, caption);
   double y = PlotHeight + LineHeight;
   for (const QString& line : shared) {
     figure.Texts.push_back({{LegendTextLeft(Frame), y}, TPlotText::Start, line, TPlotColors::Text});
     y += LineHeight;
   }
   for (std::size_t s = 0; s < settings; ++s, y += LineHeight) {
-    AddLegendSample(figure, Frame, y, ColorOf(s), DashedOf(s), TPlotStyle::Experiment);
+    AddLegendSample(figure, Frame, y, ColorOf(s), DashedOf(s));
     figure.Texts.push_back(
         {{LegendTextLeft(Frame), y}, TPlotText::Start, SettingLegend(runs, s), TPlotColors::Text});
   }
   if (stopLine) {
-    AddLegendSample(figure, Frame, y, TPlotColors::Stop, false, TPlotStyle::Experiment);
+    AddLegendSample(figure, Frame, y, TPlotColors::Stop, false);
     figure.Texts.push_back({{LegendTextLeft(Frame), y},
                             TPlotText::Start,
                             StopCaption(*stopLine),
@@ -204,7 +204,7 @@ void AddCoursePlot(TFigure& figure, const TPlotFrame& frame, const TExperimentRu
     }
   }
   if (generationLabels) {
-    AddGenerationTicks(figure, frame, generations, TPlotStyle::Experiment);
+    AddGenerationTicks(figure, frame, generations);
   } else {
     for (const TTick& tick : generations) {
       figure.Lines.push_back({{{tick.At, frame.Top}, {tick.At, frame.Bottom}}, TPlotColors::Grid});
@@ -216,7 +216,7 @@ void AddCoursePlot(TFigure& figure, const TPlotFrame& frame, const TExperimentRu
     const TQuartiles& q = series.Settings[s];
     if (q.Median.empty()) continue;
     TPlotLine low{{}, ColorOf(s), DashedOf(s), 1}, high{{}, ColorOf(s), DashedOf(s), 1};
-    TPlotLine median{{}, ColorOf(s), DashedOf(s), TPlotStyle::Experiment.LineWidth};
+    TPlotLine median{{}, ColorOf(s), DashedOf(s), PlotLineWidth};
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const double x = axis.Pixel(static_cast<double>(columns[c]));
       low.Points.emplace_back(x, y(q.Low[c]));
@@ -252,7 +252,7 @@ TFigure MedianPanelsFigure(const TExperimentRuns& runs, const TQuartileSeries& s
   legend.push_back("Rechts über jedem Feld: beendete Läufe/alle Läufe der Einstellung");
   const double legendTop = plotsBottom + 30;
   figure.Size = QSize(Width, static_cast<int>(legendTop + LineHeight * (legend.size() + 1) + 8));
-  AddValueTitle(figure, Frame, MedianCaption, TPlotStyle::Experiment);
+  AddValueTitle(figure, Frame, MedianCaption);
   const auto range = ScoreRange(runs, series.Settings);
   const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
   for (std::size_t s = 0; s < settings; ++s) {
@@ -274,14 +274,13 @@ TFigure MedianPanelsFigure(const TExperimentRuns& runs, const TQuartileSeries& s
     figure.Texts.push_back(
         {{panel.Right, top - 4}, TPlotText::End, ended, ReadableOnBlack(ColorOf(s))});
   }
-  AddGenerationTitle(figure, TPlotFrame{Frame.Left, Frame.Top, Frame.Right, plotsBottom}, true,
-                     TPlotStyle::Experiment);
+  AddGenerationTitle(figure, TPlotFrame{Frame.Left, Frame.Top, Frame.Right, plotsBottom}, true);
   double y = legendTop + LineHeight;
   for (const QString& line : legend) {
     figure.Texts.push_back({{LegendTextLeft(Frame), y}, TPlotText::Start, line, TPlotColors::Text});
     y += LineHeight;
   }
-  AddLegendSample(figure, Frame, y, TPlotColors::Stop, false, TPlotStyle::Experiment);
+  AddLegendSample(figure, Frame, y, TPlotColors::Stop, false);
   figure.Texts.push_back({{LegendTextLeft(Frame), y},
                           TPlotText::Start,
                           StopCaption(runs.Target),
@@ -297,7 +296,7 @@ TFigure MedianCourseFigure(const TExperimentRuns& runs, const TQuartileSeries& s
   std::vector<std::size_t> all(runs.Summaries.size());
   std::iota(all.begin(), all.end(), 0);
   AddCoursePlot(figure, Frame, runs, series, ScoreRange(runs, series.Settings), all, true, true);
-  AddGenerationTitle(figure, Frame, true, TPlotStyle::Experiment);
+  AddGenerationTitle(figure, Frame, true);
   return figure;
 }
 
@@ -344,7 +343,7 @@ TFigure EndedShareFigure(const TExperimentRuns& runs, const TEndedSeries& series
     // A setting of which no run ended has no line on the axis, where it would hide the axis and
     // the others: its legend line says so.
     if (series.Runs[s] == 0 || series.Settings[s].empty()) continue;
-    TPlotLine line{{{Frame.Left, y(0)}}, ColorOf(s), DashedOf(s), TPlotStyle::Experiment.LineWidth};
+    TPlotLine line{{{Frame.Left, y(0)}}, ColorOf(s), DashedOf(s), PlotLineWidth};
     double share = 0;
     for (const TEndedStep& step : series.Settings[s]) {
       const double x = axis.Pixel(static_cast<double>(step.Generation));

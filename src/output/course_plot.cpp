@@ -31,7 +31,7 @@ constexpr double LineHeight = PlotLineHeight;
 constexpr double ScoreLabelsWidth = 64;
 constexpr double CaptionHeight = 16;
 constexpr double RightMargin = 12;
-constexpr double GenerationLabelsHeight = 18;
+constexpr double GenerationLabelsHeight = GenerationTitleDrop + 4;  // their labels and title
 
 // The courses as they are drawn, from the oldest to the newest, so that the newest lies on top;
 // the newest, current or not, is red.
@@ -67,7 +67,7 @@ bool LeastShown(const THistory& history) {
 // at most two points a column, however long the run; the improvements of a column are passed
 // over without reading each, as their generations are in order.
 TPlotLine StepLine(const TCourse& course, const TPlotScales& scales, const QColor& color) {
-  TPlotLine line{{}, color};
+  TPlotLine line{{}, color, false, PlotLineWidth};
   const auto& improvements = course.Improvements();
   const auto point = [&](double column, long long score) {
     const QPointF p(column + 0.5, std::round(scales.Y(score)) + 0.5);
@@ -122,7 +122,7 @@ void AddSpreadPanel(TFigure& figure, const TPlotScales& s, const TCourse& run,
                           TPlotText::End,
                           "Streuung der Generation (Anteil der Felddiagonale)",
                           TPlotColors::Text});
-  TPlotLine line{{}, color};
+  TPlotLine line{{}, color, false, PlotLineWidth};
   for (const TSpreadPoint& p : run.Spreads()) {
     if (p.Generation > s.LastGeneration) break;
     line.Points.emplace_back(s.X(p.Generation), y(p.Spread));
@@ -154,12 +154,18 @@ void AddAxes(TFigure& figure, const TPlotScales& s) {
   }
   std::vector<TTick> generationTicks;
   for (const long long g : generations) generationTicks.push_back({s.X(g), GermanNumber(g)});
-  // The generations' labels under the lowest panel.
-  const TPlotFrame axis{s.Left, s.Top, s.Right, s.AxisBottom};
-  AddGenerationTicks(figure, axis, generationTicks, TPlotStyle::History);
+  // The generations' grid up each panel, clear of the spread's title between them, and their
+  // labels under the lowest.
+  if (s.SpreadTop > 0) {
+    for (const TTick& tick : generationTicks) {
+      figure.Lines.push_back({{{tick.At, s.Top}, {tick.At, s.Bottom}}, TPlotColors::Grid});
+    }
+  }
+  const TPlotFrame axis{s.Left, s.SpreadTop > 0 ? s.SpreadTop : s.Top, s.Right, s.AxisBottom};
+  AddGenerationTicks(figure, axis, generationTicks);
   AddFrame(figure, s);
-  AddValueTitle(figure, s, "min. Überlagerungsfläche je Generation (px²)", TPlotStyle::History);
-  AddGenerationTitle(figure, axis, s.LogGenerations, TPlotStyle::History);
+  AddValueTitle(figure, s, "min. Überlagerungsfläche je Generation (px²)");
+  AddGenerationTitle(figure, axis, s.LogGenerations);
 }
 
 // A run's sliders and start state as the plot's legend names them, with their units, but
@@ -241,7 +247,7 @@ void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun,
         add(textLeft, ChangeTexts(*line.Course, LegendChanges).join("; "), line.Color);
         break;
       case TLegendLine::Run: {
-        AddLegendSample(figure, s, baseline, line.Color, false, TPlotStyle::History);
+        AddLegendSample(figure, s, baseline, line.Color, false);
         const QStringList settings = SettingsWithUnits(*line.Course, own);
         add(textLeft,
             (line.Course == chosenRun ? "» " : "") + settings.join(", ") +
@@ -256,14 +262,14 @@ void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun,
         double left = s.Left;
         if (s.StopShown) {
           AddLegendSample(figure, TPlotFrame{left, s.Top, s.Right, s.Bottom}, baseline,
-                          TPlotColors::Stop, false, TPlotStyle::History);
+                          TPlotColors::Stop, false);
           const QString stop = StopCaption(newest.StopScore());
           add(left + (textLeft - s.Left), stop, TPlotColors::StopText);
           left = textLeft + metrics.horizontalAdvance(stop) + 24;
         }
         if (s.LeastShown) {
           AddLegendSample(figure, TPlotFrame{left, s.Top, s.Right, s.Bottom}, baseline, LeastColor,
-                          true, TPlotStyle::History);
+                          true);
           add(left + (textLeft - s.Left), LeastCaption(newest), LeastColor);
         }
         break;

@@ -7,8 +7,9 @@
 namespace {
 
 constexpr double LegendSampleLength = 24;
-constexpr double TickLength = 3;
-constexpr double LabelGap = 4;  // between the plot's frame and its labels
+constexpr double LabelGap = 4;          // between the plot's frame and its labels
+constexpr double ValueTitleRise = 6;    // the value axis's title's baseline above the plot
+constexpr double LegendSampleRise = 4;  // a legend sample above its text's baseline
 
 }  // namespace
 
@@ -33,9 +34,6 @@ QColor ReadableOnBlack(const QColor& color) {
   return readable;
 }
 
-const TPlotStyle TPlotStyle::History{1, false, 4, true, 3.5};
-const TPlotStyle TPlotStyle::Experiment{2, true, 6, false, 4};
-
 void AddFrame(TFigure& figure, const TPlotFrame& f) {
   figure.Lines.push_back(
       {{{f.Left, f.Top}, {f.Left, f.Bottom}, {f.Right, f.Bottom}}, TPlotColors::Axis});
@@ -54,30 +52,24 @@ void AddValueLabel(TFigure& figure, const TPlotFrame& f, const TTick& tick) {
       {{f.Left - LabelGap, tick.At + 4}, TPlotText::End, tick.Label, TPlotColors::Text});
 }
 
-void AddGenerationTicks(TFigure& figure, const TPlotFrame& f, const std::vector<TTick>& ticks,
-                        const TPlotStyle& style) {
+void AddGenerationTicks(TFigure& figure, const TPlotFrame& f, const std::vector<TTick>& ticks) {
   for (const TTick& tick : ticks) {
-    if (style.GenerationGrid) {
-      figure.Lines.push_back({{{tick.At, f.Top}, {tick.At, f.Bottom}}, TPlotColors::Grid});
-    } else {
-      figure.Lines.push_back(
-          {{{tick.At, f.Bottom}, {tick.At, f.Bottom + TickLength}}, TPlotColors::Axis});
-    }
-    figure.Texts.push_back(
-        {{tick.At, f.Bottom + 14}, TPlotText::Middle, tick.Label, TPlotColors::Text});
+    figure.Lines.push_back({{{tick.At, f.Top}, {tick.At, f.Bottom}}, TPlotColors::Grid});
+    figure.Texts.push_back({{tick.At, f.Bottom + GenerationLabelsDrop},
+                            TPlotText::Middle,
+                            tick.Label,
+                            TPlotColors::Text});
   }
 }
 
-void AddValueTitle(TFigure& figure, const TPlotFrame& f, const QString& title,
-                   const TPlotStyle& style) {
+void AddValueTitle(TFigure& figure, const TPlotFrame& f, const QString& title) {
   figure.Texts.push_back(
-      {{f.Left, f.Top - style.ValueTitleRise}, TPlotText::Start, title, TPlotColors::Text});
+      {{f.Left, f.Top - ValueTitleRise}, TPlotText::Start, title, TPlotColors::Text});
 }
 
-void AddGenerationTitle(TFigure& figure, const TPlotFrame& f, bool logGenerations,
-                        const TPlotStyle& style) {
-  figure.Texts.push_back({{f.Right, style.GenerationTitleUp ? f.Top - LabelGap : f.Bottom + 27},
-                          TPlotText::End,
+void AddGenerationTitle(TFigure& figure, const TPlotFrame& f, bool logGenerations) {
+  figure.Texts.push_back({{(f.Left + f.Right) / 2, f.Bottom + GenerationTitleDrop},
+                          TPlotText::Middle,
                           logGenerations ? "Generation (logarithmisch)" : "Generation",
                           TPlotColors::Text});
 }
@@ -102,10 +94,10 @@ void AddLeastLine(TFigure& figure, const TPlotFrame& f,
 }
 
 void AddLegendSample(TFigure& figure, const TPlotFrame& f, double baseline, const QColor& color,
-                     bool dashed, const TPlotStyle& style) {
-  const double y = baseline - style.LegendSampleRise;
+                     bool dashed) {
+  const double y = baseline - LegendSampleRise;
   figure.Lines.push_back(
-      {{{f.Left, y}, {f.Left + LegendSampleLength, y}}, color, dashed, style.LineWidth});
+      {{{f.Left, y}, {f.Left + LegendSampleLength, y}}, color, dashed, PlotLineWidth});
 }
 
 double LegendTextLeft(const TPlotFrame& f) { return f.Left + LegendSampleLength + 6; }

@@ -17,17 +17,9 @@ struct TPlotFrame {
   double Left, Top, Right, Bottom;
 };
 
-// Where the history's plot and the experiment's pictures still differ in look.
-struct TPlotStyle {
-  double LineWidth;         // of the data's lines and the legend's samples
-  bool GenerationGrid;      // the generations marked by lines up the plot, or by ticks below it
-  double ValueTitleRise;    // the value axis's title's baseline above the plot
-  bool GenerationTitleUp;   // the generations' title above the plot, or below their labels
-  double LegendSampleRise;  // a legend sample above its text's baseline
-
-  static const TPlotStyle History;     // the history window's plot
-  static const TPlotStyle Experiment;  // the experiment's pictures
-};
+// Every plot of the program has one look: the data's lines PlotLineWidth wide, the generations
+// marked by grid lines up the plot and labelled below it, the value axis's title above the
+// plot at its left, the generations' title centred under their labels.
 
 // A value marked on an axis: where it lies and its label.
 struct TTick {
@@ -41,15 +33,14 @@ void AddFrame(TFigure& figure, const TPlotFrame& frame);
 void AddValueTicks(TFigure& figure, const TPlotFrame& frame, const std::vector<TTick>& ticks);
 // A label left of the plot without a grid line: 0 at the foot of a logarithmic axis.
 void AddValueLabel(TFigure& figure, const TPlotFrame& frame, const TTick& tick);
-// Generations marked as the style says, labelled below the plot.
-void AddGenerationTicks(TFigure& figure, const TPlotFrame& frame, const std::vector<TTick>& ticks,
-                        const TPlotStyle& style);
+// Generations marked by grid lines up the plot, labelled below it.
+void AddGenerationTicks(TFigure& figure, const TPlotFrame& frame, const std::vector<TTick>& ticks);
 // The value axis's title, above the plot.
-void AddValueTitle(TFigure& figure, const TPlotFrame& frame, const QString& title,
-                   const TPlotStyle& style);
-// The generations' title, as the axis's kind makes it.
-void AddGenerationTitle(TFigure& figure, const TPlotFrame& frame, bool logGenerations,
-                        const TPlotStyle& style);
+void AddValueTitle(TFigure& figure, const TPlotFrame& frame, const QString& title);
+// The generations' title, as the axis's kind makes it, centred under their labels.
+void AddGenerationTitle(TFigure& figure, const TPlotFrame& frame, bool logGenerations);
+// Below the plot's foot: the generations' labels, then their title.
+inline constexpr double GenerationLabelsDrop = 14, GenerationTitleDrop = 27;
 // The line at y where a run ends; its caption (StopCaption) goes in the legend, so that it
 // never covers a course.
 void AddStopLine(TFigure& figure, const TPlotFrame& frame, double y);
@@ -63,5 +54,5 @@ void AddLeastLine(TFigure& figure, const TPlotFrame& frame,
                   std::optional<double> endX = std::nullopt);
 // A legend's sample of a line, beside the text on baseline that starts at LegendTextLeft.
 void AddLegendSample(TFigure& figure, const TPlotFrame& frame, double baseline, const QColor& color,
-                     bool dashed, const TPlotStyle& style);
+                     bool dashed);
 double LegendTextLeft(const TPlotFrame& frame);

@@ -15,6 +15,8 @@
 // The plot's texts are set in Tahoma of this many pixels, a line of them this high.
 inline constexpr int PlotFontPixels = 10;
 inline constexpr double PlotLineHeight = 12;
+// The data's lines, in every plot, and the legends' samples of them.
+inline constexpr double PlotLineWidth = 2;
 
 // The colours every plot of the program shares, on its black ground.
 struct TPlotColors {
