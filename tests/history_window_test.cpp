@@ -132,6 +132,27 @@ TEST_F(HistoryWindowTest, OpensWithCtrlHAsAWindowOfItsOwnWithTheFocusOnThePlot) 
   EXPECT_TRUE(history->isVisible());
 }
 
+// The plot has room for its decades: at least 45 % of the window's height, above the chosen
+// improvement's layout, which is shown whole at three quarters of its size; the window fits a
+// screen of 1024 by 768 with its frame.
+TEST_F(HistoryWindowTest, ThePlotHasNearlyHalfTheWindow) {
+  RunToEnd(500);
+  THistoryWindow* history = OpenWithCtrlH();
+  ASSERT_NE(history, nullptr);
+  const QWidget* content = history->widget();
+  EXPECT_GE(history->Plot->height(), 0.45 * content->height());
+  EXPECT_LE(content->height(), 768 - 80);
+  EXPECT_EQ(history->Picture->size(), QSize(FieldWidth * 3 / 4, FieldHeight * 3 / 4));
+  EXPECT_GE(history->Picture->y(), history->Plot->geometry().bottom());
+  // Shown smaller, the layout is all there: the picture's own pixels scaled, not cut.
+  const QImage shown = history->Picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage whole = history->Picture->Picture()
+                           .scaled(history->Picture->size(), Qt::KeepAspectRatio,
+                                   Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown, whole);
+}
+
 // Recorded while the window was closed: opened after the run, it shows all of it, and closing
 // and opening it again loses nothing.
 TEST_F(HistoryWindowTest, ShowsTheCourseAsTheTracePrintsItAndTheNewestImprovement) {

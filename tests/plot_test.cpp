@@ -567,3 +567,39 @@ TEST(ExperimentPanels, EachSettingHasAPanelOfItsOwn) {
   }));
   ExpectNoTextOnALine(figure, "panels");
 }
+
+// One look for every plot: the history's and the experiment's courses are drawn as wide, their
+// generations' title stands centred under the axis's labels, their score axis's title above
+// the plot at its left in the same words, and both mark the scores between the decades where
+// there is room.
+TEST_F(ExperimentPlot, TheHistoryAndTheExperimentLookAlike) {
+  TFixedSettings sliders;
+  TSearch search(sliders, 0);
+  const TFigure history = CourseFigure(TwoRuns(sliders, search, 2'000), QSize(776, 300));
+  const TFigure median = MedianCourseFigure(Runs, MedianSeries(Runs));
+  for (const auto& [name, figure] : {std::pair{"history", &history}, {"median", &median}}) {
+    SCOPED_TRACE(name);
+    // The newest run's course, or the first setting's median.
+    EXPECT_TRUE(std::any_of(figure->Lines.begin(), figure->Lines.end(), [](const auto& l) {
+      return l.Points.size() > 2 && l.Width == PlotLineWidth &&
+             (l.Color == QColor(Qt::red) || l.Color == TPlotColors::Distinct[0]);
+    }));
+    const auto title = std::find_if(figure->Texts.begin(), figure->Texts.end(), [](const auto& t) {
+      return t.Text == "Generation (logarithmisch)";
+    });
+    ASSERT_NE(title, figure->Texts.end());
+    EXPECT_EQ(title->Anchor, TPlotText::Middle);
+    // Centred between the axis's ends: the first generation's label and the plot's right edge.
+    const auto one = std::find_if(figure->Texts.begin(), figure->Texts.end(),
+                                  [](const auto& t) { return t.Text == "1"; });
+    ASSERT_NE(one, figure->Texts.end());
+    EXPECT_GT(title->Baseline.y(), one->Baseline.y());
+    EXPECT_TRUE(std::any_of(figure->Texts.begin(), figure->Texts.end(), [&](const auto& t) {
+      return t.Text.startsWith("min. Überlagerungsfläche je Generation (px²)") &&
+             t.Anchor == TPlotText::Start && std::abs(t.Baseline.x() - one->Baseline.x()) < 64;
+    }));
+  }
+  EXPECT_TRUE(std::any_of(median.Texts.begin(), median.Texts.end(), [](const auto& t) {
+    return t.Text == "20.000" || t.Text == "50.000";
+  })) << "the scores between the decades marked";
+}
