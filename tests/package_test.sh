@@ -153,7 +153,7 @@ check "dpkg knows it installed" bash -c "dpkg-query -W -f='\${Status}' lurdan | 
 (cd "$work" && /usr/bin/lurdan-experiment --mutate 0,5 --runs 2 --budget 50 --quiet \
   --out experiment >experiment.table 2>experiment.err) || true
 check "the installed lurdan-experiment compares two settings and draws them" \
-  bash -c "grep -q '^setting' '$work/experiment.table' && test -s '$work/experiment/median-course.png' && ! test -s '$work/experiment.err'"
+  bash -c "grep -q '^Einstellung' '$work/experiment.table' && test -s '$work/experiment/median-course.png' && ! test -s '$work/experiment.err'"
 
 program=/usr/bin/lurdan
 start_xvfb

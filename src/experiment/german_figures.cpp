@@ -1,6 +1,7 @@
 #include "experiment/german_figures.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 #include "experiment/summary.h"
@@ -36,3 +37,25 @@ QString GenerationsIntervalText(const TInterval& interval) {
 QString DecimalText(double value, int decimals) { return German().toString(value, 'f', decimals); }
 
 QString PValueGerman(double p) { return QString::fromStdString(PValueText(p, ',')); }
+
+QString ScoreText(double score) {
+  return std::isinf(score) || std::isnan(score) ? QString("–") : DecimalText(score, 1);
+}
+
+std::string AlignedTable(const std::vector<QStringList>& rows) {
+  std::vector<qsizetype> widths;
+  for (const QStringList& row : rows) {
+    widths.resize(std::max<std::size_t>(widths.size(), row.size()), 0);
+    for (qsizetype c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  }
+  QString table;
+  for (const QStringList& row : rows) {
+    QString line;
+    for (qsizetype c = 0; c < row.size(); ++c) {
+      if (c > 0) line += "  ";
+      line += c == 0 ? row[c].leftJustified(widths[c]) : row[c].rightJustified(widths[c]);
+    }
+    table += line + "\n";
+  }
+  return table.toStdString();
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <string>
+#include <vector>
 
 #include "experiment/intervals.h"
 
@@ -20,3 +23,10 @@ QString GenerationsIntervalText(const TInterval& interval);
 QString DecimalText(double value, int decimals);
 // p with two significant digits, "< 0,0001" below.
 QString PValueGerman(double p);
+// A figure of score with one decimal, "–" where there is none: "53.511,8".
+QString ScoreText(double score);
+
+// A table printed for a terminal: each column as wide as its widest cell in characters, not
+// bytes, the first left-aligned and the rest right-aligned, two spaces apart; the first row
+// heads the columns.
+std::string AlignedTable(const std::vector<QStringList>& rows);

@@ -83,32 +83,6 @@ std::string SummaryCsv(const std::vector<TSettingSummary>& summaries, const TCom
   return csv;
 }
 
-namespace {
-
-// The printed table's columns: each as wide as its widest cell in characters, not bytes, the
-// first left-aligned and the rest right-aligned, two spaces apart.
-std::string AlignedTable(const std::vector<QStringList>& rows) {
-  std::vector<qsizetype> widths;
-  for (const QStringList& row : rows) {
-    widths.resize(std::max<std::size_t>(widths.size(), row.size()), 0);
-    for (qsizetype c = 0; c < row.size(); ++c) {
-      widths[c] = std::max(widths[c], row[c].size());
-    }
-  }
-  QString table;
-  for (const QStringList& row : rows) {
-    QString line;
-    for (qsizetype c = 0; c < row.size(); ++c) {
-      if (c > 0) line += "  ";
-      line += c == 0 ? row[c].leftJustified(widths[c]) : row[c].rightJustified(widths[c]);
-    }
-    table += line + "\n";
-  }
-  return table.toStdString();
-}
-
-}  // namespace
-
 std::string SummaryTable(const std::vector<TSettingSummary>& summaries,
                          const TComparison& comparison, long long budget) {
   std::vector<QStringList> rows{{"Einstellung", "Rechtecke", "Größe", "Mutation", "Variation",

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "experiment/german_figures.h"
 #include "experiment/statistics.h"
+#include "output/german_number.h"
 
 namespace {
 
@@ -120,24 +122,22 @@ std::string AtCsv(const std::vector<TAtRow>& rows) {
 }
 
 std::string TargetsTable(const std::vector<TTargetRow>& rows) {
-  std::string table = "setting    target  reached        ERT\n";
+  std::vector<QStringList> table{{"Einstellung", "Ziel", "erreicht", "erwartet"}};
   for (const TTargetRow& r : rows) {
-    char row[120];
-    std::snprintf(row, sizeof row, "%7zu %9lld %4d/%-4d %10s\n", r.Setting + 1, r.Target, r.Reached,
-                  r.Runs, Number(r.ExpectedRunningTime, "%.0f", "-").c_str());
-    table += row;
+    table.push_back({QString::number(r.Setting + 1), GermanNumber(r.Target),
+                     QString("%1/%2").arg(r.Reached).arg(r.Runs),
+                     std::isinf(r.ExpectedRunningTime) || std::isnan(r.ExpectedRunningTime)
+                         ? QString("–")
+                         : GermanNumber(std::llround(r.ExpectedRunningTime))});
   }
-  return table;
+  return AlignedTable(table);
 }
 
 std::string AtTable(const std::vector<TAtRow>& rows) {
-  std::string table = "setting  generation   best q1    median   best q3\n";
+  std::vector<QStringList> table{{"Einstellung", "Generation", "beste: Q1", "Median", "Q3"}};
   for (const TAtRow& r : rows) {
-    char row[120];
-    std::snprintf(row, sizeof row, "%7zu %11lld %9s %9s %9s\n", r.Setting + 1, r.Generation,
-                  Number(r.Q1, "%.1f", "-").c_str(), Number(r.Median, "%.1f", "-").c_str(),
-                  Number(r.Q3, "%.1f", "-").c_str());
-    table += row;
+    table.push_back({QString::number(r.Setting + 1), GermanNumber(r.Generation), ScoreText(r.Q1),
+                     ScoreText(r.Median), ScoreText(r.Q3)});
   }
-  return table;
+  return AlignedTable(table);
 }

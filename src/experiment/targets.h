@@ -44,7 +44,8 @@ std::vector<TAtRow> AtRows(const TExperimentPlan& plan, const std::vector<TRunRe
 // The decades from 10 up to the budget, and the budget.
 std::vector<long long> DefaultGenerations(long long budget);
 
-// targets.csv and scores-at.csv, and their tables as the program prints them.
+// targets.csv and scores-at.csv, and their tables as the program prints them, in German as
+// its summary's table.
 std::string TargetsCsv(const std::vector<TTargetRow>& rows);
 std::string AtCsv(const std::vector<TAtRow>& rows);
 std::string TargetsTable(const std::vector<TTargetRow>& rows);
