@@ -146,10 +146,10 @@ TEST_F(HistoryWindowTest, ThePlotHasNearlyHalfTheWindow) {
   EXPECT_GE(history->Picture->y(), history->Plot->geometry().bottom());
   // Shown smaller, the layout is all there: the picture's own pixels scaled, not cut.
   const QImage shown = history->Picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QImage whole = history->Picture->Picture()
-                           .scaled(history->Picture->size(), Qt::KeepAspectRatio,
-                                   Qt::SmoothTransformation)
-                           .convertToFormat(QImage::Format_RGB32);
+  const QImage whole =
+      history->Picture->Picture()
+          .scaled(history->Picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+          .convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(shown, whole);
 }
 

@@ -1,7 +1,6 @@
 #include "experiment/experiment_plot.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -52,51 +51,40 @@ void AddGenerationAxis(TFigure& figure, const TLogScale& axis, long long last,
   AddGenerationTitle(figure, Frame, true);
 }
 
-// A setting's sliders with their units, those that every setting shares left out: they are
-// said once, above.
-QStringList SlidersWithUnits(const TRunSettings& r, const std::array<bool, 4>& leftOut) {
-  QStringList said;
-  if (!leftOut[0]) said << Counted(r.Count, "Rechteck", "Rechtecke");
-  if (!leftOut[1]) said << QString("Größe %1 px").arg(r.Size);
-  if (!leftOut[2]) said << QString("Variation %1 px").arg(r.Variation);
-  if (!leftOut[3]) said << QString("Mutation %1 %").arg(r.Mutation);
-  return said;
-}
-
-// The sliders every setting has alike, where there are several settings: the count, size,
-// variation and mutation.
-std::array<bool, 4> SharedSliders(const TExperimentRuns& runs) {
-  const bool several = runs.Summaries.size() > 1;
-  std::array<bool, 4> shared{several, several, several, several};
-  for (const TSettingSummary& m : runs.Summaries) {
-    const TRunSettings& a = runs.Summaries.front().Settings;
-    shared[0] = shared[0] && m.Settings.Count == a.Count;
-    shared[1] = shared[1] && m.Settings.Size == a.Size;
-    shared[2] = shared[2] && m.Settings.Variation == a.Variation;
-    shared[3] = shared[3] && m.Settings.Mutation == a.Mutation;
-  }
-  return shared;
+// The sliders every setting has alike, where there are several.
+TSliderParts SharedSliders(const TExperimentRuns& runs) {
+  std::vector<TRunSettings> settings;
+  for (const TSettingSummary& m : runs.Summaries) settings.push_back(m.Settings);
+  return SharedSliders(settings);
 }
 
 // The legend's line of what all settings share, where they share any: "Alle: 15 Rechtecke, ...".
 std::vector<QString> SharedLegend(const TExperimentRuns& runs) {
-  const std::array<bool, 4> shared = SharedSliders(runs);
-  if (std::find(shared.begin(), shared.end(), true) == shared.end()) return {};
-  const std::array<bool, 4> own{!shared[0], !shared[1], !shared[2], !shared[3]};
-  return {"Alle: " + SlidersWithUnits(runs.Summaries.front().Settings, own).join(", ")};
+  const TSliderParts shared = SharedSliders(runs);
+  if (!shared.Any()) return {};
+  return {"Alle: " + SlidersWithUnits(runs.Summaries.front().Settings, shared).join(", ")};
 }
 
 // A setting as the legend names it: what is its own, how many of its runs ended, and its least
 // score where above 0.
 QString SettingLegend(const TExperimentRuns& runs, std::size_t setting) {
   const TSettingSummary& m = runs.Summaries[setting];
-  const QStringList sliders = SlidersWithUnits(m.Settings, SharedSliders(runs));
+  const QStringList sliders = SlidersWithUnits(m.Settings, SharedSliders(runs).Others());
   QString text =
       sliders.join(", ") + (sliders.isEmpty() ? "" : ": ") +
       (m.Ended == 0 && m.Runs > 0 ? QString("keiner von %1 beendet").arg(m.Runs)
                                   : QString("%1 von %2 beendet").arg(m.Ended).arg(m.Runs));
   if (m.LeastScore > 0) text += ", kleinstmöglich " + GermanNumber(m.LeastScore) + " px²";
   return text;
+}
+
+// The legend's line of the stop line on baseline y: its sample and its caption.
+void AddStopLegend(TFigure& figure, double y, int stopScore) {
+  AddLegendSample(figure, Frame, y, TPlotColors::Stop, false);
+  figure.Texts.push_back({{LegendTextLeft(Frame), y},
+                          TPlotText::Start,
+                          StopCaption(stopScore),
+                          TPlotColors::StopText});
 }
 
 // A figure with its legend below the plot: what all settings share, said once where there are
@@ -120,13 +108,7 @@ TFigure FigureWithLegend(const TExperimentRuns& runs, const QString& caption,
     figure.Texts.push_back(
         {{LegendTextLeft(Frame), y}, TPlotText::Start, SettingLegend(runs, s), TPlotColors::Text});
   }
-  if (stopLine) {
-    AddLegendSample(figure, Frame, y, TPlotColors::Stop, false);
-    figure.Texts.push_back({{LegendTextLeft(Frame), y},
-                            TPlotText::Start,
-                            StopCaption(*stopLine),
-                            TPlotColors::StopText});
-  }
+  if (stopLine) AddStopLegend(figure, y, *stopLine);
   return figure;
 }
 
@@ -266,7 +248,7 @@ TFigure MedianPanelsFigure(const TExperimentRuns& runs, const TQuartileSeries& s
     const TSettingSummary& m = runs.Summaries[s];
     const QString ended = QString("%1/%2").arg(m.Ended).arg(m.Runs);
     const double endedWidth = metrics.horizontalAdvance(ended);
-    const QString own = SlidersWithUnits(m.Settings, SharedSliders(runs)).join(", ");
+    const QString own = SlidersWithUnits(m.Settings, SharedSliders(runs).Others()).join(", ");
     figure.Texts.push_back({{left, top - 4},
                             TPlotText::Start,
                             metrics.elidedText(own, Qt::ElideRight, panelWidth - endedWidth - 8),
@@ -280,11 +262,7 @@ TFigure MedianPanelsFigure(const TExperimentRuns& runs, const TQuartileSeries& s
     figure.Texts.push_back({{LegendTextLeft(Frame), y}, TPlotText::Start, line, TPlotColors::Text});
     y += LineHeight;
   }
-  AddLegendSample(figure, Frame, y, TPlotColors::Stop, false);
-  figure.Texts.push_back({{LegendTextLeft(Frame), y},
-                          TPlotText::Start,
-                          StopCaption(runs.Target),
-                          TPlotColors::StopText});
+  AddStopLegend(figure, y, runs.Target);
   return figure;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "output/fonts.h"
 #include "output/german_number.h"
@@ -168,46 +169,32 @@ void AddAxes(TFigure& figure, const TPlotScales& s) {
   AddGenerationTitle(figure, axis, s.LogGenerations);
 }
 
-// A run's sliders and start state as the plot's legend names them, with their units, but
-// those every run shown shares, which the legend says once above them.
+// What the legend says of a run: its sliders and its start state, but those every run shown
+// shares, which it says once above them.
 struct TSettingParts {
-  bool Count = true, Size = true, Variation = true, Mutation = true, Start = true;
+  TSliderParts Sliders;
+  bool Start = true;
+
+  bool Any() const { return Sliders.Any() || Start; }
+  TSettingParts Others() const { return {Sliders.Others(), !Start}; }
 };
 
 QStringList SettingsWithUnits(const TCourse& run, const TSettingParts& parts) {
-  const TRunSettings& r = run.Settings();
-  QStringList said;
-  if (parts.Count) said << Counted(r.Count, "Rechteck", "Rechtecke");
-  if (parts.Size) said << QString("Größe %1 px").arg(r.Size);
-  if (parts.Variation) said << QString("Variation %1 px").arg(r.Variation);
-  if (parts.Mutation) said << QString("Mutation %1 %").arg(r.Mutation);
+  QStringList said = SlidersWithUnits(run.Settings(), parts.Sliders);
   if (parts.Start) said << QString("Start %1").arg(run.StartState());
   return said;
 }
 
 // What every run of the legend has alike; nothing where it names one run, which is said whole.
 TSettingParts SharedSettings(const std::vector<TLegendLine>& lines) {
-  TSettingParts shared{false, false, false, false, false};
-  const TCourse* first = nullptr;
+  std::vector<TRunSettings> settings;
+  std::set<std::uint32_t> starts;
   for (const TLegendLine& line : lines) {
     if (line.Kind != TLegendLine::Run) continue;
-    if (first == nullptr) {
-      first = line.Course;
-      shared = {};
-      continue;
-    }
-    const TRunSettings& a = first->Settings();
-    const TRunSettings& b = line.Course->Settings();
-    shared.Count &= a.Count == b.Count;
-    shared.Size &= a.Size == b.Size;
-    shared.Variation &= a.Variation == b.Variation;
-    shared.Mutation &= a.Mutation == b.Mutation;
-    shared.Start &= first->StartState() == line.Course->StartState();
+    settings.push_back(line.Course->Settings());
+    starts.insert(line.Course->StartState());
   }
-  const bool oneRun = std::count_if(lines.begin(), lines.end(), [](const TLegendLine& line) {
-                        return line.Kind == TLegendLine::Run;
-                      }) < 2;
-  return oneRun ? TSettingParts{false, false, false, false, false} : shared;
+  return {SharedSliders(settings), settings.size() > 1 && starts.size() == 1};
 }
 
 // The caption of the least score the newest run can reach, as its legend line says it.
@@ -230,8 +217,7 @@ void AddLegend(TFigure& figure, const TPlotScales& s, const TCourse* chosenRun,
   const QFontMetricsF metrics(TahomaOfHeight(PlotFontPixels));
   const double textLeft = LegendTextLeft(s);
   const TSettingParts shared = SharedSettings(s.Legend());
-  const TSettingParts own{!shared.Count, !shared.Size, !shared.Variation, !shared.Mutation,
-                          !shared.Start};
+  const TSettingParts own = shared.Others();
   double baseline = s.AxisBottom + GenerationLabelsHeight + LineHeight;
   // Setting a text costs: it is measured for its width only where something follows it.
   const auto add = [&](double left, QString text, const QColor& color) {
@@ -290,8 +276,7 @@ std::vector<TLegendLine> LegendLines(const std::vector<TShownCourse>& shown, boo
       lines.push_back({TLegendLine::Changes, c->Course, c->Color});
     }
   }
-  const TSettingParts shared = SharedSettings(lines);
-  if (shared.Count || shared.Size || shared.Variation || shared.Mutation || shared.Start) {
+  if (SharedSettings(lines).Any()) {
     lines.insert(lines.begin(), {TLegendLine::Shared, nullptr, SharedColor});
   }
   if (bounds) lines.push_back({TLegendLine::Bounds, nullptr, TPlotColors::StopText});

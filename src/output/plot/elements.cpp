@@ -101,3 +101,25 @@ void AddLegendSample(TFigure& figure, const TPlotFrame& f, double baseline, cons
 }
 
 double LegendTextLeft(const TPlotFrame& f) { return f.Left + LegendSampleLength + 6; }
+
+QStringList SlidersWithUnits(const TRunSettings& r, const TSliderParts& parts) {
+  QStringList said;
+  if (parts.Count) said << Counted(r.Count, "Rechteck", "Rechtecke");
+  if (parts.Size) said << QString("Größe %1 px").arg(r.Size);
+  if (parts.Variation) said << QString("Variation %1 px").arg(r.Variation);
+  if (parts.Mutation) said << QString("Mutation %1 %").arg(r.Mutation);
+  return said;
+}
+
+TSliderParts SharedSliders(const std::vector<TRunSettings>& settings) {
+  if (settings.size() < 2) return {false, false, false, false};
+  TSliderParts shared;
+  for (const TRunSettings& s : settings) {
+    const TRunSettings& a = settings.front();
+    shared.Count &= s.Count == a.Count;
+    shared.Size &= s.Size == a.Size;
+    shared.Variation &= s.Variation == a.Variation;
+    shared.Mutation &= s.Mutation == a.Mutation;
+  }
+  return shared;
+}

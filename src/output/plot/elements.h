@@ -2,10 +2,12 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "engine/course.h"
 #include "output/plot/figure.h"
 
 // The parts every plot of the program is made of, added to a figure: the frame of the plot's
@@ -56,3 +58,17 @@ void AddLeastLine(TFigure& figure, const TPlotFrame& frame,
 void AddLegendSample(TFigure& figure, const TPlotFrame& frame, double baseline, const QColor& color,
                      bool dashed);
 double LegendTextLeft(const TPlotFrame& frame);
+
+// Which of a setting's sliders a legend names.
+struct TSliderParts {
+  bool Count = true, Size = true, Variation = true, Mutation = true;
+
+  bool Any() const { return Count || Size || Variation || Mutation; }
+  TSliderParts Others() const { return {!Count, !Size, !Variation, !Mutation}; }
+};
+// A setting's sliders as a legend names them, with their units: "15 Rechtecke", "Größe 61 px",
+// "Variation 1 px", "Mutation 1 %".
+QStringList SlidersWithUnits(const TRunSettings& settings, const TSliderParts& parts = {});
+// The sliders every one of several settings has alike, which a legend says once above them;
+// none where there are fewer than two.
+TSliderParts SharedSliders(const std::vector<TRunSettings>& settings);
